@@ -1,0 +1,139 @@
+#include "app/Startup.h"
+
+#include "app/TickPhase.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace partsprite {
+
+std::atomic<std::int32_t> tickCounter{0};
+std::atomic<bool> closeRequested{false};
+
+namespace {
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 480;
+constexpr int colourDepth = 24;
+constexpr int ticksPerSecond = 60;
+constexpr const char* dataFileName = "data.dat";
+
+void closeButtonPressed() {
+    closeRequested.store(true);
+}
+
+void reportError(const std::string& line) {
+    std::fprintf(stderr, "partsprite: %s\n", line.c_str());
+}
+
+} // namespace
+
+void timerTick() {
+    tickCounter.fetch_add(1);
+}
+
+int init() {
+    // The library's own start-up fails without a display; the calls after it would then crash.
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        // X11 start-up leaves allegro_error empty when no display can be opened.
+        const std::string cause =
+            allegro_error[0] != '\0' ? allegro_error : "no display could be opened (is DISPLAY set?)";
+        reportError("cannot start the Allegro library: " + cause);
+        return -1;
+    }
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    set_color_depth(colourDepth);
+    if (set_gfx_mode(GFX_AUTODETECT, screenWidth, screenHeight, 0, 0) != 0) {
+        reportError(std::string("cannot set the 640x480 graphics mode at 24 bits per pixel: ") +
+                    allegro_error);
+        return -1;
+    }
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_close_button_callback(closeButtonPressed);
+    return 0;
+}
+
+void present(BITMAP* source) {
+    acquire_screen();
+    blit(source, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    release_screen();
+}
+
+std::string backgroundProblem(const DATAFILE* data) {
+    if (data == nullptr || data[0].type == DAT_END) {
+        return "it holds no entries; entry 0 must be the background bitmap";
+    }
+    if (data[0].type != DAT_BITMAP) {
+        return "entry 0 is not a bitmap; it must be the background";
+    }
+    const auto* background = static_cast<const BITMAP*>(data[0].dat);
+    if (background->w < screenWidth || background->h < screenHeight) {
+        return "entry 0 is " + std::to_string(background->w) + "x" + std::to_string(background->h) +
+               "; the background must be at least 640x480";
+    }
+    return {};
+}
+
+DATAFILE* loadGameData(const char* fileName, std::string& error) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(fileName, ignored)) {
+        error = std::string("cannot open ") + fileName + ": no such file in " +
+                std::filesystem::current_path(ignored).string();
+        return nullptr;
+    }
+    DATAFILE* data = load_datafile(fileName);
+    if (data == nullptr) {
+        error = std::string("cannot read ") + fileName + ": not an Allegro datafile, or damaged";
+        return nullptr;
+    }
+    const std::string problem = backgroundProblem(data);
+    if (!problem.empty()) {
+        unload_datafile(data);
+        error = std::string(fileName) + ": " + problem;
+        return nullptr;
+    }
+    return data;
+}
+
+int runMain() {
+    if (init() < 0) {
+        return 1;
+    }
+    std::string error;
+    // Never unloaded: the datafile and the back buffer live until the process ends.
+    DATAFILE* data = loadGameData(dataFileName, error);
+    if (data == nullptr) {
+        reportError(error);
+        return 1;
+    }
+    BITMAP* background = static_cast<BITMAP*>(data[0].dat);
+    BITMAP* backBuffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (backBuffer == nullptr) {
+        reportError("cannot create the 640x480 back buffer: out of memory");
+        return 1;
+    }
+    blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
+    present(backBuffer);
+
+    show_mouse(backBuffer);
+    install_int_ex(timerTick, BPS_TO_TIMER(ticksPerSecond));
+
+    TickPhase tickPhase(tickCounter);
+    bool done = false;
+    while (!done) {
+        tickPhase.run([] {});
+        blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
+        present(backBuffer);
+        // Tested after the presentation, so the last frame is always shown whole.
+        if (key[KEY_F12] != 0 || closeRequested.load()) {
+            done = true;
+        }
+    }
+    return 0;
+}
+
+} // namespace partsprite

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace partsprite {
+
+/// Timer ticks counted and not yet processed: raised by the timer callback, lowered by the frame
+/// loop. The only variable the timer context and the main thread share.
+extern std::atomic<std::int32_t> tickCounter;
+
+/// Set when the window's close button is pressed; the frame loop ends on it as on F12.
+extern std::atomic<bool> closeRequested;
+
+/// The timer callback, 60 times a second from the library's timer context: only counts.
+void timerTick();
+
+/// Starts the library, keyboard, timer and mouse and sets the 640x480 mode at 24 bits per pixel.
+/// Returns 0, or -1 after writing one line on stderr when the library or the mode cannot start.
+int init();
+
+/// Copies `source` to the screen, whose current size bounds the copy.
+void present(BITMAP* source);
+
+/// Why `data` cannot serve as the program's datafile (entry 0 must be a bitmap of at least
+/// 640x480), or an empty string when it can. `data` is null or an array ending in DAT_END.
+std::string backgroundProblem(const DATAFILE* data);
+
+/// Loads the datafile `fileName` and checks its background. Returns it (the caller keeps it for
+/// the whole run), or null with `error` set to a one-line reason that names the file.
+DATAFILE* loadGameData(const char* fileName, std::string& error);
+
+/// The whole program: start-up, the frame loop until F12 or the close button, and the end.
+/// Returns the process's exit status: 0 after a normal run, 1 when start-up failed.
+int runMain();
+
+} // namespace partsprite

@@ -1,0 +1,71 @@
+#include "support/VirtualDisplay.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+
+namespace partsprite::test {
+
+namespace {
+
+constexpr auto startTimeout = std::chrono::seconds(10);
+constexpr auto commandTimeout = std::chrono::seconds(10);
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0) {
+        throw std::runtime_error("cannot create a pipe for Xvfb");
+    }
+    ChildProcess::Options options;
+    options.descriptor3 = pipeEnds[1];
+    // -displayfd makes the server choose a free display number and write it once it is ready.
+    server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+        options);
+    close(pipeEnds[1]);
+
+    std::string number;
+    pollfd reader{pipeEnds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + startTimeout;
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (poll(&reader, 1, 100) > 0) {
+            char buffer[16];
+            const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(pipeEnds[0]);
+    if (number.find('\n') == std::string::npos) {
+        throw std::runtime_error("Xvfb did not report a display within 10 s");
+    }
+    displayName = ":" + number.substr(0, number.find('\n'));
+}
+
+int VirtualDisplay::xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess::Options options;
+    options.environment["DISPLAY"] = displayName;
+    return runCommand(command, options, commandTimeout);
+}
+
+BITMAP* VirtualDisplay::screenshot(const std::filesystem::path& scratchFolder) const {
+    // The library reads only the classic BMP layout, which ImageMagick writes as BMP3.
+    const std::filesystem::path file = scratchFolder / "screenshot.bmp";
+    ChildProcess::Options options;
+    options.environment["DISPLAY"] = displayName;
+    if (runCommand({"import", "-window", "root", "BMP3:" + file.string()}, options, commandTimeout) != 0) {
+        return nullptr;
+    }
+    return load_bmp(file.c_str(), nullptr);
+}
+
+} // namespace partsprite::test

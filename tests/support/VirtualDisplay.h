@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace partsprite::test {
+
+/// A private Xvfb server of 640x480 at 24 bits per pixel on a display number it picks itself, so
+/// tests running side by side never share one. Ended by its pid when the object goes.
+class VirtualDisplay {
+public:
+    /// Starts the server and waits (bounded) until it accepts clients; throws when it cannot.
+    VirtualDisplay();
+
+    /// The value for DISPLAY, such as ":3".
+    const std::string& name() const { return displayName; }
+
+    /// Runs xdotool with `arguments` on this display; returns its exit status.
+    int xdotool(const std::vector<std::string>& arguments) const;
+
+    /// Grabs the whole screen as a 24-bit bitmap (the caller owns it), or null when it fails.
+    BITMAP* screenshot(const std::filesystem::path& scratchFolder) const;
+
+private:
+    std::string displayName;
+    std::unique_ptr<ChildProcess> server;
+};
+
+} // namespace partsprite::test
