@@ -95,6 +95,20 @@ TEST(Window, ShowsTheBackgroundAndOnlyF12EndsTheRunWithStatusZero) {
     EXPECT_EQ(*status, 0);
 }
 
+TEST(Window, TheCloseButtonEndsTheRunWithStatusZero) {
+    VirtualDisplay display;
+    ScratchFolder folder;
+    copySampleData(folder.path());
+    auto process = startProgram(folder, display.name());
+    ASSERT_TRUE(waitForBackground(display, folder, *process, 60s))
+        << test::readFile(folder.path() / "output.txt");
+
+    ASSERT_GT(display.clickCloseButtons(), 0) << "the program's window does not offer to be closed";
+    const std::optional<int> status = process->waitFor(2s);
+    ASSERT_TRUE(status) << "still running 2 s after the close button";
+    EXPECT_EQ(*status, 0);
+}
+
 struct FailureCase {
     const char* name;
     bool withDisplay;

@@ -1,5 +1,7 @@
 #include "support/VirtualDisplay.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -55,6 +57,47 @@ int VirtualDisplay::xdotool(const std::vector<std::string>& arguments) const {
     ChildProcess::Options options;
     options.environment["DISPLAY"] = displayName;
     return runCommand(command, options, commandTimeout);
+}
+
+int VirtualDisplay::clickCloseButtons() const {
+    Display* connection = XOpenDisplay(displayName.c_str());
+    if (connection == nullptr) {
+        return 0;
+    }
+    const Atom protocols = XInternAtom(connection, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(connection, "WM_DELETE_WINDOW", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    int asked = 0;
+    XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &childCount);
+    for (unsigned int i = 0; i < childCount; ++i) {
+        Atom* offered = nullptr;
+        int offeredCount = 0;
+        if (XGetWMProtocols(connection, children[i], &offered, &offeredCount) == 0) {
+            continue;
+        }
+        for (int j = 0; j < offeredCount; ++j) {
+            if (offered[j] == deleteWindow) {
+                XEvent event{};
+                event.xclient.type = ClientMessage;
+                event.xclient.window = children[i];
+                event.xclient.message_type = protocols;
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+                event.xclient.data.l[1] = CurrentTime;
+                XSendEvent(connection, children[i], False, NoEventMask, &event);
+                ++asked;
+            }
+        }
+        XFree(offered);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    XCloseDisplay(connection);
+    return asked;
 }
 
 BITMAP* VirtualDisplay::screenshot(const std::filesystem::path& scratchFolder) const {

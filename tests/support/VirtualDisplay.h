@@ -23,6 +23,10 @@ public:
     /// Runs xdotool with `arguments` on this display; returns its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;
 
+    /// Asks every top-level window that takes part in the close protocol to close, as a window
+    /// manager does when its close button is clicked. Returns how many windows were asked.
+    int clickCloseButtons() const;
+
     /// Grabs the whole screen as a 24-bit bitmap (the caller owns it), or null when it fails.
     BITMAP* screenshot(const std::filesystem::path& scratchFolder) const;
 
