@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace partsprite {
+
+/// Writes the comma-separated record files: plain decimal numbers (a "-" only in front of
+/// negative values, no blanks, no leading zeros), "," as separator, texts as given and line ends.
+/// The text is collected first and reaches the file only through `commit`.
+class RecordWriter {
+public:
+    /// Collects the text that `commit` will put into `fileName`.
+    explicit RecordWriter(const char* fileName);
+
+    void writeUnsigned16(std::uint16_t value);
+    void writeSigned32(std::int32_t value);
+    void writeUnsigned32(std::uint32_t value);
+    void writeSeparator();
+    void writeText(std::string_view text);
+    /// A newline, written the way the platform ends lines in text files.
+    void writeLineEnd();
+
+    /// Writes the text to a temporary file beside the target and, once all of it is written and
+    /// flushed, puts that file in the target's place. True when the target now holds the text; on
+    /// false the target is as it was and the temporary file is gone.
+    bool commit();
+
+    /// The temporary file that `commit` writes before it replaces `fileName`.
+    static std::string temporaryPathFor(const char* fileName);
+
+private:
+    void writeNumber(long long value);
+
+    std::string target;
+    std::string text;
+};
+
+} // namespace partsprite

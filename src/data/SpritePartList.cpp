@@ -1,0 +1,117 @@
+#include "data/SpritePartList.h"
+
+#include "data/RecordReader.h"
+#include "data/RecordWriter.h"
+#include "platform/ScreenText.h"
+#include "platform/Sleep.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+namespace partsprite {
+
+SpritePartList::~SpritePartList() {
+    while (newest != nullptr) {
+        SpritePartNode* const older = newest->older();
+        delete newest;
+        newest = older;
+    }
+}
+
+void SpritePartList::load(const char* fileName) {
+    RecordReader file = RecordReader::fromFile(fileName);
+    std::int32_t partTotal = 0;
+    file.readSigned(partTotal);
+    file.readSeparator();
+    // One holding variable for every number of every record: after a failed read, each later
+    // field takes the number read last.
+    std::int32_t value = 0;
+    std::string name;
+    while (nodeCount < partTotal) {
+        drawWhiteText(screen, "loading spriteParts", 100, 400);
+        sleepFor(1000);
+        std::unique_ptr<SpritePartNode> node;
+        try {
+            node = std::make_unique<SpritePartNode>();
+            SpritePart& part = node->getPart();
+            file.readWord(name);
+            part.setName(name);
+            file.readSigned(value);
+            part.setId(value);
+            file.readSeparator();
+            file.readSigned(value);
+            part.setSheetIndex(static_cast<std::uint16_t>(value));
+            file.readSeparator();
+            file.readSigned(value);
+            part.setColumn(static_cast<std::uint16_t>(value));
+            file.readSeparator();
+            file.readSigned(value);
+            part.setRow(static_cast<std::uint16_t>(value));
+            file.readSeparator();
+            file.readSigned(value);
+            part.setWidth(static_cast<std::uint16_t>(value));
+            file.readSeparator();
+            file.readSigned(value);
+            part.setHeight(static_cast<std::uint16_t>(value));
+            file.readSeparator();
+        } catch (const std::bad_alloc&) {
+            // Only a damaged count asks for more nodes than memory holds; the parts read so far stay.
+            return;
+        }
+        node->setOlder(newest);
+        if (newest != nullptr) {
+            newest->setNewer(node.get());
+        }
+        newest = node.release();
+        ++nodeCount;
+    }
+}
+
+bool SpritePartList::save(const char* fileName) const {
+    RecordWriter file(fileName);
+    file.writeSigned32(nodeCount);
+    file.writeSeparator();
+    file.writeLineEnd();
+    for (const SpritePartNode* node = newest; node != nullptr; node = node->older()) {
+        const SpritePart& part = node->getPart();
+        file.writeText(part.getName());
+        file.writeLineEnd();
+        file.writeSigned32(part.getId());
+        file.writeSeparator();
+        for (const std::uint16_t field :
+             {part.getSheetIndex(), part.getColumn(), part.getRow(), part.getWidth(), part.getHeight()}) {
+            file.writeUnsigned16(field);
+            file.writeSeparator();
+        }
+        file.writeLineEnd();
+    }
+    return file.commit();
+}
+
+bool SpritePartList::contains(std::int32_t id) const {
+    return indexOf(id) >= 0;
+}
+
+std::int32_t SpritePartList::indexOf(std::int32_t id) const {
+    std::int32_t index = 0;
+    for (const SpritePartNode* node = newest; node != nullptr; node = node->older(), ++index) {
+        if (node->getPart().getId() == id) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+SpritePart SpritePartList::findPart(std::int32_t id) const {
+    for (const SpritePartNode* node = newest; node != nullptr; node = node->older()) {
+        if (node->getPart().getId() == id) {
+            return node->getPart();
+        }
+    }
+    drawWhiteText(screen, " SpritePart not found", 120, 200);
+    sleepFor(1000);
+    return SpritePart();
+}
+
+} // namespace partsprite

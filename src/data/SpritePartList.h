@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/SpritePartNode.h"
+#include "sprite/SpritePart.h"
+
+#include <cstdint>
+
+namespace partsprite {
+
+/// The part catalogue: the parts that sprites are built from, loaded from a text file and found
+/// by id. Lookups walk from the newest node to the oldest, so of two parts with one id the later
+/// one in the file wins. Owns its nodes; not copyable.
+class SpritePartList {
+public:
+    SpritePartList() = default;
+    SpritePartList(const SpritePartList&) = delete;
+    SpritePartList& operator=(const SpritePartList&) = delete;
+    virtual ~SpritePartList();
+
+    /// Adds parts from the file `fileName` until the catalogue holds as many as the file's count
+    /// says, drawing "loading spriteParts" and pausing one second before each. Parts after a read
+    /// failure take what was read last. A missing file adds nothing and shows nothing.
+    void load(const char* fileName);
+    /// Writes the catalogue, newest part first, in the format `load` reads. True when written;
+    /// on false `fileName` is as it was. Draws nothing.
+    bool save(const char* fileName) const;
+
+    std::int32_t count() const { return nodeCount; }
+    bool isEmpty() const { return nodeCount == 0; }
+    bool contains(std::int32_t id) const;
+    /// Position of the newest part with that id, 0 for the newest node; -1 when there is none.
+    std::int32_t indexOf(std::int32_t id) const;
+    /// A copy of the newest part with that id. When there is none, draws " SpritePart not found",
+    /// pauses one second and returns a default part.
+    SpritePart findPart(std::int32_t id) const;
+
+private:
+    SpritePartNode* newest = nullptr;
+    std::int32_t nodeCount = 0;
+};
+
+} // namespace partsprite

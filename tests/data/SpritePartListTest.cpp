@@ -1,0 +1,224 @@
+#include "data/SpritePartList.h"
+
+#include "data/FixtureFolder.h"
+#include "data/ScreenWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace partsprite {
+namespace {
+
+using test::FixtureFolder;
+using test::ScreenWatch;
+
+const char* const twoParts = "2,\nhead\n1,3,0,0,32,32,\ntorso\n2,3,1,0,32,48,\n";
+const ScreenWatch::Text loadingText{"loading spriteParts", 100, 400};
+
+SpritePart catalogued(const char* name, std::int32_t id, std::uint16_t sheet, std::uint16_t column,
+                      std::uint16_t row, std::uint16_t width, std::uint16_t height) {
+    SpritePart part;
+    part.setName(name);
+    part.setId(id);
+    part.setSheetIndex(sheet);
+    part.setColumn(column);
+    part.setRow(row);
+    part.setWidth(width);
+    part.setHeight(height);
+    return part;
+}
+
+TEST(SpritePartList, LoadsTheExampleSavesItNewestFirstAndASecondRoundTripRestoresTheOrder) {
+    FixtureFolder folder;
+    ScreenWatch watch;
+    SpritePartList catalogue;
+    catalogue.load(folder.write("charparts.txt", twoParts).c_str());
+
+    ASSERT_EQ(catalogue.count(), 2);
+    EXPECT_EQ(catalogue.findPart(1), catalogued("head", 1, 3, 0, 0, 32, 32));
+    // Width comes before height in the file and after it in the part.
+    EXPECT_EQ(catalogue.findPart(2), catalogued("torso", 2, 3, 1, 0, 32, 48));
+    EXPECT_EQ(catalogue.findPart(2).getHeight(), 48);
+
+    watch.forget();
+    ASSERT_TRUE(catalogue.save(folder.path("saved.txt").c_str()));
+    EXPECT_EQ(folder.read("saved.txt"), "2,\ntorso\n2,3,1,0,32,48,\nhead\n1,3,0,0,32,32,\n");
+    EXPECT_EQ(watch.pauses(), 0);
+    EXPECT_TRUE(watch.showsNow({}));
+
+    SpritePartList reloaded;
+    reloaded.load(folder.path("saved.txt").c_str());
+    ASSERT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(reloaded.findPart(1), catalogue.findPart(1));
+    EXPECT_EQ(reloaded.findPart(2), catalogue.findPart(2));
+    EXPECT_EQ(reloaded.indexOf(1), 0);
+    ASSERT_TRUE(reloaded.save(folder.path("again.txt").c_str()));
+    EXPECT_EQ(folder.read("again.txt"), twoParts);
+}
+
+TEST(SpritePartList, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
+    FixtureFolder folder;
+    const std::string fileName =
+        folder.write("charparts.txt", "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\nc\n3,3,2,0,32,32,\n");
+    ScreenWatch watch;
+    SpritePartList catalogue;
+    catalogue.load(fileName.c_str());
+
+    EXPECT_EQ(catalogue.count(), 3);
+    ASSERT_EQ(watch.pauses(), 3);
+    EXPECT_EQ(watch.pausedMilliseconds(), 3000u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(watch.pauseShowed(i, {loadingText})) << "pause " << i;
+    }
+    EXPECT_TRUE(watch.showsNow({}));
+
+    watch.forget();
+    catalogue.load(fileName.c_str());
+    EXPECT_EQ(catalogue.count(), 3);
+    EXPECT_EQ(watch.pauses(), 0);
+    EXPECT_TRUE(watch.showsNow({}));
+}
+
+TEST(SpritePartList, FilesWithoutRecordsGiveAnEmptyCatalogueQuietly) {
+    struct Case {
+        const char* name;
+        const char* content; // null: no file at all
+    };
+    const Case cases[] = {
+        {"missing file", nullptr},
+        {"empty file", ""},
+        {"count 0", "0,\n"},
+        {"negative count", "-3,\nhead\n1,3,0,0,32,32,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        if (c.content != nullptr) {
+            folder.write("charparts.txt", c.content);
+        }
+        ScreenWatch watch;
+        SpritePartList catalogue;
+        catalogue.load(folder.path("charparts.txt").c_str());
+        EXPECT_TRUE(catalogue.isEmpty());
+        EXPECT_EQ(catalogue.count(), 0);
+        EXPECT_EQ(watch.pauses(), 0);
+        EXPECT_TRUE(watch.showsNow({}));
+    }
+}
+
+TEST(SpritePartList, LineEndsAndBlanksBetweenTokensDoNotMatter) {
+    const char* const layouts[] = {
+        "2,\r\nhead\r\n1,3,0,0,32,32,\r\ntorso\r\n2,3,1,0,32,48,\r\n",
+        "2, head 1,3,0,0,32,32, torso\t2,3,1,0,32,48,",
+        "  2 ,\n\nhead\n1 ,3 ,0 ,0 ,32 ,32 ,\ntorso\n2 ,3 ,1 ,0 ,32 ,48 ,",
+    };
+    FixtureFolder folder;
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        ScreenWatch watch;
+        SpritePartList catalogue;
+        catalogue.load(folder.write("charparts.txt", layout).c_str());
+        ASSERT_TRUE(catalogue.save(folder.path("saved.txt").c_str()));
+        EXPECT_EQ(folder.read("saved.txt"), "2,\ntorso\n2,3,1,0,32,48,\nhead\n1,3,0,0,32,32,\n");
+    }
+}
+
+TEST(SpritePartList, SixteenBitFieldsKeepTheLow16BitsAndTheIdStaysWhole) {
+    FixtureFolder folder;
+    ScreenWatch watch;
+    SpritePartList catalogue;
+    catalogue.load(folder.write("charparts.txt", "1,\nwide\n-5,65539,70000,-1,70000,65536,\n").c_str());
+
+    const SpritePart part = catalogue.findPart(-5);
+    EXPECT_EQ(part, catalogued("wide", -5, 3, 4464, 65535, 4464, 0));
+    ASSERT_TRUE(catalogue.save(folder.path("saved.txt").c_str()));
+    EXPECT_EQ(folder.read("saved.txt"), "1,\nwide\n-5,3,4464,65535,4464,0,\n");
+}
+
+TEST(SpritePartList, RecordsPastAFailedReadTakeTheLastNumberRead) {
+    struct Case {
+        const char* name;
+        const char* content;
+        SpritePart first;
+        SpritePart second;
+    };
+    const Case cases[] = {
+        {"file ends after a complete record", "2,\nhead\n1,3,0,0,32,32",
+         catalogued("head", 1, 3, 0, 0, 32, 32), catalogued("", 32, 32, 32, 32, 32, 32)},
+        {"letter in the middle of a record", "2,\nhead\n7,3,5,x,9,9,\ntorso\n2,3,1,0,32,48,\n",
+         catalogued("head", 7, 3, 5, 5, 5, 5), catalogued("", 5, 5, 5, 5, 5, 5)},
+        {"name with a blank", "2,\nleft arm\n4,3,0,0,32,32,\ntorso\n2,3,1,0,32,48,\n",
+         catalogued("left", 0, 0, 0, 0, 0, 0), catalogued("", 0, 0, 0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        ScreenWatch watch;
+        SpritePartList catalogue;
+        catalogue.load(folder.write("charparts.txt", c.content).c_str());
+        ASSERT_EQ(catalogue.count(), 2);
+        EXPECT_EQ(watch.pauses(), 2);
+        // The newest node is the second record, whatever ids the two ended up with.
+        EXPECT_EQ(catalogue.findPart(c.second.getId()), c.second);
+        EXPECT_EQ(catalogue.indexOf(c.first.getId()), c.first.getId() == c.second.getId() ? 0 : 1);
+        if (c.first.getId() != c.second.getId()) {
+            EXPECT_EQ(catalogue.findPart(c.first.getId()), c.first);
+        }
+    }
+}
+
+TEST(SpritePartList, LookupsFindTheLaterOfTwoRecordsAndCountFromTheNewest) {
+    FixtureFolder folder;
+    ScreenWatch watch;
+    SpritePartList catalogue;
+    catalogue.load(folder
+                       .write("charparts.txt", "4,\nfirst\n7,3,0,0,32,32,\nb\n8,3,0,0,32,32,\n"
+                                               "c\n9,3,0,0,32,32,\nlast\n7,3,0,0,32,32,\n")
+                       .c_str());
+    watch.forget();
+
+    EXPECT_EQ(catalogue.findPart(7).getName(), "last");
+    EXPECT_EQ(catalogue.indexOf(7), 0);
+    EXPECT_EQ(catalogue.indexOf(9), 1);
+    EXPECT_EQ(catalogue.indexOf(8), 2);
+    EXPECT_TRUE(catalogue.contains(8));
+    EXPECT_FALSE(catalogue.contains(6));
+    EXPECT_EQ(catalogue.indexOf(6), -1);
+    EXPECT_EQ(watch.pauses(), 0);
+    EXPECT_TRUE(watch.showsNow({}));
+}
+
+TEST(SpritePartList, AMissShowsTheMessagePausesAndGivesADefaultPartEveryTime) {
+    FixtureFolder folder;
+    ScreenWatch watch;
+    SpritePartList catalogue;
+    catalogue.load(folder.write("charparts.txt", twoParts).c_str());
+    watch.forget();
+
+    for (int miss = 1; miss <= 2; ++miss) {
+        SCOPED_TRACE(miss);
+        EXPECT_EQ(catalogue.findPart(6), SpritePart());
+        ASSERT_EQ(watch.pauses(), miss);
+        EXPECT_EQ(watch.pausedMilliseconds(), 1000u * static_cast<unsigned>(miss));
+        EXPECT_TRUE(watch.pauseShowed(miss - 1, {{" SpritePart not found", 120, 200}}));
+    }
+    EXPECT_EQ(catalogue.count(), 2);
+    EXPECT_EQ(catalogue.findPart(2).getName(), "torso");
+    EXPECT_EQ(watch.pauses(), 2);
+}
+
+TEST(SpritePartList, WithTheRealPauseThreeRecordsTakeThreeSeconds) {
+    FixtureFolder folder;
+    const std::string fileName =
+        folder.write("charparts.txt", "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\nc\n3,3,2,0,32,32,\n");
+    SpritePartList catalogue;
+    const auto start = std::chrono::steady_clock::now();
+    catalogue.load(fileName.c_str());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(catalogue.count(), 3);
+}
+
+} // namespace
+} // namespace partsprite
