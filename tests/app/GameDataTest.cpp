@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
+#include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
-#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ TEST(GameData, BackgroundProblemNamesWhatIsWrongWithEntryZero) {
 }
 
 TEST(GameData, UnloadableFilesGiveAReasonThatNamesTheFile) {
-    test::ScratchFolder folder;
-    const std::string missing = (folder.path() / "data.dat").string();
-    const std::string text = (folder.path() / "notes.dat").string();
+    test::FixtureFolder folder;
+    const std::string missing = (folder.root() / "data.dat").string();
+    const std::string text = (folder.root() / "notes.dat").string();
     std::ofstream(text) << "this is not a datafile\n";
 
     for (const auto& [file, cause] :

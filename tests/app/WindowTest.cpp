@@ -1,7 +1,7 @@
 // The real program in a real window, each test on an Xvfb server of its own.
 #include "support/ChildProcess.h"
+#include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
-#include "support/ScratchFolder.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::BitmapDeleter;
 using test::ChildProcess;
-using test::ScratchFolder;
+using test::FixtureFolder;
 using test::VirtualDisplay;
 
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
@@ -34,12 +34,12 @@ void copySampleData(const std::filesystem::path& folder) {
     }
 }
 
-std::unique_ptr<ChildProcess> startProgram(const ScratchFolder& folder,
+std::unique_ptr<ChildProcess> startProgram(const FixtureFolder& folder,
                                            const std::optional<std::string>& display) {
     ChildProcess::Options options;
-    options.workingDirectory = folder.path();
+    options.workingDirectory = folder.root();
     options.environment["DISPLAY"] = display;
-    options.outputFile = folder.path() / "output.txt";
+    options.outputFile = folder.root() / "output.txt";
     return std::make_unique<ChildProcess>(std::vector<std::string>{program.string()}, options);
 }
 
@@ -54,7 +54,7 @@ bool showsBackground(BITMAP* shot, const DATAFILE* data) {
 }
 
 // Polls screenshots until the background is on screen; loading may take many seconds.
-bool waitForBackground(const VirtualDisplay& display, const ScratchFolder& folder, ChildProcess& process,
+bool waitForBackground(const VirtualDisplay& display, const FixtureFolder& folder, ChildProcess& process,
                        std::chrono::seconds timeout) {
     DATAFILE* data = load_datafile((sampleData / "data.dat").c_str());
     if (data == nullptr) {
@@ -64,7 +64,7 @@ bool waitForBackground(const VirtualDisplay& display, const ScratchFolder& folde
     bool shown = false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!shown && std::chrono::steady_clock::now() < deadline && !process.waitFor(0ms)) {
-        Bitmap shot(display.screenshot(folder.path()));
+        Bitmap shot(display.screenshot(folder.root()));
         shown = shot != nullptr && showsBackground(shot.get(), data);
         if (!shown) {
             std::this_thread::sleep_for(250ms);
@@ -76,12 +76,12 @@ bool waitForBackground(const VirtualDisplay& display, const ScratchFolder& folde
 
 TEST(Window, ShowsTheBackgroundAndOnlyF12EndsTheRunWithStatusZero) {
     VirtualDisplay display;
-    ScratchFolder folder;
-    copySampleData(folder.path());
+    FixtureFolder folder;
+    copySampleData(folder.root());
     auto process = startProgram(folder, display.name());
 
     ASSERT_TRUE(waitForBackground(display, folder, *process, 60s))
-        << test::readFile(folder.path() / "output.txt");
+        << test::readFile(folder.root() / "output.txt");
 
     for (const char* other : {"Escape", "q", "F11"}) {
         display.xdotool({"key", other});
@@ -97,11 +97,11 @@ TEST(Window, ShowsTheBackgroundAndOnlyF12EndsTheRunWithStatusZero) {
 
 TEST(Window, TheCloseButtonEndsTheRunWithStatusZero) {
     VirtualDisplay display;
-    ScratchFolder folder;
-    copySampleData(folder.path());
+    FixtureFolder folder;
+    copySampleData(folder.root());
     auto process = startProgram(folder, display.name());
     ASSERT_TRUE(waitForBackground(display, folder, *process, 60s))
-        << test::readFile(folder.path() / "output.txt");
+        << test::readFile(folder.root() / "output.txt");
 
     ASSERT_GT(display.clickCloseButtons(), 0) << "the program's window does not offer to be closed";
     const std::optional<int> status = process->waitFor(2s);
@@ -127,15 +127,15 @@ TEST(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
         if (c.withDisplay) {
             display.emplace();
         }
-        ScratchFolder folder;
+        FixtureFolder folder;
         if (c.withData) {
-            copySampleData(folder.path());
+            copySampleData(folder.root());
         }
         auto process = startProgram(folder, display ? std::optional(display->name()) : std::nullopt);
         const std::optional<int> status = process->waitFor(10s);
         ASSERT_TRUE(status) << "still running after 10 s";
         EXPECT_EQ(*status, 1);
-        const std::string output = test::readFile(folder.path() / "output.txt");
+        const std::string output = test::readFile(folder.root() / "output.txt");
         EXPECT_EQ(output.rfind(c.message, 0), 0u) << output;
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }

@@ -1,6 +1,6 @@
 #include "data/RecordReader.h"
 
-#include "data/FixtureFolder.h"
+#include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 

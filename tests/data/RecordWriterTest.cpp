@@ -1,8 +1,8 @@
 #include "data/RecordWriter.h"
 
-#include "data/FixtureFolder.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "data/SpriteList.h"
 
-#include "data/FixtureFolder.h"
-#include "data/ScreenWatch.h"
+#include "support/FixtureFolder.h"
+#include "support/ScreenWatch.h"
 
 #include <gtest/gtest.h>
 

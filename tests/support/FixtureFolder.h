@@ -14,6 +14,8 @@ public:
     FixtureFolder(const FixtureFolder&) = delete;
     FixtureFolder& operator=(const FixtureFolder&) = delete;
 
+    /// The folder itself.
+    const std::filesystem::path& root() const { return folder; }
     /// The full name of `name` inside the folder.
     std::string path(const std::string& name) const;
     /// Writes `content` byte for byte into `name` and returns its full name.

@@ -1,4 +1,4 @@
-#include "data/FixtureFolder.h"
+#include "support/FixtureFolder.h"
 
 #include <unistd.h>
 

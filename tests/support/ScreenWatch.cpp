@@ -1,4 +1,4 @@
-#include "data/ScreenWatch.h"
+#include "support/ScreenWatch.h"
 
 #include "platform/ScreenText.h"
 
