@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Demo.h"
 #include "app/TickPhase.h"
 
 #include <cerrno>
@@ -117,16 +118,21 @@ int runMain() {
         return 1;
     }
     blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
+    // The background stays on the screen while the loaders draw their texts over it.
     present(backBuffer);
 
+    Demo demo;
+    demo.load();
     show_mouse(backBuffer);
     install_int_ex(timerTick, BPS_TO_TIMER(ticksPerSecond));
+    demo.resetPhase();
 
     TickPhase tickPhase(tickCounter);
     bool done = false;
     while (!done) {
-        tickPhase.run([] {});
+        tickPhase.run([&demo] { demo.logicStep(); });
         blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
+        demo.drawStep(backBuffer, data);
         present(backBuffer);
         // Tested after the presentation, so the last frame is always shown whole.
         if (key[KEY_F12] != 0 || closeRequested.load()) {

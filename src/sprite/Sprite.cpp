@@ -1,9 +1,56 @@
 #include "sprite/Sprite.h"
 
+#include "data/SpritePartList.h"
+#include "platform/ScreenText.h"
+#include "sprite/SheetCell.h"
+
 #include <algorithm>
 #include <ostream>
 
 namespace partsprite {
+
+void Sprite::assemble(const SpritePartList& catalogue) {
+    const std::size_t inUse = std::min(partCount, maxParts);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        SpritePart& slot = parts[i];
+        slot = catalogue.findPart(partIds[i]);
+        slot.setXOffset(static_cast<std::int16_t>(partXOffsets[i]));
+        slot.setYOffset(static_cast<std::int16_t>(partYOffsets[i]));
+        if (i > 0) {
+            slot.setParent(&parts[i - 1]);
+        }
+    }
+}
+
+std::int32_t Sprite::swapPartId(std::int32_t oldId, std::int32_t newId) {
+    const std::size_t inUse = std::min(partCount, maxParts);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        if (partIds[i] == oldId) {
+            partIds[i] = newId;
+            return oldId;
+        }
+    }
+    return -1;
+}
+
+void Sprite::draw(BITMAP* target, DATAFILE* sheets) {
+    const std::size_t inUse = std::min(partCount, maxParts);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        drawWhiteText(target, "drawing sprites", 100, 400);
+        SpritePart& part = parts[i];
+        const int width = part.getWidth();
+        const int height = part.getHeight();
+        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * width,
+                             static_cast<std::int64_t>(part.getRow()) * height, width, height};
+        // Read even when nothing is drawn: a chained read refreshes every slot's stored position.
+        const int screenX = part.getX();
+        const int screenY = part.getY();
+        if (BITMAP* sheet = cell.sourceIn(sheets, part.getSheetIndex(), target)) {
+            masked_stretch_blit(sheet, target, static_cast<int>(cell.x), static_cast<int>(cell.y), width,
+                                height, screenX, screenY, 2 * width, 2 * height);
+        }
+    }
+}
 
 void Sprite::setPartCount(std::uint16_t value) {
     // Clamped rather than rejected: a damaged file then still gives a usable sprite, and no slot or

@@ -2,12 +2,16 @@
 
 #include "sprite/SpritePart.h"
 
+#include <allegro.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
 namespace partsprite {
+
+class SpritePartList;
 
 /// A composite sprite: an id, three carried header values, a position and up to ten part slots,
 /// each with the catalogue id of its part and its offset from the slot before it. Copies are made
@@ -54,6 +58,22 @@ public:
     void setPartId(std::size_t index, std::int32_t value) { partIds[index] = value; }
     void setPartXOffset(std::size_t index, std::int32_t value) { partXOffsets[index] = value; }
     void setPartYOffset(std::size_t index, std::int32_t value) { partYOffsets[index] = value; }
+
+    /// Rebuilds the slots in use from the catalogue: each gets a copy of the part with its id
+    /// (a default part, after the catalogue's message and pause, when the id is missing), the low
+    /// 16 bits of its offsets, and the slot before it as parent. The root part thus stands where
+    /// the catalogue part stands. Slots past the tenth are never touched, whatever `partCount` is.
+    void assemble(const SpritePartList& catalogue);
+
+    /// Replaces the first `oldId` among the part ids in use by `newId`; the slots show it at the
+    /// next assembly. Returns `oldId`, or -1 when no id in use matched.
+    std::int32_t swapPartId(std::int32_t oldId, std::int32_t newId);
+
+    /// Draws the slots in use in slot order onto `target`, each at double its cell size at its
+    /// chained position, the sheet's mask colour left out; draws "drawing sprites" once per slot.
+    /// A slot whose sheet entry is missing or not a bitmap, or whose cell leaves the sheet, gets
+    /// its text but no picture.
+    void draw(BITMAP* target, DATAFILE* sheets);
 
     /// Compares every value: all ten slots (as SpritePart compares them) and all ten entries of
     /// each array, whatever `partCount` is.
