@@ -37,25 +37,23 @@ void Sprite::draw(BITMAP* target, DATAFILE* sheets) {
     const std::size_t inUse = std::min(partCount, maxParts);
     for (std::size_t i = 0; i < inUse; ++i) {
         drawWhiteText(target, "drawing sprites", 100, 400);
-        SpritePart& part = parts[i];
-        const int width = part.getWidth();
-        const int height = part.getHeight();
-        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * width,
-                             static_cast<std::int64_t>(part.getRow()) * height, width, height};
-        // Read even when nothing is drawn: a chained read refreshes every slot's stored position.
-        const int screenX = part.getX();
-        const int screenY = part.getY();
-        if (BITMAP* sheet = cell.sourceIn(sheets, part.getSheetIndex(), target)) {
-            masked_stretch_blit(sheet, target, static_cast<int>(cell.x), static_cast<int>(cell.y), width,
-                                height, screenX, screenY, 2 * width, 2 * height);
-        }
+        drawSlot(i, target, sheets);
     }
 }
 
-void Sprite::setPartCount(std::uint16_t value) {
-    // Clamped rather than rejected: a damaged file then still gives a usable sprite, and no slot or
-    // array entry past the tenth is ever reached through the count.
-    partCount = std::min(value, maxParts);
+void Sprite::drawSlot(std::size_t index, BITMAP* target, DATAFILE* sheets) {
+    SpritePart& part = parts[index];
+    const int width = part.getWidth();
+    const int height = part.getHeight();
+    const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * width,
+                         static_cast<std::int64_t>(part.getRow()) * height, width, height};
+    // Read even when nothing is drawn: a chained read refreshes every slot's stored position.
+    const int screenX = part.getX();
+    const int screenY = part.getY();
+    if (BITMAP* sheet = cell.sourceIn(sheets, part.getSheetIndex(), target)) {
+        masked_stretch_blit(sheet, target, static_cast<int>(cell.x), static_cast<int>(cell.y), width, height,
+                            screenX, screenY, 2 * width, 2 * height);
+    }
 }
 
 bool Sprite::operator==(const Sprite& other) const {

@@ -75,6 +75,10 @@ public:
     /// its text but no picture.
     void draw(BITMAP* target, DATAFILE* sheets);
 
+    /// Draws the picture of slot `index` (0 to 9, unchecked) as `draw` does, without the text:
+    /// for callers that compose sprites without the program's status texts.
+    void drawSlot(std::size_t index, BITMAP* target, DATAFILE* sheets);
+
     /// Compares every value: all ten slots (as SpritePart compares them) and all ten entries of
     /// each array, whatever `partCount` is.
     bool operator==(const Sprite& other) const;
