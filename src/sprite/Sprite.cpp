@@ -56,6 +56,12 @@ void Sprite::drawSlot(std::size_t index, BITMAP* target, DATAFILE* sheets) {
     }
 }
 
+void Sprite::setPartCount(std::uint16_t value) {
+    // Clamped rather than rejected: a damaged file then still gives a usable sprite, and no slot or
+    // array entry past the tenth is ever reached through the count.
+    partCount = std::min(value, maxParts);
+}
+
 bool Sprite::operator==(const Sprite& other) const {
     return id == other.id && headerValue1 == other.headerValue1 && x == other.x && y == other.y &&
            headerValue2 == other.headerValue2 && headerValue3 == other.headerValue3 && parts == other.parts &&
