@@ -1,13 +1,18 @@
-// The real program in a real window, each test on an Xvfb server of its own.
+// The real program in a real window, each test on an Xvfb server of its own, with the bundled
+// sample data. Screenshots are checked by their pixels against the sample's own pictures.
+#include "data/SpritePartList.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
+#include "support/PauseCounter.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,119 +30,205 @@ using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 const std::filesystem::path program = PARTSPRITE_PROGRAM;
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
+// Loading pauses a second per record of the sample files; this bounds it with room to spare.
+constexpr auto loadingTimeout = 60s;
+
 // Corners and edges, away from where sprites, status texts and the pointer are drawn.
 constexpr std::array<std::pair<int, int>, 5> probes{{{10, 10}, {630, 10}, {320, 12}, {10, 470}, {630, 470}}};
 
-void copySampleData(const std::filesystem::path& folder) {
-    for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
-        std::filesystem::copy_file(sampleData / name, folder / name);
+struct Point {
+    int x;
+    int y;
+};
+
+// The sample's pictures: the background and the two leg parts that sprite 1's root slot swaps.
+class SampleData {
+public:
+    SampleData() : data(load_datafile((sampleData / "data.dat").c_str())) {
+        test::PauseCounter noPauses;
+        catalogue.load((sampleData / "charparts.txt").c_str());
     }
-}
-
-std::unique_ptr<ChildProcess> startProgram(const FixtureFolder& folder,
-                                           const std::optional<std::string>& display) {
-    ChildProcess::Options options;
-    options.workingDirectory = folder.root();
-    options.environment["DISPLAY"] = display;
-    options.outputFile = folder.root() / "output.txt";
-    return std::make_unique<ChildProcess>(std::vector<std::string>{program.string()}, options);
-}
-
-bool showsBackground(BITMAP* shot, const DATAFILE* data) {
-    auto* background = static_cast<BITMAP*>(data[0].dat);
-    for (const auto& [x, y] : probes) {
-        if (getpixel(shot, x, y) != getpixel(background, x, y)) {
-            return false;
+    ~SampleData() {
+        if (data != nullptr) {
+            unload_datafile(data);
         }
     }
-    return true;
-}
+    SampleData(const SampleData&) = delete;
+    SampleData& operator=(const SampleData&) = delete;
 
-// Polls screenshots until the background is on screen; loading may take many seconds.
-bool waitForBackground(const VirtualDisplay& display, const FixtureFolder& folder, ChildProcess& process,
-                       std::chrono::seconds timeout) {
-    DATAFILE* data = load_datafile((sampleData / "data.dat").c_str());
-    if (data == nullptr) {
-        ADD_FAILURE() << "cannot load the sample data.dat";
+    bool showsBackground(BITMAP* shot) const {
+        auto* background = static_cast<BITMAP*>(data[0].dat);
+        return std::all_of(probes.begin(), probes.end(), [&](auto p) {
+            return getpixel(shot, p.first, p.second) == getpixel(background, p.first, p.second);
+        });
+    }
+
+    // Whether the lower half of part `partId`'s cell is on `shot` at double size with its
+    // corner at `corner`. The upper half is covered by the torso; a few pixels may be covered
+    // by the mouse pointer.
+    bool showsLegs(BITMAP* shot, std::int32_t partId, Point corner) const {
+        const SpritePart part = catalogue.findPart(partId);
+        auto* sheet = static_cast<BITMAP*>(data[part.getSheetIndex()].dat);
+        const int cellX = part.getColumn() * part.getWidth();
+        const int cellY = part.getRow() * part.getHeight();
+        int checked = 0;
+        int matching = 0;
+        for (int y = part.getHeight() / 2; y < part.getHeight(); ++y) {
+            for (int x = 0; x < part.getWidth(); ++x) {
+                const int colour = getpixel(sheet, cellX + x, cellY + y);
+                if (colour != makecol(255, 0, 255)) {
+                    ++checked;
+                    matching += getpixel(shot, corner.x + 2 * x, corner.y + 2 * y) == colour ? 1 : 0;
+                }
+            }
+        }
+        return checked > 0 && matching * 100 >= checked * 97;
+    }
+
+private:
+    DATAFILE* data;
+    SpritePartList catalogue;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+            std::filesystem::copy_file(sampleData / name, folder.root() / name);
+        }
+    }
+
+    void start(const std::optional<std::string>& displayName) {
+        ChildProcess::Options options;
+        options.workingDirectory = folder.root();
+        options.environment["DISPLAY"] = displayName;
+        options.outputFile = folder.root() / "output.txt";
+        process = std::make_unique<ChildProcess>(std::vector<std::string>{program.string()}, options);
+    }
+
+    std::string output() const { return test::readFile(folder.root() / "output.txt"); }
+
+    // Takes screenshots until `wanted` holds for one, the program ends or `timeout` passes.
+    bool waitForScreen(const std::function<bool(BITMAP*)>& wanted, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline && !process->waitFor(0ms)) {
+            Bitmap shot(display->screenshot(folder.root()));
+            if (shot != nullptr && wanted(shot.get())) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
         return false;
     }
-    bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!shown && std::chrono::steady_clock::now() < deadline && !process.waitFor(0ms)) {
-        Bitmap shot(display.screenshot(folder.root()));
-        shown = shot != nullptr && showsBackground(shot.get(), data);
-        if (!shown) {
-            std::this_thread::sleep_for(250ms);
-        }
+
+    bool showsSprite1At(BITMAP* shot, Point corner) const {
+        return sample.showsLegs(shot, 1, corner) || sample.showsLegs(shot, 5, corner);
     }
-    unload_datafile(data);
-    return shown;
-}
 
-TEST(Window, ShowsTheBackgroundAndOnlyF12EndsTheRunWithStatusZero) {
-    VirtualDisplay display;
+    // Starts the program on its own display and waits until loading is over and sprite 1 shows.
+    void startDemo() {
+        display.emplace();
+        start(display->name());
+        ASSERT_TRUE(waitForScreen(
+            [&](BITMAP* shot) {
+                return showsSprite1At(shot, {100, 100});
+            },
+            loadingTimeout))
+            << "sprite 1 never appeared at (100, 100); output: " << output();
+    }
+
     FixtureFolder folder;
-    copySampleData(folder.root());
-    auto process = startProgram(folder, display.name());
+    SampleData sample;
+    std::optional<VirtualDisplay> display;
+    std::unique_ptr<ChildProcess> process;
+};
 
-    ASSERT_TRUE(waitForBackground(display, folder, *process, 60s))
-        << test::readFile(folder.root() / "output.txt");
+TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
+    startDemo();
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsBackground(shot); }, 2s));
+    // The legs are swapped every 21 ticks, a little over a third of a second.
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 5, {100, 100}); }, 5s));
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 1, {100, 100}); }, 5s));
 
     for (const char* other : {"Escape", "q", "F11"}) {
-        display.xdotool({"key", other});
+        display->xdotool({"key", other});
     }
     EXPECT_FALSE(process->waitFor(500ms)) << "a key other than F12 ended the run";
 
-    display.xdotool({"keydown", "F12"});
+    display->xdotool({"keydown", "F12"});
     const std::optional<int> status = process->waitFor(2s);
-    display.xdotool({"keyup", "F12"});
+    display->xdotool({"keyup", "F12"});
     ASSERT_TRUE(status) << "still running 2 s after F12 went down";
     EXPECT_EQ(*status, 0);
+    EXPECT_EQ(output(), "");
 }
 
-TEST(Window, TheCloseButtonEndsTheRunWithStatusZero) {
-    VirtualDisplay display;
-    FixtureFolder folder;
-    copySampleData(folder.root());
-    auto process = startProgram(folder, display.name());
-    ASSERT_TRUE(waitForBackground(display, folder, *process, 60s))
-        << test::readFile(folder.root() / "output.txt");
+TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
+    startDemo();
+    display->xdotool({"mousemove", "300", "250"});
+    display->xdotool({"mousedown", "1"});
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {300, 250}); }, 3s));
+    // Held through at least two toggles, the figure stays under the pointer.
+    const auto heldUntil = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < heldUntil) {
+        Bitmap shot(display->screenshot(folder.root()));
+        ASSERT_NE(shot, nullptr);
+        ASSERT_TRUE(showsSprite1At(shot.get(), {300, 250})) << "left the pointer while the button was held";
+    }
+    display->xdotool({"mousemove", "500", "400"});
+    display->xdotool({"mouseup", "1"});
 
-    ASSERT_GT(display.clickCloseButtons(), 0) << "the program's window does not offer to be closed";
+    // Dropped where it was, then back at the catalogue position at the next toggle (0.35 s).
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {100, 100}); }, 2s));
+    EXPECT_FALSE(waitForScreen(
+        [&](BITMAP* shot) {
+            return showsSprite1At(shot, {300, 250});
+        },
+        1s))
+        << "came back to the drop point without the button";
+    EXPECT_FALSE(waitForScreen(
+        [&](BITMAP* shot) {
+            return showsSprite1At(shot, {500, 400});
+        },
+        500ms))
+        << "followed the pointer without the button";
+}
+
+TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
+    startDemo();
+    ASSERT_GT(display->clickCloseButtons(), 0) << "the program's window does not offer to be closed";
     const std::optional<int> status = process->waitFor(2s);
     ASSERT_TRUE(status) << "still running 2 s after the close button";
     EXPECT_EQ(*status, 0);
 }
 
-struct FailureCase {
-    const char* name;
-    bool withDisplay;
-    bool withData;
-    const char* message;
-};
-
-TEST(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
-    const FailureCase cases[] = {
+TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
+    struct Case {
+        const char* name;
+        bool withDisplay;
+        bool withData;
+        const char* message;
+    };
+    const Case cases[] = {
         {"no data.dat", true, false, "partsprite: cannot open data.dat: no such file in "},
         {"no display", false, true, "partsprite: cannot start the Allegro library"},
     };
-    for (const FailureCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<VirtualDisplay> display;
+        display.reset();
         if (c.withDisplay) {
             display.emplace();
         }
-        FixtureFolder folder;
-        if (c.withData) {
-            copySampleData(folder.root());
+        if (!c.withData) {
+            std::filesystem::remove(folder.root() / "data.dat");
         }
-        auto process = startProgram(folder, display ? std::optional(display->name()) : std::nullopt);
+        start(display ? std::optional(display->name()) : std::nullopt);
         const std::optional<int> status = process->waitFor(10s);
         ASSERT_TRUE(status) << "still running after 10 s";
         EXPECT_EQ(*status, 1);
-        const std::string output = test::readFile(folder.root() / "output.txt");
-        EXPECT_EQ(output.rfind(c.message, 0), 0u) << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        const std::string text = output();
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
 }
 
