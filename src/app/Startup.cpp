@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Demo.h"
-#include "app/TickPhase.h"
+#include "app/FrameLoop.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -100,45 +100,48 @@ DATAFILE* loadGameData(const char* fileName, std::string& error) {
     return data;
 }
 
-int runMain() {
+std::optional<Stage> startUp() {
     if (init() < 0) {
-        return 1;
+        return std::nullopt;
     }
+    Stage stage;
     std::string error;
     // Never unloaded: the datafile and the back buffer live until the process ends.
-    DATAFILE* data = loadGameData(dataFileName, error);
-    if (data == nullptr) {
+    stage.data = loadGameData(dataFileName, error);
+    if (stage.data == nullptr) {
         reportError(error);
-        return 1;
+        return std::nullopt;
     }
-    BITMAP* background = static_cast<BITMAP*>(data[0].dat);
-    BITMAP* backBuffer = create_bitmap(SCREEN_W, SCREEN_H);
-    if (backBuffer == nullptr) {
+    stage.background = static_cast<BITMAP*>(stage.data[0].dat);
+    stage.backBuffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (stage.backBuffer == nullptr) {
         reportError("cannot create the 640x480 back buffer: out of memory");
-        return 1;
+        return std::nullopt;
     }
-    blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
+    blit(stage.background, stage.backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
     // The background stays on the screen while the loaders draw their texts over it.
-    present(backBuffer);
+    present(stage.backBuffer);
+    return stage;
+}
 
-    Demo demo;
-    demo.load();
+void startTicks(BITMAP* backBuffer) {
     show_mouse(backBuffer);
     install_int_ex(timerTick, BPS_TO_TIMER(ticksPerSecond));
+}
+
+int runMain() {
+    const std::optional<Stage> stage = startUp();
+    if (!stage) {
+        return 1;
+    }
+    Demo demo;
+    demo.load();
+    startTicks(stage->backBuffer);
     demo.resetPhase();
 
-    TickPhase tickPhase(tickCounter);
-    bool done = false;
-    while (!done) {
-        tickPhase.run([&demo] { demo.logicStep(); });
-        blit(background, backBuffer, 0, 0, 0, 0, screenWidth, screenHeight);
-        demo.drawStep(backBuffer, data);
-        present(backBuffer);
-        // Tested after the presentation, so the last frame is always shown whole.
-        if (key[KEY_F12] != 0 || closeRequested.load()) {
-            done = true;
-        }
-    }
+    FrameLoop frameLoop(stage->background, stage->backBuffer);
+    frameLoop.run([&demo] { demo.logicStep(); },
+                  [&demo, &stage](BITMAP* target) { demo.drawStep(target, stage->data); });
     return 0;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/Stage.h"
+
 #include <allegro.h>
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace partsprite {
@@ -32,6 +35,15 @@ std::string backgroundProblem(const DATAFILE* data);
 /// Loads the datafile `fileName` and checks its background. Returns it (the caller keeps it for
 /// the whole run), or null with `error` set to a one-line reason that names the file.
 DATAFILE* loadGameData(const char* fileName, std::string& error);
+
+/// Start-up up to the demo: `init`, the datafile "data.dat" of the working directory, the back
+/// buffer, and the background copied into it and presented. Returns nothing, after writing one
+/// line on stderr, when any of it fails.
+std::optional<Stage> startUp();
+
+/// Start-up after the demo has loaded: the mouse pointer on `backBuffer` and the 60 Hz timer
+/// that raises `tickCounter`. Never undone.
+void startTicks(BITMAP* backBuffer);
 
 /// The whole program: start-up, the frame loop until F12 or the close button, and the end.
 /// Returns the process's exit status: 0 after a normal run, 1 when start-up failed.

@@ -1,0 +1,84 @@
+#include "app/FrameLoop.h"
+
+#include "support/MemoryAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+using test::BitmapDeleter;
+using test::makeBitmap;
+using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    // The presentation needs a screen to lock; without a graphics mode it copies nothing to it.
+    void SetUp() override { screen = screenBitmap.get(); }
+
+    void TearDown() override {
+        screen = nullptr;
+        tickCounter.store(0);
+        closeRequested.store(false);
+        key[KEY_F12] = 0;
+    }
+
+    // Larger than the frame, so a copy of more than 640x480 would show at the edges.
+    Bitmap background{makeBitmap(700, 500, makecol(0, 0, 255))};
+    Bitmap backBuffer{makeBitmap(640, 480, makecol(0, 0, 0))};
+    Bitmap screenBitmap{makeBitmap(640, 480, makecol(0, 0, 0))};
+};
+
+// Each frame starts from the background whatever the frame before left, and its corners match.
+bool startsFromTheBackground(BITMAP* target, BITMAP* background) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 240}}) {
+        if (getpixel(target, x, y) != getpixel(background, x, y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(FrameLoopTest, RunsThePendingTicksBeforeEachFrameAndEndsAfterTheFrameThatAskedForIt) {
+    struct Case {
+        const char* name;
+        bool byCloseButton;
+    };
+    for (const Case& c : {Case{"close button", true}, Case{"F12", false}}) {
+        SCOPED_TRACE(c.name);
+        closeRequested.store(false);
+        key[KEY_F12] = 0;
+        std::vector<std::string> events;
+        tickCounter.store(2);
+        FrameLoop loop(background.get(), backBuffer.get());
+        loop.run([&] { events.push_back("logic"); },
+                 [&](BITMAP* target) {
+                     EXPECT_EQ(target, backBuffer.get());
+                     EXPECT_TRUE(startsFromTheBackground(target, background.get()));
+                     clear_to_color(target, makecol(255, 0, 0));
+                     events.push_back("draw");
+                     const auto frames = std::count(events.begin(), events.end(), "draw");
+                     if (frames == 1) {
+                         // Arrives during the frame: processed at the start of the next pass.
+                         tickCounter.fetch_add(1);
+                     } else if (frames == 3) {
+                         if (c.byCloseButton) {
+                             closeRequested.store(true);
+                         } else {
+                             key[KEY_F12] = 1;
+                         }
+                     }
+                 });
+        EXPECT_EQ(events, (std::vector<std::string>{"logic", "logic", "draw", "logic", "draw", "draw"}));
+        EXPECT_EQ(tickCounter.load(), 0);
+        EXPECT_EQ(loop.droppedTicks(), 0);
+    }
+}
+
+} // namespace
+} // namespace partsprite
