@@ -20,10 +20,31 @@ SpriteList::~SpriteList() {
     }
 }
 
+namespace {
+
+// The labels of the reads, for observers of the reader; the loader itself never looks at them.
+using Storage = RecordField::Storage;
+constexpr RecordField countField{"count", Storage::whole, false, -1};
+constexpr RecordField idField{"id", Storage::whole, true, -1};
+constexpr RecordField header1Field{"first header value", Storage::low16Unsigned, false, -1};
+constexpr RecordField header2Field{"second header value", Storage::low16Unsigned, false, -1};
+constexpr RecordField header3Field{"third header value", Storage::low16Unsigned, false, -1};
+constexpr RecordField partCountField{"part count", Storage::low16Unsigned, false, -1};
+
+RecordField partField(const char* name, Storage storage, std::uint32_t part) {
+    return RecordField{name, storage, false, static_cast<std::int32_t>(part)};
+}
+
+} // namespace
+
 void SpriteList::load(const char* fileName) {
     RecordReader file = RecordReader::fromFile(fileName);
+    load(file);
+}
+
+void SpriteList::load(RecordReader& file) {
     std::uint32_t spriteTotal = 0;
-    file.readUnsigned(spriteTotal);
+    file.readUnsigned(spriteTotal, countField);
     file.readSeparator();
     // The holding variables: one for the id, the header values and the part count, one for the part
     // ids, one for both offsets. After a failed read each later field takes the number last read
@@ -44,19 +65,19 @@ void SpriteList::load(const char* fileName) {
             return;
         }
         Sprite& sprite = node->getSprite();
-        file.readUnsigned(value);
+        file.readUnsigned(value, idField);
         sprite.setId(static_cast<std::int32_t>(value));
         file.readSeparator();
-        file.readUnsigned(value);
+        file.readUnsigned(value, header1Field);
         sprite.setHeaderValue1(static_cast<std::uint16_t>(value));
         file.readSeparator();
-        file.readUnsigned(value);
+        file.readUnsigned(value, header2Field);
         sprite.setHeaderValue2(static_cast<std::uint16_t>(value));
         file.readSeparator();
-        file.readUnsigned(value);
+        file.readUnsigned(value, header3Field);
         sprite.setHeaderValue3(static_cast<std::uint16_t>(value));
         file.readSeparator();
-        file.readUnsigned(value);
+        file.readUnsigned(value, partCountField);
         sprite.setPartCount(static_cast<std::uint16_t>(value));
         file.readSeparator();
 
@@ -68,17 +89,17 @@ void SpriteList::load(const char* fileName) {
         std::int32_t* const xOffsets = sprite.getPartXOffsets();
         std::int32_t* const yOffsets = sprite.getPartYOffsets();
         for (std::uint32_t i = 0; i < announced && (i < Sprite::maxParts || !file.failed()); ++i) {
-            file.readUnsigned(partId);
+            file.readUnsigned(partId, partField("part id", Storage::whole, i));
             file.readSeparator();
             if (i < Sprite::maxParts) {
                 partIds[i] = static_cast<std::int32_t>(partId);
             }
-            file.readSigned(offset);
+            file.readSigned(offset, partField("x offset", Storage::low16Signed, i));
             file.readSeparator();
             if (i < Sprite::maxParts) {
                 xOffsets[i] = offset;
             }
-            file.readSigned(offset);
+            file.readSigned(offset, partField("y offset", Storage::low16Signed, i));
             file.readSeparator();
             if (i < Sprite::maxParts) {
                 yOffsets[i] = offset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordReader.h"
 #include "data/SpriteNode.h"
 #include "sprite/Sprite.h"
 
@@ -21,6 +22,8 @@ public:
     /// drawing "loading sprites" and pausing one second before each. Sprites after a read failure
     /// take what was read last. A missing file adds nothing and shows nothing.
     void load(const char* fileName);
+    /// As load(fileName), reading from `file` (from its next token on) instead of a file of its own.
+    void load(RecordReader& file);
     /// Writes the list, newest sprite first, in the format `load` reads. True when written; on
     /// false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
@@ -36,6 +39,10 @@ public:
     Sprite& findSprite(std::int32_t id);
     /// As findSprite, but returns the node, or null on a miss (after the same message and pause).
     SpriteNode* findNode(std::int32_t id);
+
+    /// The node added last, or null; follow `older` from it to visit every sprite. Draws nothing.
+    SpriteNode* getNewest() { return newest; }
+    const SpriteNode* getNewest() const { return newest; }
 
 private:
     SpriteNode* newest = nullptr;

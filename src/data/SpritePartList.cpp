@@ -19,10 +19,29 @@ SpritePartList::~SpritePartList() {
     }
 }
 
+namespace {
+
+// The labels of the reads, for observers of the reader; the loader itself never looks at them.
+using Storage = RecordField::Storage;
+constexpr RecordField countField{"count", Storage::whole, false, -1};
+constexpr RecordField nameField{"name", Storage::whole, true, -1};
+constexpr RecordField idField{"id", Storage::whole, false, -1};
+constexpr RecordField sheetField{"sheet index", Storage::low16Unsigned, false, -1};
+constexpr RecordField columnField{"column", Storage::low16Unsigned, false, -1};
+constexpr RecordField rowField{"row", Storage::low16Unsigned, false, -1};
+constexpr RecordField widthField{"width", Storage::low16Unsigned, false, -1};
+constexpr RecordField heightField{"height", Storage::low16Unsigned, false, -1};
+
+} // namespace
+
 void SpritePartList::load(const char* fileName) {
     RecordReader file = RecordReader::fromFile(fileName);
+    load(file);
+}
+
+void SpritePartList::load(RecordReader& file) {
     std::int32_t partTotal = 0;
-    file.readSigned(partTotal);
+    file.readSigned(partTotal, countField);
     file.readSeparator();
     // One holding variable for every number of every record: after a failed read, each later
     // field takes the number read last.
@@ -35,24 +54,24 @@ void SpritePartList::load(const char* fileName) {
         try {
             node = std::make_unique<SpritePartNode>();
             SpritePart& part = node->getPart();
-            file.readWord(name);
+            file.readWord(name, nameField);
             part.setName(name);
-            file.readSigned(value);
+            file.readSigned(value, idField);
             part.setId(value);
             file.readSeparator();
-            file.readSigned(value);
+            file.readSigned(value, sheetField);
             part.setSheetIndex(static_cast<std::uint16_t>(value));
             file.readSeparator();
-            file.readSigned(value);
+            file.readSigned(value, columnField);
             part.setColumn(static_cast<std::uint16_t>(value));
             file.readSeparator();
-            file.readSigned(value);
+            file.readSigned(value, rowField);
             part.setRow(static_cast<std::uint16_t>(value));
             file.readSeparator();
-            file.readSigned(value);
+            file.readSigned(value, widthField);
             part.setWidth(static_cast<std::uint16_t>(value));
             file.readSeparator();
-            file.readSigned(value);
+            file.readSigned(value, heightField);
             part.setHeight(static_cast<std::uint16_t>(value));
             file.readSeparator();
         } catch (const std::bad_alloc&) {

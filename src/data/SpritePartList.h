@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordReader.h"
 #include "data/SpritePartNode.h"
 #include "sprite/SpritePart.h"
 
@@ -21,6 +22,8 @@ public:
     /// says, drawing "loading spriteParts" and pausing one second before each. Parts after a read
     /// failure take what was read last. A missing file adds nothing and shows nothing.
     void load(const char* fileName);
+    /// As load(fileName), reading from `file` (from its next token on) instead of a file of its own.
+    void load(RecordReader& file);
     /// Writes the catalogue, newest part first, in the format `load` reads. True when written;
     /// on false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
@@ -33,6 +36,9 @@ public:
     /// A copy of the newest part with that id. When there is none, draws " SpritePart not found",
     /// pauses one second and returns a default part.
     SpritePart findPart(std::int32_t id) const;
+
+    /// The node added last, or null; follow `older` from it to visit every part. Only read.
+    const SpritePartNode* getNewest() const { return newest; }
 
 private:
     SpritePartNode* newest = nullptr;

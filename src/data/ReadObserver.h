@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/TokenRead.h"
+
+namespace partsprite {
+
+/// Learns of every read that a RecordReader makes, after the read. Observing changes nothing in
+/// what is read; an observer may throw to end a load early, and the list that was loading then
+/// keeps the records it completed before.
+class ReadObserver {
+public:
+    virtual ~ReadObserver() = default;
+
+    /// Called once per read, in read order.
+    virtual void tokenRead(const TokenRead& read) = 0;
+};
+
+} // namespace partsprite
