@@ -130,7 +130,10 @@ void startTicks(BITMAP* backBuffer) {
 }
 
 int runMain() {
-    const std::optional<Stage> stage = startUp();
+    // Static, so that the datafile and the back buffer, which are never released, stay
+    // reachable to the end of the process and leak checkers can tell them from real leaks.
+    static std::optional<Stage> stage;
+    stage = startUp();
     if (!stage) {
         return 1;
     }
