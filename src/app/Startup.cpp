@@ -144,7 +144,7 @@ int runMain() {
 
     FrameLoop frameLoop(stage->background, stage->backBuffer);
     frameLoop.run([&demo] { demo.logicStep(); },
-                  [&demo, &stage](BITMAP* target) { demo.drawStep(target, stage->data); });
+                  [&demo](BITMAP* target) { demo.drawStep(target, stage->data); });
     return 0;
 }
 
