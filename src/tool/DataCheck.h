@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tool/DataFiles.h"
+#include "tool/Finding.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace partsprite {
+
+/// Reads the part catalogue, the sprite list and the datafile with the program's own loaders and
+/// reports, at the place where it happens, everything that the program reads differently from
+/// what the files seem to mean, and what the program will then do. Never pauses: the caller
+/// turns the program's pause off.
+class DataCheck {
+public:
+    explicit DataCheck(DataFiles toCheck) : files(std::move(toCheck)) {}
+
+    /// Runs the check once. False when a file cannot be read at all: `getReadErrors` then holds
+    /// one line per such file (name and reason) and nothing was checked.
+    bool run();
+
+    /// The findings, grouped by file (catalogue, sprite list, datafile) and in file order.
+    const std::vector<Finding>& getFindings() const { return findings; }
+    const std::vector<std::string>& getReadErrors() const { return readErrors; }
+    int count(Finding::Severity severity) const;
+
+private:
+    DataFiles files;
+    std::vector<Finding> findings;
+    std::vector<std::string> readErrors;
+};
+
+} // namespace partsprite

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace partsprite {
+
+/// One thing the check found in the data files, at a place in one of them.
+struct Finding {
+    enum class Severity { error, warning };
+
+    std::string file;
+    /// 1-based line and column (in bytes); both 0 when the finding belongs to the file as a whole.
+    std::size_t line = 0;
+    std::size_t column = 0;
+    Severity severity = Severity::error;
+    std::string message;
+};
+
+} // namespace partsprite

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tool/Finding.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// Writes one line per finding, "FILE:LINE:COLUMN: error|warning: message" (a finding that
+/// belongs to a whole file has no line and column: "FILE: error: message").
+void writeFindingLines(const std::vector<Finding>& findings, std::ostream& out);
+
+/// "N errors, M warnings", for the line after the findings.
+std::string findingSummary(int errors, int warnings);
+
+/// Writes the findings as a JSON array of objects with the members file, line, column (null for
+/// a whole file), severity and message.
+void writeFindingJson(const std::vector<Finding>& findings, std::ostream& out);
+
+/// `text` as a JSON string, quotes included.
+std::string jsonString(const std::string& text);
+
+} // namespace partsprite

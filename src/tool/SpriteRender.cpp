@@ -1,0 +1,132 @@
+#include "tool/SpriteRender.h"
+
+#include <algorithm>
+
+namespace partsprite {
+
+namespace {
+
+constexpr int frameWidth = 640;
+constexpr int frameHeight = 480;
+constexpr int depth = 24;
+constexpr int gap = 4;
+constexpr int labelHeight = 12;
+constexpr int rowWidth = 640;
+
+} // namespace
+
+BITMAP* SpriteRender::frame(Sprite& sprite) const {
+    BITMAP* picture = create_bitmap_ex(depth, frameWidth, frameHeight);
+    if (picture == nullptr) {
+        return nullptr;
+    }
+    blit(static_cast<BITMAP*>(data[0].dat), picture, 0, 0, 0, 0, frameWidth, frameHeight);
+    // The slots in use, in slot order, each drawn by the sprite itself as its own draw does it,
+    // minus the status text.
+    const std::size_t inUse = std::min(sprite.getPartCount(), Sprite::maxParts);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        sprite.drawSlot(i, picture, data);
+    }
+    return picture;
+}
+
+SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
+    const std::unique_ptr<BITMAP, void (*)(BITMAP*)> picture(frame(sprite), destroy_bitmap);
+    if (picture == nullptr) {
+        return {};
+    }
+    // Compared with the background rather than worked out from the slots, so the bounds are
+    // those of what was really drawn: masked pixels and slots that draw nothing leave no trace.
+    auto* background = static_cast<BITMAP*>(data[0].dat);
+    int left = frameWidth;
+    int top = frameHeight;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            if (getpixel(picture.get(), x, y) != getpixel(background, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    const int x = std::max(0, left - margin);
+    const int y = std::max(0, top - margin);
+    return Area{x, y, std::min(frameWidth, right + 1 + margin) - x,
+                std::min(frameHeight, bottom + 1 + margin) - y};
+}
+
+BITMAP* SpriteRender::crop(BITMAP* picture, Area area) {
+    BITMAP* result = create_bitmap_ex(bitmap_color_depth(picture), area.width, area.height);
+    if (result != nullptr) {
+        blit(picture, result, area.x, area.y, 0, 0, area.width, area.height);
+    }
+    return result;
+}
+
+BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
+    struct Tile {
+        std::unique_ptr<BITMAP, void (*)(BITMAP*)> picture{nullptr, destroy_bitmap};
+        std::string label;
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+    };
+    const char* const nothing = "draws nothing";
+    std::vector<Tile> tiles;
+    int x = gap;
+    int y = gap;
+    int rowHeight = 0;
+    int sheetWidth = 0;
+    for (const Labelled& entry : sprites) {
+        Tile tile;
+        tile.label = entry.label;
+        const Area area = bounds(*entry.sprite);
+        if (!area.empty()) {
+            const std::unique_ptr<BITMAP, void (*)(BITMAP*)> whole(frame(*entry.sprite), destroy_bitmap);
+            if (whole != nullptr) {
+                tile.picture.reset(crop(whole.get(), area));
+            }
+        }
+        const int pictureWidth = tile.picture ? tile.picture->w : text_length(font, nothing);
+        const int pictureHeight = tile.picture ? tile.picture->h : text_height(font);
+        tile.width = std::max(pictureWidth, text_length(font, tile.label.c_str()));
+        tile.height = labelHeight + pictureHeight;
+        if (x > gap && x + tile.width > rowWidth) {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        tile.x = x;
+        tile.y = y;
+        x += tile.width + gap;
+        rowHeight = std::max(rowHeight, tile.height);
+        sheetWidth = std::max(sheetWidth, x);
+        tiles.push_back(std::move(tile));
+    }
+    BITMAP* sheet = create_bitmap_ex(depth, std::max(sheetWidth, 2 * gap), y + rowHeight + gap);
+    if (sheet == nullptr) {
+        return nullptr;
+    }
+    clear_to_color(sheet, makecol_depth(depth, 48, 48, 56));
+    const int white = makecol_depth(depth, 255, 255, 255);
+    for (const Tile& tile : tiles) {
+        textout_ex(sheet, font, tile.label.c_str(), tile.x, tile.y + 1, white, -1);
+        if (tile.picture) {
+            blit(tile.picture.get(), sheet, 0, 0, tile.x, tile.y + labelHeight, tile.picture->w,
+                 tile.picture->h);
+        } else {
+            textout_ex(sheet, font, nothing, tile.x, tile.y + labelHeight,
+                       makecol_depth(depth, 160, 160, 160), -1);
+        }
+    }
+    return sheet;
+}
+
+} // namespace partsprite

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "sprite/Sprite.h"
+
+#include <allegro.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// Draws sprites as the program draws them, over the top-left 640x480 of the background, but
+/// without the program's status texts, and lays several out on a contact sheet. Every picture
+/// it returns is a 24-bit memory bitmap owned by the caller (free it with `destroy_bitmap`).
+class SpriteRender {
+public:
+    /// A rectangle of a picture in pixels; empty when its width or height is 0.
+    struct Area {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+
+    /// A sprite of a contact sheet and the text shown with it.
+    struct Labelled {
+        Sprite* sprite = nullptr;
+        std::string label;
+    };
+
+    /// Pixels around a sprite's bounds in cropped pictures.
+    static constexpr int margin = 8;
+
+    /// `data` is the program's datafile, entry 0 a background of at least 640x480; not owned.
+    explicit SpriteRender(DATAFILE* sheets) : data(sheets) {}
+
+    /// The program's frame with `sprite` (already assembled) drawn on it slot by slot.
+    BITMAP* frame(Sprite& sprite) const;
+
+    /// Where `sprite` changes the background in its frame, grown by `margin` and kept inside
+    /// the frame; empty when it draws nothing there.
+    Area bounds(Sprite& sprite) const;
+
+    /// `area` of `picture` as a picture of its own.
+    static BITMAP* crop(BITMAP* picture, Area area);
+
+    /// Every sprite cropped to its bounds with its label above it, in rows of at most about
+    /// 640 pixels, in the order given. A sprite that draws nothing shows "draws nothing".
+    BITMAP* contactSheet(const std::vector<Labelled>& sprites) const;
+
+private:
+    DATAFILE* data;
+};
+
+} // namespace partsprite
