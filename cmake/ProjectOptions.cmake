@@ -1,6 +1,9 @@
 # Options every target of the project's own code gets; the library's headers come in as system
 # headers (pkg-config's imported target), so they are not held to these warnings.
 option(PARTSPRITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# The fuzzing build (clang only): every target gets coverage instrumentation and the sanitizers;
+# the fuzz targets add libFuzzer's own main.
+option(PARTSPRITE_FUZZ "Build the libFuzzer targets, instrumenting all of the project's code" OFF)
 
 function(partsprite_target_options target)
     target_compile_features(${target} PUBLIC cxx_std_20)
@@ -10,5 +13,10 @@ function(partsprite_target_options target)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+    if(PARTSPRITE_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
     endif()
 endfunction()
