@@ -12,6 +12,7 @@ namespace partsprite {
 
 std::atomic<std::int32_t> tickCounter{0};
 std::atomic<bool> closeRequested{false};
+Stage runStage;
 
 namespace {
 
@@ -130,13 +131,12 @@ void startTicks(BITMAP* backBuffer) {
 }
 
 int runMain() {
-    // Static, so that the datafile and the back buffer, which are never released, stay
-    // reachable to the end of the process and leak checkers can tell them from real leaks.
-    static std::optional<Stage> stage;
-    stage = startUp();
-    if (!stage) {
+    const std::optional<Stage> started = startUp();
+    if (!started) {
         return 1;
     }
+    runStage = *started;
+    const Stage* stage = &runStage;
     Demo demo;
     demo.load();
     startTicks(stage->backBuffer);
@@ -144,7 +144,7 @@ int runMain() {
 
     FrameLoop frameLoop(stage->background, stage->backBuffer);
     frameLoop.run([&demo] { demo.logicStep(); },
-                  [&demo](BITMAP* target) { demo.drawStep(target, stage->data); });
+                  [&demo, stage](BITMAP* target) { demo.drawStep(target, stage->data); });
     return 0;
 }
 

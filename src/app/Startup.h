@@ -15,6 +15,11 @@ namespace partsprite {
 /// loop. The only variable the timer context and the main thread share.
 extern std::atomic<std::int32_t> tickCounter;
 
+/// The run's datafile and back buffer, set by `runMain` once start-up has succeeded. They are
+/// never released; held here, with external linkage, they stay reachable to the end of the
+/// process, so leak checkers tell them from real leaks.
+extern Stage runStage;
+
 /// Set when the window's close button is pressed; the frame loop ends on it as on F12.
 extern std::atomic<bool> closeRequested;
 
