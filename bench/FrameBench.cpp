@@ -1,0 +1,171 @@
+// One frame of the demo composed on memory bitmaps, against the library calls it comes down to
+// and against a plain copy of a frame's bytes.
+#include "app/Demo.h"
+#include "app/FrameLoop.h"
+#include "bench/RecordFiles.h"
+#include "platform/Sleep.h"
+#include "support/FixtureFolder.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace partsprite::bench {
+
+namespace {
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+constexpr int frameBytes24 = FrameLoop::width * FrameLoop::height * 3;
+constexpr int frameBytes32 = FrameLoop::width * FrameLoop::height * 4;
+
+void noPause(std::uint32_t) {}
+
+// What the demo's drawing step comes down to for one slot, read from the assembled sprite.
+struct SlotCall {
+    BITMAP* sheet = nullptr;
+    int sourceX = 0;
+    int sourceY = 0;
+    int width = 0;
+    int height = 0;
+    int screenX = 0;
+    int screenY = 0;
+};
+
+// The bundled pictures and catalogue, and a sprite 1 with all ten slots in use, loaded once.
+class FrameScene {
+public:
+    FrameScene() {
+        data = load_datafile((sampleData / "data.dat").c_str());
+        if (data == nullptr) {
+            throw std::runtime_error("cannot load the sample data.dat from " + sampleData.string());
+        }
+        background = static_cast<BITMAP*>(data[0].dat);
+        backBuffer = create_bitmap_ex(24, FrameLoop::width, FrameLoop::height);
+        lookupScreen = create_bitmap_ex(24, FrameLoop::width, FrameLoop::height);
+        const SleepHandler previous = setSleepHandler(noPause);
+        demo.load((sampleData / "charparts.txt").c_str(),
+                  folder.write("sprits.txt", spriteListText(1, Sprite::maxParts)).c_str());
+        setSleepHandler(previous);
+
+        Sprite& sprite = demo.getSprites().findSprite(Demo::shownSpriteId);
+        if (sprite.getPartCount() != Sprite::maxParts) {
+            throw std::runtime_error("sprite 1 of the generated list does not use all ten slots");
+        }
+        for (std::size_t i = 0; i < Sprite::maxParts; ++i) {
+            SpritePart& part = *sprite.getPart(i);
+            slots[i] = {static_cast<BITMAP*>(data[part.getSheetIndex()].dat),
+                        part.getColumn() * part.getWidth(),
+                        part.getRow() * part.getHeight(),
+                        part.getWidth(),
+                        part.getHeight(),
+                        part.getX(),
+                        part.getY()};
+        }
+    }
+
+    FrameScene(const FrameScene&) = delete;
+    FrameScene& operator=(const FrameScene&) = delete;
+
+    ~FrameScene() {
+        destroy_bitmap(lookupScreen);
+        destroy_bitmap(backBuffer);
+        unload_datafile(data);
+    }
+
+    /// The frame as the program composes it, its lookup line going to `screen`.
+    void projectFrame() {
+        blit(background, backBuffer, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+        demo.drawStep(backBuffer, data);
+    }
+
+    /// The same frame from the library's calls alone, in the same order.
+    void directFrame() {
+        blit(background, backBuffer, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+        textout_ex(screen, font, "looking for id  source:1", 40, 300, white, _textmode);
+        for (const SlotCall& slot : slots) {
+            textout_ex(backBuffer, font, "drawing sprites", 100, 400, white, _textmode);
+            masked_stretch_blit(slot.sheet, backBuffer, slot.sourceX, slot.sourceY, slot.width, slot.height,
+                                slot.screenX, slot.screenY, 2 * slot.width, 2 * slot.height);
+        }
+    }
+
+    /// Whether both ways give the same back buffer and the same screen, pixel for pixel: the floor
+    /// is only a floor if it does the same work.
+    bool bothComposeTheSameFrame() {
+        using Bitmap = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
+        Bitmap projectBuffer(create_bitmap_ex(24, FrameLoop::width, FrameLoop::height), destroy_bitmap);
+        Bitmap projectScreen(create_bitmap_ex(24, FrameLoop::width, FrameLoop::height), destroy_bitmap);
+        clear_to_color(lookupScreen, 0);
+        projectFrame();
+        blit(backBuffer, projectBuffer.get(), 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+        blit(lookupScreen, projectScreen.get(), 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+        clear_to_color(backBuffer, 0);
+        clear_to_color(lookupScreen, 0);
+        directFrame();
+        for (int y = 0; y < FrameLoop::height; ++y) {
+            for (int x = 0; x < FrameLoop::width; ++x) {
+                if (getpixel(projectBuffer.get(), x, y) != getpixel(backBuffer, x, y) ||
+                    getpixel(projectScreen.get(), x, y) != getpixel(lookupScreen, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    BITMAP* screenBitmap() const { return lookupScreen; }
+
+private:
+    test::FixtureFolder folder;
+    DATAFILE* data = nullptr;
+    BITMAP* background = nullptr;
+    BITMAP* backBuffer = nullptr;
+    BITMAP* lookupScreen = nullptr;
+    Demo demo;
+    std::array<SlotCall, Sprite::maxParts> slots;
+    int white = makecol(255, 255, 255);
+};
+
+FrameScene& scene() {
+    static FrameScene shared;
+    return shared;
+}
+
+template <void (FrameScene::*compose)()> void composeFrames(benchmark::State& state) {
+    FrameScene& frames = scene();
+    screen = frames.screenBitmap();
+    if (!frames.bothComposeTheSameFrame()) {
+        state.SkipWithError("the direct calls do not compose the program's frame");
+    }
+    for (auto _ : state) {
+        (frames.*compose)();
+        benchmark::ClobberMemory();
+    }
+    screen = nullptr;
+}
+
+void copyFrameBytes(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    std::vector<unsigned char> from(bytes, 1);
+    std::vector<unsigned char> to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+BENCHMARK(composeFrames<&FrameScene::projectFrame>)->Name("frame/project");
+BENCHMARK(composeFrames<&FrameScene::directFrame>)->Name("frame/direct");
+BENCHMARK(copyFrameBytes)->Name("frame/memcpy")->Arg(frameBytes24);
+BENCHMARK(copyFrameBytes)->Name("present/memcpy")->Arg(frameBytes32);
+
+} // namespace
+
+} // namespace partsprite::bench

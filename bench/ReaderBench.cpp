@@ -1,0 +1,154 @@
+// The record reader through both loaders, against standard formatted reads of the same files and
+// against reading those files into memory. The pause is replaced and there is no screen, so the
+// loaders' status texts draw nothing: what is left is reading, parsing and building the lists.
+#include "bench/RecordFiles.h"
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "platform/Sleep.h"
+#include "support/FixtureFolder.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace partsprite::bench {
+
+namespace {
+
+// Several MB each: 40 000 sprites of ten parts, 150 000 parts.
+constexpr int spriteRecords = 40000;
+constexpr int partRecords = 150000;
+
+void noPause(std::uint32_t) {}
+
+struct RecordFile {
+    std::string path;
+    std::size_t numbers = 0;
+};
+
+class ReaderFiles {
+public:
+    ReaderFiles() {
+        const std::string spriteText = spriteListText(spriteRecords, 10);
+        sprites = {folder.write("sprits.txt", spriteText), numbersIn(spriteText)};
+        const std::string partText = catalogueText(partRecords);
+        parts = {folder.write("charparts.txt", partText), numbersIn(partText)};
+    }
+
+    RecordFile sprites;
+    RecordFile parts;
+
+private:
+    test::FixtureFolder folder;
+};
+
+ReaderFiles& files() {
+    static ReaderFiles shared;
+    return shared;
+}
+
+void countNumbers(benchmark::State& state, const RecordFile& file) {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * file.numbers));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
+}
+
+template <typename List> void loadList(benchmark::State& state, const RecordFile& file) {
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    for (auto _ : state) {
+        auto list = std::make_unique<List>();
+        list->load(file.path.c_str());
+        benchmark::DoNotOptimize(list->count());
+        // Freeing the nodes is not reading.
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    setSleepHandler(previous);
+    countNumbers(state, file);
+}
+
+void loadSprites(benchmark::State& state) {
+    loadList<SpriteList>(state, files().sprites);
+}
+
+void loadParts(benchmark::State& state) {
+    loadList<SpritePartList>(state, files().parts);
+}
+
+// The plain formatted loop: a number and the character after it, over the whole file.
+void streamSprites(benchmark::State& state) {
+    const RecordFile& file = files().sprites;
+    for (auto _ : state) {
+        std::ifstream in(file.path);
+        long long sum = 0;
+        int number = 0;
+        char separator = 0;
+        while (in >> number >> separator) {
+            sum += number;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    countNumbers(state, file);
+}
+
+// As above, with the name of each part read as a word before its six numbers.
+void streamParts(benchmark::State& state) {
+    const RecordFile& file = files().parts;
+    for (auto _ : state) {
+        std::ifstream in(file.path);
+        long long sum = 0;
+        int number = 0;
+        char separator = 0;
+        std::string name;
+        int total = 0;
+        in >> total >> separator;
+        for (int record = 0; record < total; ++record) {
+            in >> name;
+            sum += static_cast<long long>(name.size());
+            for (int field = 0; field < 6; ++field) {
+                in >> number >> separator;
+                sum += number;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    countNumbers(state, file);
+}
+
+void readIntoMemory(benchmark::State& state, const RecordFile& file) {
+    for (auto _ : state) {
+        std::FILE* handle = std::fopen(file.path.c_str(), "r");
+        std::string content(std::filesystem::file_size(file.path), '\0');
+        const std::size_t got = std::fread(content.data(), 1, content.size(), handle);
+        std::fclose(handle);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(content.data());
+    }
+    countNumbers(state, file);
+}
+
+void readSpritesIntoMemory(benchmark::State& state) {
+    readIntoMemory(state, files().sprites);
+}
+
+void readPartsIntoMemory(benchmark::State& state) {
+    readIntoMemory(state, files().parts);
+}
+
+BENCHMARK(loadSprites)->Name("reader/sprites/loader")->Unit(benchmark::kMillisecond);
+BENCHMARK(streamSprites)->Name("reader/sprites/ifstream")->Unit(benchmark::kMillisecond);
+BENCHMARK(readSpritesIntoMemory)->Name("reader/sprites/memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(loadParts)->Name("reader/parts/loader")->Unit(benchmark::kMillisecond);
+BENCHMARK(streamParts)->Name("reader/parts/ifstream")->Unit(benchmark::kMillisecond);
+BENCHMARK(readPartsIntoMemory)->Name("reader/parts/memory")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace partsprite::bench
