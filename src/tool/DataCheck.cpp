@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,16 @@ std::string fieldName(const TokenRead& read) {
         name += " of part " + std::to_string(read.field.part + 1);
     }
     return name;
+}
+
+// "the width 70000", "the x offset 40000 of part 2": a field as the author wrote it.
+std::string fieldWithToken(const TokenRead& read, const std::string& token) {
+    std::string result =
+        std::string("the ") + (read.field.name != nullptr ? read.field.name : "separator") + " " + token;
+    if (read.field.part >= 0) {
+        result += " of part " + std::to_string(read.field.part + 1);
+    }
+    return result;
 }
 
 bool isNumber(TokenRead::Kind kind) {
@@ -234,6 +245,20 @@ public:
         findings.push_back(Finding{file.path, place.line, place.column, severity, message});
     }
 
+    // Whether record `record` was read whole, with nothing taken from held values.
+    bool sound(std::size_t record) const {
+        return record < spans.size() && !spans[record].padding && !spans[record].failure;
+    }
+
+    // The number of records the program's list ends up with: what the count says, never below 0
+    // and, for the sprite list, within the signed 32-bit node count.
+    std::int64_t programCount() const {
+        if (!countRead()) {
+            return 0;
+        }
+        return std::clamp<std::int64_t>(countValue(), 0, std::numeric_limits<std::int32_t>::max());
+    }
+
     // The records that hold something of the file: all but those made from held values alone.
     std::size_t realRecords() const {
         return static_cast<std::size_t>(
@@ -311,8 +336,16 @@ public:
         }
         if (wholeToken) {
             message += ", all of the token meant as the " + fieldName(*next) + ", so the " +
-                       fieldName(*next) +
-                       " is read from the next token and every later field of the record shifts one place";
+                       fieldName(*next) + " is read from what follows";
+            if (!next->succeeded) {
+                message += ", which cannot be read";
+            } else {
+                message += " (" +
+                           (isNumber(next->kind)
+                                ? std::to_string(next->value)
+                                : "'" + file.text.substr(next->start, next->end - next->start) + "'") +
+                           ") and every later field of the record shifts one place";
+            }
         } else {
             message += ", the first character of the " + fieldName(*next);
             if (!next->succeeded) {
@@ -350,7 +383,7 @@ public:
             }
             if (digit < file.text.size() && std::isdigit(static_cast<unsigned char>(file.text[digit]))) {
                 add(Severity::error, read.start,
-                    "the " + fieldName(read) + " " + quoted(file.text, read.start) +
+                    fieldWithToken(read, file.text.substr(read.start, read.end - read.start)) +
                         " is outside the range of " +
                         (isSigned ? "a signed number (-2147483648 to 2147483647)"
                                   : "an unsigned number (0 to 4294967295)") +
@@ -391,18 +424,17 @@ public:
         switch (read.field.storage) {
         case Storage::low16Unsigned:
             add(Severity::warning, read.start,
-                "the " + fieldName(read) + " " + token + " is kept as " + std::to_string(storedValue(read)) +
+                fieldWithToken(read, token) + " is kept as " + std::to_string(storedValue(read)) +
                     ": the record holds only its low 16 bits (0 to 65535)");
             break;
         case Storage::low16Signed:
             add(Severity::warning, read.start,
-                "the " + fieldName(read) + " " + token + " reaches the part as " +
-                    std::to_string(storedValue(read)) +
+                fieldWithToken(read, token) + " reaches the part as " + std::to_string(storedValue(read)) +
                     ": parts keep only the low 16 bits of their offsets (-32768 to 32767)");
             break;
         case Storage::whole:
             add(Severity::warning, read.start,
-                "the " + fieldName(read) + " " + token + " is read as the unsigned number " +
+                fieldWithToken(read, token) + " is read as the unsigned number " +
                     std::to_string(read.value) + " and kept as " + std::to_string(storedValue(read)));
             break;
         }
@@ -427,7 +459,8 @@ public:
                 reviewCutShort(r);
             }
         }
-        if (total > real) {
+        // The list's node count is signed 32-bit, which bounds the sprite list's unsigned count.
+        if (programCount() > real) {
             std::size_t failedAt = file.text.size();
             for (const ReadLog::Entry& entry : file.reads) {
                 if (!entry.read.succeeded && !entry.read.alreadyFailed) {
@@ -439,7 +472,7 @@ public:
             add(Severity::error, failedAt,
                 "the count on line " + std::to_string(countLine()) + " says " + std::to_string(total) +
                     ", but the file holds " + plural(real, "record", "records") + ": the load makes " +
-                    std::to_string(total - real) + " more from the values read last, each " +
+                    std::to_string(programCount() - real) + " more from the values read last, each " +
                     describe(padding) + ", and pauses one second for each");
         }
         if (file.readerFailed) {
@@ -462,7 +495,8 @@ public:
                       : "the count on line " + std::to_string(countLine()) + " says " + std::to_string(total);
         add(Severity::error, rest,
             why + ", so the load stops here and ignores the " +
-                plural(static_cast<std::int64_t>(ignored.size()), "record", "records") + " that follow (" +
+                plural(static_cast<std::int64_t>(ignored.size()), "record", "records") +
+                (ignored.size() == 1 ? " that follows (" : " that follow (") +
                 (ignored.size() == 1 ? "id " : "ids ") + idList(ignored) + ")");
     }
 
@@ -580,7 +614,7 @@ bool DataCheck::run() {
     const std::string background = backgroundProblem(data.get());
     if (!background.empty()) {
         dataFindings.push_back(Finding{files.data, 0, 0, Severity::error,
-                                       background + "; the program does not start without it"});
+                                       background + " (the program does not start without it)"});
     }
 
     // The catalogue against the datafile: every part's sheet and cell, checked the way drawing
@@ -589,6 +623,9 @@ bool DataCheck::run() {
     BITMAP* const probe = create_bitmap_ex(24, 1, 1);
     const std::size_t realParts = std::min(partReview.realRecords(), parts.size());
     for (std::size_t r = 0; r < realParts; ++r) {
+        if (!partReview.sound(r)) {
+            continue; // what held values made of it is told where the reads failed
+        }
         const SpritePart& part = *parts[r];
         const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
                              static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
@@ -598,7 +635,8 @@ bool DataCheck::run() {
             if (sheet >= entries) {
                 partReview.add(Severity::error, partReview.placeOfField(r, "sheet index"),
                                "sheet index " + std::to_string(sheet) + " names no entry: " + files.data +
-                                   " holds entries 0 to " + std::to_string(entries - 1) +
+                                   (entries == 0 ? std::string(" holds none")
+                                                 : " holds entries 0 to " + std::to_string(entries - 1)) +
                                    ", so the part is never drawn");
             } else if (data.get()[sheet].type != DAT_BITMAP) {
                 partReview.add(Severity::error, partReview.placeOfField(r, "sheet index"),
@@ -620,7 +658,7 @@ bool DataCheck::run() {
                                    std::to_string(bitmap->h) + ", so the part is never drawn");
             }
         }
-        for (std::size_t later = parts.size(); later-- > r + 1;) {
+        for (std::size_t later = realParts; later-- > r + 1;) {
             if (parts[later]->getId() == part.getId()) {
                 partReview.add(Severity::warning, partReview.placeOfField(r, "id"),
                                "part id " + std::to_string(part.getId()) + " is given again by record " +
@@ -634,8 +672,11 @@ bool DataCheck::run() {
 
     // The sprite list against the catalogue, and what the demo needs of it.
     const std::size_t realSprites = std::min(spriteReview.realRecords(), spriteRecords.size());
-    const std::int64_t assembled = sprites.count();
+    const std::int64_t assembled = spriteReview.programCount();
     for (std::size_t r = 0; r < realSprites; ++r) {
+        if (!spriteReview.sound(r)) {
+            continue; // what held values made of it is told where the reads failed
+        }
         const Sprite& sprite = *spriteRecords[r];
         for (std::uint16_t i = 0; i < sprite.getPartCount(); ++i) {
             const std::int32_t id = sprite.getPartIds()[i];
@@ -648,7 +689,7 @@ bool DataCheck::run() {
             }
         }
         bool shadowed = false;
-        for (std::size_t later = spriteRecords.size(); later-- > r + 1;) {
+        for (std::size_t later = realSprites; later-- > r + 1;) {
             if (spriteRecords[later]->getId() == sprite.getId()) {
                 spriteReview.add(Severity::warning, spriteReview.placeOfField(r, "id"),
                                  "sprite id " + std::to_string(sprite.getId()) +
@@ -662,13 +703,15 @@ bool DataCheck::run() {
             spriteReview.add(Severity::warning, spriteReview.placeOfField(r, "id"),
                              "sprite " + std::to_string(sprite.getId()) +
                                  " is never assembled: the program assembles the sprites with ids 1 to " +
-                                 std::to_string(assembled) + " (the number of records)");
+                                 std::to_string(assembled) + " (the count)");
         }
     }
+    // Only when every record the program makes comes from the file: records made from held values
+    // are told of where the reads failed, and a damaged count would make this a long walk.
     std::vector<std::int32_t> missing;
-    for (std::int32_t id = 2; id <= assembled; ++id) {
-        if (!sprites.contains(id)) {
-            missing.push_back(id);
+    for (std::int64_t id = 2; assembled <= static_cast<std::int64_t>(realSprites) && id <= assembled; ++id) {
+        if (!sprites.contains(static_cast<std::int32_t>(id))) {
+            missing.push_back(static_cast<std::int32_t>(id));
         }
     }
     if (!missing.empty()) {
@@ -691,7 +734,7 @@ bool DataCheck::run() {
             return std::find(ids, ids + sprite.getPartCount(), id) != ids + sprite.getPartCount();
         };
         const std::size_t place =
-            record < realSprites ? spriteReview.placeOfField(record, "id") : spriteReview.countOffset();
+            spriteReview.sound(record) ? spriteReview.placeOfField(record, "id") : spriteReview.countOffset();
         if (!holds(standingPart) && !holds(swappedPart)) {
             spriteReview.add(
                 Severity::warning, place,

@@ -44,13 +44,46 @@ void writeFindingJson(const std::vector<Finding>& findings, std::ostream& out) {
     out << (findings.empty() ? "]\n" : "\n]\n");
 }
 
+// The length of the well-formed UTF-8 sequence at `i`, or 0 when the bytes there are not one.
+namespace {
+
+std::size_t utf8Length(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xf0 && lead <= 0xf4  ? 4
+                               : lead >= 0xe0                ? 3
+                               : lead >= 0xc2 && lead < 0xe0 ? 2
+                                                             : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 std::string jsonString(const std::string& text) {
-    // Control characters escaped, everything else as it is: messages are plain ASCII, and file
-    // names are passed on byte for byte.
+    // Control characters escaped, well-formed UTF-8 passed on, and any other byte (a file name
+    // need not be UTF-8) replaced by U+FFFD, so the output is always valid JSON.
     static const char digits[] = "0123456789abcdef";
     std::string result = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8Length(text, i);
+            if (length == 0) {
+                result += "\\ufffd";
+            } else {
+                result.append(text, i, length);
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             result += "\\\"";
@@ -68,7 +101,7 @@ std::string jsonString(const std::string& text) {
             result += "\\t";
             break;
         default:
-            if (byte < 0x20 || byte == 0x7f) {
+            if (byte < 0x20) {
                 result += "\\u00";
                 result += digits[byte >> 4];
                 result += digits[byte & 15];
