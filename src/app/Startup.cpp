@@ -3,10 +3,18 @@
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace partsprite {
 
@@ -24,6 +32,47 @@ constexpr const char* dataFileName = "data.dat";
 
 void closeButtonPressed() {
     closeRequested.store(true);
+}
+
+// The library's datafile reader trusts what it reads: most truncated or damaged files make it
+// crash or corrupt its heap. So the file is read once in a child process first, which dies in
+// the program's place. Returns why the file cannot be used, or null when the child read it.
+const char* datafileDamage(const char* fileName) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return nullptr; // no probe to be had; the load itself will tell
+    }
+    if (child == 0) {
+        // The library's crash handlers would shut its X connection down, which the child shares
+        // with the program; the child must die quietly instead.
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT}) {
+            std::signal(signal, SIG_DFL);
+        }
+        // Whatever the library or a checker prints as the reader fails is not the program's.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        DATAFILE* data = load_datafile(fileName);
+        if (data == nullptr) {
+            _exit(1);
+        }
+        unload_datafile(data);
+        _exit(0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return "reading it did not end within 10 s";
+    }
+    if (WIFSIGNALED(status)) {
+        return "damaged or truncated (the library's reader cannot read it safely)";
+    }
+    return WEXITSTATUS(status) == 0 ? nullptr : "not an Allegro datafile, or damaged";
 }
 
 void reportError(const std::string& line) {
@@ -85,6 +134,10 @@ DATAFILE* loadGameData(const char* fileName, std::string& error) {
     if (!std::filesystem::is_regular_file(fileName, ignored)) {
         error = std::string("cannot open ") + fileName + ": no such file in " +
                 std::filesystem::current_path(ignored).string();
+        return nullptr;
+    }
+    if (const char* damage = datafileDamage(fileName)) {
+        error = std::string("cannot read ") + fileName + ": " + damage;
         return nullptr;
     }
     DATAFILE* data = load_datafile(fileName);

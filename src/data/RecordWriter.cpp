@@ -46,6 +46,16 @@ std::string RecordWriter::temporaryPathFor(const char* fileName) {
 }
 
 bool RecordWriter::commit() {
+    // An existing target must be one that could be opened for writing; putting the new file in its
+    // place through the folder would otherwise replace a file that its owner made read-only.
+    std::error_code unknown;
+    if (std::filesystem::exists(target, unknown)) {
+        std::FILE* existing = std::fopen(target.c_str(), "r+");
+        if (existing == nullptr) {
+            return false;
+        }
+        std::fclose(existing);
+    }
     // The target is replaced only by a complete file, so a save that fails midway (no space, no
     // such folder, the target a folder) leaves the old file whole instead of emptied.
     const std::string temporary = temporaryPathFor(target.c_str());

@@ -30,7 +30,7 @@ TEST(Memcheck, ARunWithTogglesADragAndF12HasNoErrorAndLosesNothing) {
     options.outputFile = folder.root() / "output.txt";
     test::ChildProcess program({"valgrind", "--tool=memcheck", "--error-exitcode=99", "--leak-check=full",
                                 "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
-                                "--log-file=" + log, PARTSPRITE_PROGRAM},
+                                "--child-silent-after-fork=yes", "--log-file=" + log, PARTSPRITE_PROGRAM},
                                options);
 
     // Loading takes a second per record (ten in the sample) and valgrind slows the rest of

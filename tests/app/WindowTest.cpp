@@ -206,12 +206,14 @@ TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
     struct Case {
         const char* name;
         bool withDisplay;
-        bool withData;
+        std::optional<std::size_t> dataLength; // bytes of the sample data.dat kept; none for no file
         const char* message;
     };
+    const std::string sampleFile = test::readFile(sampleData / "data.dat");
     const Case cases[] = {
-        {"no data.dat", true, false, "partsprite: cannot open data.dat: no such file in "},
-        {"no display", false, true, "partsprite: cannot start the Allegro library"},
+        {"no data.dat", true, std::nullopt, "partsprite: cannot open data.dat: no such file in "},
+        {"no display", false, sampleFile.size(), "partsprite: cannot start the Allegro library"},
+        {"truncated data.dat", true, 12, "partsprite: cannot read data.dat: damaged or truncated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +221,9 @@ TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
         if (c.withDisplay) {
             display.emplace();
         }
-        if (!c.withData) {
-            std::filesystem::remove(folder.root() / "data.dat");
+        std::filesystem::remove(folder.root() / "data.dat");
+        if (c.dataLength) {
+            folder.write("data.dat", sampleFile.substr(0, *c.dataLength));
         }
         start(display ? std::optional(display->name()) : std::nullopt);
         const std::optional<int> status = process->waitFor(10s);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -49,6 +50,12 @@ VirtualDisplay::VirtualDisplay() {
         throw std::runtime_error("Xvfb did not report a display within 10 s");
     }
     displayName = ":" + number.substr(0, number.find('\n'));
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (server != nullptr) {
+        server->stop(SIGTERM);
+    }
 }
 
 int VirtualDisplay::xdotool(const std::vector<std::string>& arguments) const {

@@ -16,6 +16,10 @@ class VirtualDisplay {
 public:
     /// Starts the server and waits (bounded) until it accepts clients; throws when it cannot.
     VirtualDisplay();
+    /// Ends the server with SIGTERM, so that it removes its socket and lock file before a new
+    /// server may take the same display number.
+    ~VirtualDisplay();
+    VirtualDisplay(VirtualDisplay&&) = default;
 
     /// The value for DISPLAY, such as ":3".
     const std::string& name() const { return displayName; }
