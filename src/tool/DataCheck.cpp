@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace partsprite {
@@ -201,11 +203,12 @@ template <class List> std::vector<std::int32_t> recordsIn(const std::string& res
     std::vector<std::int32_t> ids;
     for (const auto* node = scratch.getNewest(); node != nullptr; node = node->older()) {
         if constexpr (std::is_same_v<List, SpritePartList>) {
-            ids.insert(ids.begin(), node->getPart().getId());
+            ids.push_back(node->getPart().getId());
         } else {
-            ids.insert(ids.begin(), node->getSprite().getId());
+            ids.push_back(node->getSprite().getId());
         }
     }
+    std::reverse(ids.begin(), ids.end());
     return ids;
 }
 
@@ -583,11 +586,25 @@ bool DataCheck::run() {
 
     std::vector<const SpritePart*> parts;
     for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
-        parts.insert(parts.begin(), &node->getPart());
+        parts.push_back(&node->getPart());
     }
+    std::reverse(parts.begin(), parts.end());
     std::vector<Sprite*> spriteRecords;
     for (SpriteNode* node = sprites.getNewest(); node != nullptr; node = node->older()) {
-        spriteRecords.insert(spriteRecords.begin(), &node->getSprite());
+        spriteRecords.push_back(&node->getSprite());
+    }
+    std::reverse(spriteRecords.begin(), spriteRecords.end());
+    // Ids and the last record that gives each, so that large files are checked in linear time;
+    // the lists' own lookups walk every node.
+    std::unordered_set<std::int32_t> partIds;
+    std::unordered_map<std::int32_t, std::size_t> lastPartRecord;
+    for (std::size_t r = 0; r < parts.size(); ++r) {
+        partIds.insert(parts[r]->getId());
+    }
+    std::unordered_set<std::int32_t> spriteIds;
+    std::unordered_map<std::int32_t, std::size_t> lastSpriteRecord;
+    for (std::size_t r = 0; r < spriteRecords.size(); ++r) {
+        spriteIds.insert(spriteRecords[r]->getId());
     }
 
     std::vector<Finding> partFindings;
@@ -622,6 +639,9 @@ bool DataCheck::run() {
     const std::size_t entries = entryCount(data.get());
     BITMAP* const probe = create_bitmap_ex(24, 1, 1);
     const std::size_t realParts = std::min(partReview.realRecords(), parts.size());
+    for (std::size_t r = 0; r < realParts; ++r) {
+        lastPartRecord[parts[r]->getId()] = r;
+    }
     for (std::size_t r = 0; r < realParts; ++r) {
         if (!partReview.sound(r)) {
             continue; // what held values made of it is told where the reads failed
@@ -658,14 +678,11 @@ bool DataCheck::run() {
                                    std::to_string(bitmap->h) + ", so the part is never drawn");
             }
         }
-        for (std::size_t later = realParts; later-- > r + 1;) {
-            if (parts[later]->getId() == part.getId()) {
-                partReview.add(Severity::warning, partReview.placeOfField(r, "id"),
-                               "part id " + std::to_string(part.getId()) + " is given again by record " +
-                                   std::to_string(later + 1) +
-                                   ", which every lookup finds instead, so this record is never used");
-                break;
-            }
+        if (const std::size_t later = lastPartRecord[part.getId()]; later != r) {
+            partReview.add(Severity::warning, partReview.placeOfField(r, "id"),
+                           "part id " + std::to_string(part.getId()) + " is given again by record " +
+                               std::to_string(later + 1) +
+                               ", which every lookup finds instead, so this record is never used");
         }
     }
     destroy_bitmap(probe);
@@ -674,13 +691,16 @@ bool DataCheck::run() {
     const std::size_t realSprites = std::min(spriteReview.realRecords(), spriteRecords.size());
     const std::int64_t assembled = spriteReview.programCount();
     for (std::size_t r = 0; r < realSprites; ++r) {
+        lastSpriteRecord[spriteRecords[r]->getId()] = r;
+    }
+    for (std::size_t r = 0; r < realSprites; ++r) {
         if (!spriteReview.sound(r)) {
             continue; // what held values made of it is told where the reads failed
         }
         const Sprite& sprite = *spriteRecords[r];
         for (std::uint16_t i = 0; i < sprite.getPartCount(); ++i) {
             const std::int32_t id = sprite.getPartIds()[i];
-            if (!catalogue.contains(id)) {
+            if (partIds.count(id) == 0) {
                 spriteReview.add(
                     Severity::error, spriteReview.placeOfField(r, "part id", i),
                     "part " + std::to_string(id) +
@@ -688,16 +708,13 @@ bool DataCheck::run() {
                         "for it and puts the default part (cell 1, 1 of entry 3) in its place");
             }
         }
-        bool shadowed = false;
-        for (std::size_t later = realSprites; later-- > r + 1;) {
-            if (spriteRecords[later]->getId() == sprite.getId()) {
-                spriteReview.add(Severity::warning, spriteReview.placeOfField(r, "id"),
-                                 "sprite id " + std::to_string(sprite.getId()) +
-                                     " is given again by record " + std::to_string(later + 1) +
-                                     ", which every lookup finds instead, so this record is never used");
-                shadowed = true;
-                break;
-            }
+        const std::size_t later = lastSpriteRecord[sprite.getId()];
+        const bool shadowed = later != r;
+        if (shadowed) {
+            spriteReview.add(Severity::warning, spriteReview.placeOfField(r, "id"),
+                             "sprite id " + std::to_string(sprite.getId()) + " is given again by record " +
+                                 std::to_string(later + 1) +
+                                 ", which every lookup finds instead, so this record is never used");
         }
         if (!shadowed && (sprite.getId() < 1 || sprite.getId() > assembled)) {
             spriteReview.add(Severity::warning, spriteReview.placeOfField(r, "id"),
@@ -710,7 +727,7 @@ bool DataCheck::run() {
     // are told of where the reads failed, and a damaged count would make this a long walk.
     std::vector<std::int32_t> missing;
     for (std::int64_t id = 2; assembled <= static_cast<std::int64_t>(realSprites) && id <= assembled; ++id) {
-        if (!sprites.contains(static_cast<std::int32_t>(id))) {
+        if (spriteIds.count(static_cast<std::int32_t>(id)) == 0) {
             missing.push_back(static_cast<std::int32_t>(id));
         }
     }
@@ -742,7 +759,7 @@ bool DataCheck::run() {
                 "part 1 of sprite 1 for part 5 and back, so sprite 1 never changes");
         } else {
             for (const std::int32_t id : {standingPart, swappedPart}) {
-                if (!holds(id) && !catalogue.contains(id)) {
+                if (!holds(id) && partIds.count(id) == 0) {
                     spriteReview.add(
                         Severity::error, place,
                         "the program's animation swaps part " +

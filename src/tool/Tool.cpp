@@ -293,10 +293,8 @@ int Tool::render(const std::vector<std::string>& arguments) {
     loadBounded(catalogue, files.parts);
     SpriteList sprites;
     loadBounded(sprites, files.sprites);
-    // As the program assembles them at start; sprites it never assembles are assembled when drawn.
-    for (std::int32_t id = 1; id <= sprites.count(); ++id) {
-        sprites.findSprite(id).assemble(catalogue);
-    }
+    // Each sprite drawn is assembled as the program assembles it at start (assembly depends on the
+    // sprite's own part ids and the catalogue alone), including sprites the program never assembles.
 
     const SpriteRender spriteRender(data.get());
     std::unique_ptr<BITMAP, BitmapDeleter> picture;
@@ -304,9 +302,9 @@ int Tool::render(const std::vector<std::string>& arguments) {
         std::vector<SpriteRender::Labelled> labelled;
         for (SpriteNode* node = sprites.getNewest(); node != nullptr; node = node->older()) {
             node->getSprite().assemble(catalogue);
-            labelled.insert(labelled.begin(),
-                            {&node->getSprite(), "sprite " + std::to_string(node->getSprite().getId())});
+            labelled.push_back({&node->getSprite(), "sprite " + std::to_string(node->getSprite().getId())});
         }
+        std::reverse(labelled.begin(), labelled.end());
         if (labelled.empty()) {
             err << programName << " render: " << files.sprites << " holds no sprites\n";
             return 1;
