@@ -67,6 +67,10 @@ public:
                         part.getX(),
                         part.getY()};
         }
+        BITMAP* const previousScreen = screen;
+        screen = lookupScreen;
+        sameFrame = bothComposeTheSameFrame();
+        screen = previousScreen;
     }
 
     FrameScene(const FrameScene&) = delete;
@@ -95,8 +99,13 @@ public:
         }
     }
 
-    /// Whether both ways give the same back buffer and the same screen, pixel for pixel: the floor
-    /// is only a floor if it does the same work.
+    BITMAP* screenBitmap() const { return lookupScreen; }
+    /// Whether the direct calls compose the program's frame; checked once, at construction.
+    bool directCallsMatch() const { return sameFrame; }
+
+private:
+    // Whether both ways give the same back buffer and the same screen, pixel for pixel: the floor
+    // is only a floor if it does the same work.
     bool bothComposeTheSameFrame() {
         using Bitmap = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
         Bitmap projectBuffer(create_bitmap_ex(24, FrameLoop::width, FrameLoop::height), destroy_bitmap);
@@ -119,9 +128,6 @@ public:
         return true;
     }
 
-    BITMAP* screenBitmap() const { return lookupScreen; }
-
-private:
     test::FixtureFolder folder;
     DATAFILE* data = nullptr;
     BITMAP* background = nullptr;
@@ -130,6 +136,7 @@ private:
     Demo demo;
     std::array<SlotCall, Sprite::maxParts> slots;
     int white = makecol(255, 255, 255);
+    bool sameFrame = false;
 };
 
 FrameScene& scene() {
@@ -137,10 +144,16 @@ FrameScene& scene() {
     return shared;
 }
 
+// Loads the scene before the first run, so that an instruction count of composeFrames (scripts/bench
+// takes one under callgrind) holds frames and nothing else.
+void loadScene(const benchmark::State&) {
+    scene();
+}
+
 template <void (FrameScene::*compose)()> void composeFrames(benchmark::State& state) {
     FrameScene& frames = scene();
     screen = frames.screenBitmap();
-    if (!frames.bothComposeTheSameFrame()) {
+    if (!frames.directCallsMatch()) {
         state.SkipWithError("the direct calls do not compose the program's frame");
     }
     for (auto _ : state) {
@@ -161,8 +174,8 @@ void copyFrameBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-BENCHMARK(composeFrames<&FrameScene::projectFrame>)->Name("frame/project");
-BENCHMARK(composeFrames<&FrameScene::directFrame>)->Name("frame/direct");
+BENCHMARK(composeFrames<&FrameScene::projectFrame>)->Name("frame/project")->Setup(loadScene);
+BENCHMARK(composeFrames<&FrameScene::directFrame>)->Name("frame/direct")->Setup(loadScene);
 BENCHMARK(copyFrameBytes)->Name("frame/memcpy")->Arg(frameBytes24);
 BENCHMARK(copyFrameBytes)->Name("present/memcpy")->Arg(frameBytes32);
 
