@@ -5,6 +5,7 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "sprite/SheetCell.h"
+#include "tool/GameDataFile.h"
 #include "tool/LineIndex.h"
 #include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
@@ -573,9 +574,10 @@ bool DataCheck::run() {
     struct DataDeleter {
         void operator()(DATAFILE* data) const { unload_datafile(data); }
     };
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    std::string dataError;
+    const std::unique_ptr<DATAFILE, DataDeleter> data(loadToolData(files.data, dataError));
     if (data == nullptr) {
-        readErrors.push_back("cannot read " + files.data + ": not an Allegro datafile, or damaged");
+        readErrors.push_back(dataError);
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
 #include "tool/FindingReport.h"
+#include "tool/GameDataFile.h"
 #include "tool/PictureFile.h"
 #include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
@@ -278,10 +279,10 @@ int Tool::render(const std::vector<std::string>& arguments) {
     if (unreadable) {
         return 2;
     }
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    std::string dataError;
+    const std::unique_ptr<DATAFILE, DataDeleter> data(loadToolData(files.data, dataError));
     if (data == nullptr) {
-        err << programName << " render: cannot read " << files.data
-            << ": not an Allegro datafile, or damaged\n";
+        err << programName << " render: " << dataError << '\n';
         return 2;
     }
     if (const std::string problem = backgroundProblem(data.get()); !problem.empty()) {

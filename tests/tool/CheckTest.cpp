@@ -1,5 +1,6 @@
 // The check command run as users run it: the built tool in a folder of fixture files, its output
 // lines and exit status compared with what each kind of damage must give.
+#include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/ToolRun.h"
 
@@ -196,6 +197,13 @@ TEST(Tool, FilesThatCannotBeReadAreNamedWithTheReasonAndGiveStatus2) {
     EXPECT_EQ(damaged.status, 2) << damaged.output;
     EXPECT_EQ(damaged.output,
               "partsprite-tool check: cannot read data.dat: not an Allegro datafile, or damaged\n");
+
+    // Most truncated datafiles crash the library's reader; the tool must survive to say so.
+    folder.write("data.dat", test::readFile(sampleData / "data.dat").substr(0, 300));
+    const test::ToolRun truncated = runTool({"check"}, folder.root());
+    EXPECT_EQ(truncated.status, 2) << truncated.output;
+    EXPECT_EQ(truncated.output.rfind("partsprite-tool check: cannot read data.dat: ", 0), 0u)
+        << truncated.output;
 }
 
 TEST(Tool, JsonGivesTheSameFindingsAsTheLines) {
