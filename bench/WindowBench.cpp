@@ -2,11 +2,11 @@
 // starts a private Xvfb), in a folder that holds the program's data files. Each mode prints its
 // figures as "name value" lines on standard output and ends by itself.
 //
-//   partsprite_window_bench program <seconds>  the program's own start-up, demo and frame loop,
-//                                              frames counted after loading
-//   partsprite_window_bench bare <seconds>     a bare loop that only presents a memory bitmap
-//   partsprite_window_bench clock <seconds>    the program's frame loop on the real 60 Hz timer,
-//                                              each logic step stamped
+//   partsprite_window_bench frames <slices> <seconds>  after the program's own start-up and loading,
+//                         slices of its frame loop in turn with slices of a bare loop that only
+//                         presents a memory bitmap, frames counted in each
+//   partsprite_window_bench clock <seconds>  the program's frame loop on the real 60 Hz timer,
+//                         each logic step stamped
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "app/Startup.h"
@@ -30,46 +30,26 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-// Frames before this are not counted: the first ones pay for pages and caches warming up.
-constexpr Seconds warmUp{1.0};
 // The toggle figure wants 20 intervals, so 21 toggles.
 constexpr std::size_t togglesWanted = 21;
 
 void noPause(std::uint32_t) {}
 
-// Counts frames from the first one after the warm-up and asks the loop to end once `length` has
-// passed, through the flag the close button sets.
-class FrameCounter {
+// Frames and time of one way of presenting, summed over its slices.
+class FrameTally {
 public:
-    explicit FrameCounter(Seconds runLength) : length(runLength) {}
-
-    void frame() {
-        const Clock::time_point now = Clock::now();
-        if (!started) {
-            started = true;
-            first = now + std::chrono::duration_cast<Clock::duration>(warmUp);
-        }
-        if (now < first) {
-            return;
-        }
-        ++frames;
-        last = now;
-        if (last - first >= length) {
-            closeRequested.store(true);
-        }
+    void add(long sliceFrames, Clock::duration sliceTime) {
+        frames += sliceFrames;
+        time += sliceTime;
     }
 
-    /// Frames per second between the first and the last frame counted.
     double perSecond() const {
-        return frames > 1 ? static_cast<double>(frames - 1) / Seconds(last - first).count() : 0.0;
+        return time.count() > 0 ? static_cast<double>(frames) / Seconds(time).count() : 0.0;
     }
 
 private:
-    Seconds length;
-    bool started = false;
-    Clock::time_point first;
-    Clock::time_point last;
     long frames = 0;
+    Clock::duration time{};
 };
 
 // What the program does before its frame loop, except that the loading pauses return at once:
@@ -94,39 +74,55 @@ struct LoadedProgram {
     }
 };
 
-int measureProgram(Seconds length) {
+// The two ways take turns in short slices, so that load elsewhere on the machine, which comes and
+// goes, falls on both alike; the first slice of each warms pages and caches and is not counted.
+int measureFrames(int slices, Seconds slice) {
     LoadedProgram program;
     if (!program.start()) {
         return 1;
     }
-    FrameCounter counter(length);
+    BITMAP* bareFrame = create_bitmap(SCREEN_W, SCREEN_H);
+    if (bareFrame == nullptr) {
+        return 1;
+    }
+    clear_to_color(bareFrame, makecol(40, 90, 160));
     FrameLoop loop(program.stage->background, program.stage->backBuffer);
-    loop.run([&program] { program.demo.logicStep(); },
-             [&program, &counter](BITMAP* target) {
-                 program.demo.drawStep(target, program.stage->data);
-                 counter.frame();
-             });
-    std::printf("program_fps %.2f\n", counter.perSecond());
-    return 0;
-}
+    FrameTally programFrames;
+    FrameTally bareFrames;
+    for (int round = 0; round <= slices; ++round) {
+        Clock::time_point start = Clock::now();
+        Clock::time_point now = start;
+        long frames = 0;
+        while (now - start < slice) {
+            acquire_screen();
+            blit(bareFrame, screen, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+            release_screen();
+            ++frames;
+            now = Clock::now();
+        }
+        if (round > 0) {
+            bareFrames.add(frames, now - start);
+        }
 
-int measureBareLoop(Seconds length) {
-    if (init() < 0) {
-        return 1;
+        // Only the ticks of its own slice, as in a run of the program alone.
+        tickCounter.store(0);
+        closeRequested.store(false);
+        frames = 0;
+        start = Clock::now();
+        loop.run([&program] { program.demo.logicStep(); },
+                 [&](BITMAP* target) {
+                     program.demo.drawStep(target, program.stage->data);
+                     ++frames;
+                     if (Clock::now() - start >= slice) {
+                         closeRequested.store(true);
+                     }
+                 });
+        if (round > 0) {
+            programFrames.add(frames, Clock::now() - start);
+        }
     }
-    BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
-    if (frame == nullptr) {
-        return 1;
-    }
-    clear_to_color(frame, makecol(40, 90, 160));
-    FrameCounter counter(length);
-    while (!closeRequested.load()) {
-        acquire_screen();
-        blit(frame, screen, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
-        release_screen();
-        counter.frame();
-    }
-    std::printf("bare_fps %.2f\n", counter.perSecond());
+    std::printf("program_fps %.2f\n", programFrames.perSecond());
+    std::printf("bare_fps %.2f\n", bareFrames.perSecond());
     return 0;
 }
 
@@ -202,16 +198,13 @@ int measureClock(Seconds length) {
 int main(int argc, char** argv) {
     using partsprite::bench::Seconds;
     const std::string mode = argc > 1 ? argv[1] : "";
-    const Seconds length{argc > 2 ? std::atof(argv[2]) : 5.0};
     int status = 2;
-    if (mode == "program") {
-        status = partsprite::bench::measureProgram(length);
-    } else if (mode == "bare") {
-        status = partsprite::bench::measureBareLoop(length);
-    } else if (mode == "clock") {
-        status = partsprite::bench::measureClock(length);
+    if (mode == "frames" && argc > 3) {
+        status = partsprite::bench::measureFrames(std::atoi(argv[2]), Seconds(std::atof(argv[3])));
+    } else if (mode == "clock" && argc > 2) {
+        status = partsprite::bench::measureClock(Seconds(std::atof(argv[2])));
     } else {
-        std::fprintf(stderr, "usage: partsprite_window_bench program|bare|clock <seconds>\n");
+        std::fprintf(stderr, "usage: partsprite_window_bench frames <slices> <seconds> | clock <seconds>\n");
     }
     std::fflush(stdout);
     return status;
