@@ -27,16 +27,19 @@ void startQuietly() {
     setSleepHandler(noPause);
 }
 
-std::string writeScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("partsprite-fuzz-" + std::to_string(getpid()) + "-" + name))
-                                 .string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+ScratchFile::ScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size)
+    : fileName((std::filesystem::temp_directory_path() /
+                ("partsprite-fuzz-" + std::to_string(getpid()) + "-" + name))
+                   .string()) {
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
     if (file != nullptr) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
-    return path;
+}
+
+ScratchFile::~ScratchFile() {
+    std::remove(fileName.c_str());
 }
 
 bool countTooLarge(const std::string& text, bool countIsSigned) {

@@ -10,9 +10,20 @@ namespace partsprite::fuzz {
 /// with one that returns at once. Call once, before the first input.
 void startQuietly();
 
-/// Writes `size` bytes to a scratch file of this process named after `name` and returns its
-/// path; the same file is reused for every input.
-std::string writeScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size);
+/// A file of this process holding `size` bytes, removed again when the object goes, so that
+/// fuzzing leaves nothing behind however it ends an input.
+class ScratchFile {
+public:
+    ScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const char* path() const { return fileName.c_str(); }
+
+private:
+    std::string fileName;
+};
 
 /// Whether the count header of `text` asks for more records than a fuzz input needs: beyond a
 /// few thousand, a file only does more of the same, one record per pause.

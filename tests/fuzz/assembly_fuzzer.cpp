@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzz::countTooLarge(partsText, true) || fuzz::countTooLarge(spritesText, false)) {
         return -1;
     }
+    const fuzz::ScratchFile partsFile("charparts.txt", data, partsText.size());
+    const fuzz::ScratchFile spritesFile(
+        "sprits.txt", reinterpret_cast<const std::uint8_t*>(spritesText.data()), spritesText.size());
     SpritePartList catalogue;
-    catalogue.load(fuzz::writeScratchFile("charparts.txt", data, partsText.size()).c_str());
+    catalogue.load(partsFile.path());
     SpriteList sprites;
-    sprites.load(fuzz::writeScratchFile("sprits.txt",
-                                        reinterpret_cast<const std::uint8_t*>(spritesText.data()),
-                                        spritesText.size())
-                     .c_str());
+    sprites.load(spritesFile.path());
     for (std::int32_t id = 1; id <= sprites.count(); ++id) {
         Sprite& sprite = sprites.findSprite(id);
         sprite.assemble(catalogue);

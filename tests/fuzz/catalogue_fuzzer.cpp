@@ -17,12 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     }
     SpritePartList catalogue;
-    catalogue.load(fuzz::writeScratchFile("charparts.txt", data, size).c_str());
+    const fuzz::ScratchFile input("charparts.txt", data, size);
+    catalogue.load(input.path());
     for (std::int32_t id : {0, 1, 5, 6, -1}) {
         catalogue.contains(id);
         catalogue.indexOf(id);
         catalogue.findPart(id);
     }
-    catalogue.save(fuzz::writeScratchFile("saved-charparts.txt", nullptr, 0).c_str());
+    const fuzz::ScratchFile saved("saved-charparts.txt", nullptr, 0);
+    catalogue.save(saved.path());
     return 0;
 }

@@ -17,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     }
     SpriteList sprites;
-    sprites.load(fuzz::writeScratchFile("sprits.txt", data, size).c_str());
+    const fuzz::ScratchFile input("sprits.txt", data, size);
+    sprites.load(input.path());
     for (std::int32_t id : {0, 1, 2, -1}) {
         sprites.contains(id);
         sprites.indexOf(id);
         sprites.findSprite(id);
         sprites.findNode(id);
     }
-    sprites.save(fuzz::writeScratchFile("saved-sprits.txt", nullptr, 0).c_str());
+    const fuzz::ScratchFile saved("saved-sprits.txt", nullptr, 0);
+    sprites.save(saved.path());
     return 0;
 }
