@@ -89,7 +89,7 @@ bool RecordReader::readNumber(std::uint64_t positiveLimit, std::uint64_t negativ
     return true;
 }
 
-bool RecordReader::takeSigned(std::int32_t& destination) {
+bool RecordReader::readSigned(std::int32_t& destination) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     if (!readNumber(2147483647u, 2147483648u, negative, magnitude)) {
@@ -100,7 +100,7 @@ bool RecordReader::takeSigned(std::int32_t& destination) {
     return true;
 }
 
-bool RecordReader::takeUnsigned(std::uint32_t& destination) {
+bool RecordReader::readUnsigned(std::uint32_t& destination) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     if (!readNumber(4294967295u, 4294967295u, negative, magnitude)) {
@@ -111,7 +111,15 @@ bool RecordReader::takeUnsigned(std::uint32_t& destination) {
     return true;
 }
 
-bool RecordReader::takeWord(std::string& destination) {
+bool RecordReader::readSeparator() {
+    if (!startToken()) {
+        return false;
+    }
+    ++position;
+    return true;
+}
+
+bool RecordReader::readWord(std::string& destination) {
     destination.clear();
     if (!startToken()) {
         return false;
@@ -122,69 +130,6 @@ bool RecordReader::takeWord(std::string& destination) {
     }
     destination.assign(content, start, position - start);
     return true;
-}
-
-// The reads that observers see: each remembers where it began, reads, and reports only when an
-// observer is set, so that the reads of the program itself stay as they were.
-
-bool RecordReader::readSigned(std::int32_t& destination, RecordField field) {
-    const std::size_t before = position;
-    const bool wasFailed = failedState;
-    const bool succeeded = takeSigned(destination);
-    if (observer != nullptr) {
-        report(TokenRead::Kind::signedNumber, field, before, wasFailed, succeeded, destination);
-    }
-    return succeeded;
-}
-
-bool RecordReader::readUnsigned(std::uint32_t& destination, RecordField field) {
-    const std::size_t before = position;
-    const bool wasFailed = failedState;
-    const bool succeeded = takeUnsigned(destination);
-    if (observer != nullptr) {
-        report(TokenRead::Kind::unsignedNumber, field, before, wasFailed, succeeded, destination);
-    }
-    return succeeded;
-}
-
-bool RecordReader::readSeparator() {
-    const std::size_t before = position;
-    const bool wasFailed = failedState;
-    const bool succeeded = startToken();
-    if (succeeded) {
-        ++position;
-    }
-    if (observer != nullptr) {
-        report(TokenRead::Kind::separator, RecordField{}, before, wasFailed, succeeded, 0);
-    }
-    return succeeded;
-}
-
-bool RecordReader::readWord(std::string& destination, RecordField field) {
-    const std::size_t before = position;
-    const bool wasFailed = failedState;
-    const bool succeeded = takeWord(destination);
-    if (observer != nullptr) {
-        report(TokenRead::Kind::word, field, before, wasFailed, succeeded, 0);
-    }
-    return succeeded;
-}
-
-void RecordReader::report(TokenRead::Kind kind, RecordField field, std::size_t before, bool wasFailed,
-                          bool succeeded, std::int64_t value) const {
-    TokenRead read;
-    read.kind = kind;
-    read.field = field;
-    read.start = before;
-    // Every read skips white space first; what it consumed after that is the token.
-    while (read.start < position && isWhiteSpace(content[read.start])) {
-        ++read.start;
-    }
-    read.end = position;
-    read.succeeded = succeeded;
-    read.alreadyFailed = wasFailed;
-    read.value = value;
-    observer->tokenRead(read);
 }
 
 } // namespace partsprite

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/ReadObserver.h"
 #include "data/RecordField.h"
 
 #include <cstddef>
@@ -11,8 +10,9 @@ namespace partsprite {
 
 /// Reads the tokens of the comma-separated record files: numbers, one-character separators and
 /// words, each after any white space. The first read that fails leaves the reader failed, and every
-/// later read fails at once; no read reports, throws or stops the program. Each read may carry a
-/// label of the field it is for, which only an observer sees.
+/// later read fails at once; no read reports, throws or stops the program. The reads that take a
+/// RecordField ignore it: it labels the read for an ObservedReader, which loaders are also built
+/// for, and costs nothing here.
 class RecordReader {
 public:
     /// Reads from the whole content of `fileName`. A file that cannot be opened starts out failed.
@@ -22,20 +22,21 @@ public:
 
     /// An optional sign and decimal digits, -2147483648 to 2147483647. On failure (no digit, out
     /// of range, at the end, already failed) `destination` keeps its value.
-    bool readSigned(std::int32_t& destination, RecordField field = {});
+    bool readSigned(std::int32_t& destination);
     /// As readSigned, 0 to 4294967295; a leading "-" negates modulo 2^32, so "-1" gives 4294967295.
-    bool readUnsigned(std::uint32_t& destination, RecordField field = {});
+    bool readUnsigned(std::uint32_t& destination);
     /// Takes one character, whatever it is; fails only at the end or when already failed.
     bool readSeparator();
     /// Every character up to the next white space or the end. `destination` is emptied first, so
     /// it is empty after any failure.
-    bool readWord(std::string& destination, RecordField field = {});
+    bool readWord(std::string& destination);
 
     bool failed() const { return failedState; }
 
-    /// Tells `observer` (not owned; null for none) of every later read. Without an observer the
-    /// reads cost nothing extra.
-    void setObserver(ReadObserver* value) { observer = value; }
+    bool readSigned(std::int32_t& destination, RecordField) { return readSigned(destination); }
+    bool readUnsigned(std::uint32_t& destination, RecordField) { return readUnsigned(destination); }
+    bool readWord(std::string& destination, RecordField) { return readWord(destination); }
+
     /// The whole text being read, and the offset of the next character to read.
     const std::string& text() const { return content; }
     std::size_t offset() const { return position; }
@@ -49,17 +50,10 @@ private:
     /// magnitude is at most the limit for its sign.
     bool readNumber(std::uint64_t positiveLimit, std::uint64_t negativeLimit, bool& negative,
                     std::uint64_t& magnitude);
-    bool takeSigned(std::int32_t& destination);
-    bool takeUnsigned(std::uint32_t& destination);
-    bool takeWord(std::string& destination);
-    /// Tells the observer what the read that began at `before` did.
-    void report(TokenRead::Kind kind, RecordField field, std::size_t before, bool wasFailed, bool succeeded,
-                std::int64_t value) const;
 
     std::string content;
     std::size_t position = 0;
     bool failedState = false;
-    ReadObserver* observer = nullptr;
 };
 
 } // namespace partsprite

@@ -1,5 +1,6 @@
 #include "data/SpriteList.h"
 
+#include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
 #include "platform/ScreenText.h"
@@ -43,6 +44,14 @@ void SpriteList::load(const char* fileName) {
 }
 
 void SpriteList::load(RecordReader& file) {
+    loadFrom(file);
+}
+
+void SpriteList::load(ObservedReader& file) {
+    loadFrom(file);
+}
+
+template <class Reader> void SpriteList::loadFrom(Reader& file) {
     std::uint32_t spriteTotal = 0;
     file.readUnsigned(spriteTotal, countField);
     file.readSeparator();

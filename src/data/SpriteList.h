@@ -1,12 +1,14 @@
 #pragma once
 
-#include "data/RecordReader.h"
 #include "data/SpriteNode.h"
 #include "sprite/Sprite.h"
 
 #include <cstdint>
 
 namespace partsprite {
+
+class ObservedReader;
+class RecordReader;
 
 /// The sprites of a run, loaded from a text file and found by id; callers change them in place.
 /// Lookups walk from the newest node to the oldest, so of two sprites with one id the later one
@@ -24,6 +26,8 @@ public:
     void load(const char* fileName);
     /// As load(fileName), reading from `file` (from its next token on) instead of a file of its own.
     void load(RecordReader& file);
+    /// The same load, every read told to the reader's observer.
+    void load(ObservedReader& file);
     /// Writes the list, newest sprite first, in the format `load` reads. True when written; on
     /// false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
@@ -45,6 +49,9 @@ public:
     const SpriteNode* getNewest() const { return newest; }
 
 private:
+    /// The one load behind both readers.
+    template <class Reader> void loadFrom(Reader& file);
+
     SpriteNode* newest = nullptr;
     std::int32_t nodeCount = 0;
     Sprite missSprite;

@@ -1,5 +1,6 @@
 #include "data/SpritePartList.h"
 
+#include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
 #include "platform/ScreenText.h"
@@ -40,6 +41,14 @@ void SpritePartList::load(const char* fileName) {
 }
 
 void SpritePartList::load(RecordReader& file) {
+    loadFrom(file);
+}
+
+void SpritePartList::load(ObservedReader& file) {
+    loadFrom(file);
+}
+
+template <class Reader> void SpritePartList::loadFrom(Reader& file) {
     std::int32_t partTotal = 0;
     file.readSigned(partTotal, countField);
     file.readSeparator();

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "data/RecordReader.h"
 #include "data/SpritePartNode.h"
 #include "sprite/SpritePart.h"
 
 #include <cstdint>
 
 namespace partsprite {
+
+class ObservedReader;
+class RecordReader;
 
 /// The part catalogue: the parts that sprites are built from, loaded from a text file and found
 /// by id. Lookups walk from the newest node to the oldest, so of two parts with one id the later
@@ -24,6 +26,8 @@ public:
     void load(const char* fileName);
     /// As load(fileName), reading from `file` (from its next token on) instead of a file of its own.
     void load(RecordReader& file);
+    /// The same load, every read told to the reader's observer.
+    void load(ObservedReader& file);
     /// Writes the catalogue, newest part first, in the format `load` reads. True when written;
     /// on false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
@@ -41,6 +45,9 @@ public:
     const SpritePartNode* getNewest() const { return newest; }
 
 private:
+    /// The one load behind both readers.
+    template <class Reader> void loadFrom(Reader& file);
+
     SpritePartNode* newest = nullptr;
     std::int32_t nodeCount = 0;
 };

@@ -1,9 +1,11 @@
 #include "tool/DataCheck.h"
 
 #include "app/Startup.h"
+#include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
 #include "tool/GameDataFile.h"
 #include "tool/LineIndex.h"
@@ -179,13 +181,12 @@ struct RecordSpan {
 template <class List> LoadedText loadObserved(const std::string& path, List& list) {
     RecordReader reader = RecordReader::fromFile(path.c_str());
     ReadLog log(ReadLog::Limit::onePaddingRecord);
-    reader.setObserver(&log);
+    ObservedReader observedReader(reader, log);
     try {
-        list.load(reader);
+        list.load(observedReader);
     } catch (const ReadLog::Stopped&) {
         // The list holds every record of the file and one made from held values.
     }
-    reader.setObserver(nullptr);
     return LoadedText{path, reader.text(), log.entries(), reader.failed(), reader.offset()};
 }
 
@@ -194,10 +195,10 @@ template <class List> LoadedText loadObserved(const std::string& path, List& lis
 template <class List> std::vector<std::int32_t> recordsIn(const std::string& rest, const char* largestCount) {
     RecordReader reader = RecordReader::fromText(std::string(largestCount) + "," + rest);
     ReadLog log(ReadLog::Limit::completeRecords);
-    reader.setObserver(&log);
+    ObservedReader observedReader(reader, log);
     List scratch;
     try {
-        scratch.load(reader);
+        scratch.load(observedReader);
     } catch (const ReadLog::Stopped&) {
         // Ended at the first read after a failure.
     }
@@ -240,6 +241,13 @@ public:
             const TokenRead& read = file.reads[i].read;
             if (!read.succeeded && !read.alreadyFailed && !span.padding) {
                 span.failure = i;
+            }
+        }
+        // A record whose last separator is missing at the very end of the file has every value.
+        for (RecordSpan& span : spans) {
+            if (span.failure && *span.failure + 1 == span.last &&
+                file.reads[*span.failure].read.kind == TokenRead::Kind::separator) {
+                span.failure.reset();
             }
         }
     }
@@ -510,10 +518,6 @@ public:
         if (read.start < file.text.size()) {
             return; // a token that cannot be read; its own finding tells what follows
         }
-        // A last separator missing at the very end costs nothing: the number before it was read.
-        if (read.kind == TokenRead::Kind::separator && index + 1 == spans[record].last) {
-            return;
-        }
         const std::size_t due = read.kind == TokenRead::Kind::separator ? index + 1 : index;
         const TokenRead& dueRead = file.reads[due].read;
         add(Severity::error, read.start,
@@ -560,6 +564,11 @@ int DataCheck::count(Finding::Severity severity) const {
 }
 
 bool DataCheck::run() {
+    // The loaders pause one second per record, and lookups per miss; the check never waits.
+    struct NoPauses {
+        SleepHandler previous = setSleepHandler([](std::uint32_t) {});
+        ~NoPauses() { setSleepHandler(previous); }
+    } noPauses;
     findings.clear();
     readErrors.clear();
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {

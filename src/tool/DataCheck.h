@@ -11,8 +11,8 @@ namespace partsprite {
 
 /// Reads the part catalogue, the sprite list and the datafile with the program's own loaders and
 /// reports, at the place where it happens, everything that the program reads differently from
-/// what the files seem to mean, and what the program will then do. Never pauses: the caller
-/// turns the program's pause off.
+/// what the files seem to mean, and what the program will then do. Never pauses: the program's
+/// pause is turned off while it runs.
 class DataCheck {
 public:
     explicit DataCheck(DataFiles toCheck) : files(std::move(toCheck)) {}

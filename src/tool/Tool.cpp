@@ -1,6 +1,7 @@
 #include "tool/Tool.h"
 
 #include "app/Startup.h"
+#include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -160,9 +161,9 @@ DataFiles filesFrom(const ParsedArguments& parsed) {
 template <class List> void loadBounded(List& list, const std::string& path) {
     RecordReader reader = RecordReader::fromFile(path.c_str());
     ReadLog log(ReadLog::Limit::onePaddingRecord);
-    reader.setObserver(&log);
+    ObservedReader observedReader(reader, log);
     try {
-        list.load(reader);
+        list.load(observedReader);
     } catch (const ReadLog::Stopped&) {
         // The list holds every record of the file and one made from held values.
     }

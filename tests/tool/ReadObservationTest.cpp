@@ -1,5 +1,6 @@
 // What the check builds on: observing a load changes nothing in it, each read is reported where
 // it happened, and the log ends loads that could only repeat themselves.
+#include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -44,8 +45,8 @@ TEST(ReadObservation, AnObservedLoadMakesTheSameRecordsAsThePlainOne) {
         SpritePartList observed;
         RecordReader reader = RecordReader::fromFile(file.c_str());
         Recorder recorder;
-        reader.setObserver(&recorder);
-        observed.load(reader);
+        ObservedReader observedReader(reader, recorder);
+        observed.load(observedReader);
         ASSERT_EQ(observed.count(), plain.count());
         const auto plainNodes = oldestFirst(plain.getNewest());
         const auto observedNodes = oldestFirst(observed.getNewest());
@@ -67,8 +68,8 @@ TEST(ReadObservation, AnObservedLoadMakesTheSameRecordsAsThePlainOne) {
         SpriteList observed;
         RecordReader reader = RecordReader::fromFile(file.c_str());
         Recorder recorder;
-        reader.setObserver(&recorder);
-        observed.load(reader);
+        ObservedReader observedReader(reader, recorder);
+        observed.load(observedReader);
         ASSERT_EQ(observed.count(), plain.count());
         const auto plainNodes = oldestFirst(plain.getNewest());
         const auto observedNodes = oldestFirst(observed.getNewest());
@@ -81,13 +82,13 @@ TEST(ReadObservation, AnObservedLoadMakesTheSameRecordsAsThePlainOne) {
 TEST(ReadObservation, EachReadIsReportedWithWhereItsTokenStoodAndWhatItGave) {
     RecordReader reader = RecordReader::fromText(" 12,x\n-5 w");
     Recorder recorder;
-    reader.setObserver(&recorder);
+    ObservedReader observedReader(reader, recorder);
     std::int32_t number = 0;
     std::string word;
-    reader.readSigned(number, RecordField{"id", RecordField::Storage::whole, true, -1});
-    reader.readSeparator();
-    reader.readSigned(number);
-    reader.readWord(word);
+    observedReader.readSigned(number, RecordField{"id", RecordField::Storage::whole, true, -1});
+    observedReader.readSeparator();
+    observedReader.readSigned(number);
+    observedReader.readWord(word);
     struct Expected {
         TokenRead::Kind kind;
         std::size_t start;
@@ -123,9 +124,9 @@ TEST(ReadObservation, TheLogEndsLoadsThatCouldOnlyRepeatHeldValues) {
     // A count far above the one record: the load keeps the record and one made of held values.
     RecordReader padded = RecordReader::fromText("2000000000,\nhead\n1,3,0,0,32,32,\n");
     ReadLog paddingLog(ReadLog::Limit::onePaddingRecord);
-    padded.setObserver(&paddingLog);
+    ObservedReader observedPadded(padded, paddingLog);
     SpritePartList catalogue;
-    EXPECT_THROW(catalogue.load(padded), ReadLog::Stopped);
+    EXPECT_THROW(catalogue.load(observedPadded), ReadLog::Stopped);
     EXPECT_TRUE(paddingLog.stopped());
     EXPECT_EQ(catalogue.count(), 2);
     EXPECT_EQ(catalogue.getNewest()->getPart().getId(), 32);
@@ -134,18 +135,18 @@ TEST(ReadObservation, TheLogEndsLoadsThatCouldOnlyRepeatHeldValues) {
     // Complete records only: the one cut short by the end of the text is not kept.
     RecordReader rest = RecordReader::fromText("100,\n1,0,32,32,1,3,0,0,\n2,0,32,32,1,3,0,0\n3,0,32,");
     ReadLog completeLog(ReadLog::Limit::completeRecords);
-    rest.setObserver(&completeLog);
+    ObservedReader observedRest(rest, completeLog);
     SpriteList sprites;
-    EXPECT_THROW(sprites.load(rest), ReadLog::Stopped);
+    EXPECT_THROW(sprites.load(observedRest), ReadLog::Stopped);
     EXPECT_EQ(sprites.count(), 2);
     EXPECT_EQ(sprites.getNewest()->getSprite().getId(), 2);
 
     // A load that needs no stop runs to its end.
     RecordReader sound = RecordReader::fromText("1,\n1,0,32,32,0,\n");
     ReadLog quiet(ReadLog::Limit::onePaddingRecord);
-    sound.setObserver(&quiet);
+    ObservedReader observedSound(sound, quiet);
     SpriteList one;
-    EXPECT_NO_THROW(one.load(sound));
+    EXPECT_NO_THROW(one.load(observedSound));
     EXPECT_FALSE(quiet.stopped());
     EXPECT_EQ(one.count(), 1);
 }
