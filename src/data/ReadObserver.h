@@ -4,7 +4,7 @@
 
 namespace partsprite {
 
-/// Learns of every read that a RecordReader makes, after the read. Observing changes nothing in
+/// Learns of every read that an ObservedReader makes, after the read. Observing changes nothing in
 /// what is read; an observer may throw to end a load early, and the list that was loading then
 /// keeps the records it completed before.
 class ReadObserver {

@@ -4,7 +4,7 @@
 
 namespace partsprite {
 
-/// What a loader reads a token for: a label that the reader hands on to its observer unchanged.
+/// What a loader reads a token for: a label that an ObservedReader hands on to its observer.
 /// The reads themselves never look at it, so a load reads the same with or without labels.
 struct RecordField {
     /// How the record keeps the number read.

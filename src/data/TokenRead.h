@@ -7,7 +7,7 @@
 
 namespace partsprite {
 
-/// What one read of a RecordReader did, as its observer learns it. Offsets count bytes from the
+/// What one read of an ObservedReader did, as its observer learns it. Offsets count bytes from the
 /// start of the text.
 struct TokenRead {
     enum class Kind : std::uint8_t { signedNumber, unsignedNumber, separator, word };
