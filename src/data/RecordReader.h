@@ -44,6 +44,10 @@ public:
 private:
     RecordReader(std::string text, bool failed);
 
+    // White space as the C locale has it; the files are read the same whatever locale is set.
+    static constexpr bool isWhiteSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
     /// Skips white space; false, and failed from then on, when the reader was failed or is at the end.
     bool startToken();
     /// Reads a sign and digits; false, and failed, unless there is at least one digit and the
@@ -55,5 +59,101 @@ private:
     std::size_t position = 0;
     bool failedState = false;
 };
+
+// The reads are defined here, inline, because they are the loaders' inner loop: a load is
+// several calls per number, and out of line the calls cost more than the parsing.
+
+inline bool RecordReader::startToken() {
+    if (failedState) {
+        return false;
+    }
+    const std::size_t size = content.size();
+    while (position < size && isWhiteSpace(content[position])) {
+        ++position;
+    }
+    if (position == size) {
+        failedState = true;
+        return false;
+    }
+    return true;
+}
+
+inline bool RecordReader::readNumber(std::uint64_t positiveLimit, std::uint64_t negativeLimit, bool& negative,
+                                     std::uint64_t& magnitude) {
+    if (!startToken()) {
+        return false;
+    }
+    const char* const begin = content.data();
+    const char* const end = begin + content.size();
+    const char* next = begin + position;
+    negative = *next == '-';
+    if (negative || *next == '+') {
+        ++next;
+    }
+    // Digits by hand rather than with std::from_chars: this loop is most of the loaders' time,
+    // and inline it is several times faster. Like from_chars it takes every digit there is (any
+    // number of leading zeros included) and stops at the first other character; past the
+    // largest limit the value stops growing, so it cannot wrap, and the read fails below.
+    const char* const digits = next;
+    const std::uint64_t limit = negative ? negativeLimit : positiveLimit;
+    std::uint64_t value = 0;
+    while (next != end && static_cast<unsigned char>(*next - '0') < 10) {
+        if (value <= limit) {
+            value = value * 10 + static_cast<unsigned char>(*next - '0');
+        }
+        ++next;
+    }
+    position = static_cast<std::size_t>(next - begin);
+    if (next == digits || value > limit) {
+        failedState = true;
+        return false;
+    }
+    magnitude = value;
+    return true;
+}
+
+inline bool RecordReader::readSigned(std::int32_t& destination) {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    if (!readNumber(2147483647u, 2147483648u, negative, magnitude)) {
+        return false;
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    destination = static_cast<std::int32_t>(negative ? -value : value);
+    return true;
+}
+
+inline bool RecordReader::readUnsigned(std::uint32_t& destination) {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    if (!readNumber(4294967295u, 4294967295u, negative, magnitude)) {
+        return false;
+    }
+    const auto value = static_cast<std::uint32_t>(magnitude);
+    destination = negative ? 0u - value : value;
+    return true;
+}
+
+inline bool RecordReader::readSeparator() {
+    if (!startToken()) {
+        return false;
+    }
+    ++position;
+    return true;
+}
+
+inline bool RecordReader::readWord(std::string& destination) {
+    destination.clear();
+    if (!startToken()) {
+        return false;
+    }
+    const std::size_t start = position;
+    const std::size_t size = content.size();
+    while (position < size && !isWhiteSpace(content[position])) {
+        ++position;
+    }
+    destination.assign(content, start, position - start);
+    return true;
+}
 
 } // namespace partsprite

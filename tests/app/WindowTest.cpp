@@ -129,12 +129,16 @@ protected:
     void startDemo() {
         display.emplace();
         start(display->name());
-        ASSERT_TRUE(waitForScreen(
+        const bool shown = waitForScreen(
             [&](BITMAP* shot) {
                 return showsSprite1At(shot, {100, 100});
             },
-            loadingTimeout))
-            << "sprite 1 never appeared at (100, 100); output: " << output();
+            loadingTimeout);
+        const std::optional<int> ended = process->waitFor(std::chrono::milliseconds(0));
+        ASSERT_TRUE(shown) << "sprite 1 never appeared at (100, 100); "
+                           << (ended ? "the program ended with status " + std::to_string(*ended)
+                                     : "it still runs")
+                           << "; output: " << output();
     }
 
     FixtureFolder folder;
@@ -144,7 +148,7 @@ protected:
 };
 
 TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
-    startDemo();
+    ASSERT_NO_FATAL_FAILURE(startDemo());
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsBackground(shot); }, 2s));
     // The legs are swapped every 21 ticks, a little over a third of a second.
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 5, {100, 100}); }, 5s));
@@ -164,7 +168,7 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
 }
 
 TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
-    startDemo();
+    ASSERT_NO_FATAL_FAILURE(startDemo());
     display->xdotool({"mousemove", "300", "250"});
     display->xdotool({"mousedown", "1"});
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {300, 250}); }, 3s));
@@ -195,7 +199,7 @@ TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
 }
 
 TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
-    startDemo();
+    ASSERT_NO_FATAL_FAILURE(startDemo());
     ASSERT_GT(display->clickCloseButtons(), 0) << "the program's window does not offer to be closed";
     const std::optional<int> status = process->waitFor(2s);
     ASSERT_TRUE(status) << "still running 2 s after the close button";
