@@ -7,6 +7,7 @@
 #include "data/SpritePartList.h"
 #include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
+#include "tool/BoundedLoad.h"
 #include "tool/GameDataFile.h"
 #include "tool/LineIndex.h"
 #include "tool/ReadLog.h"
@@ -179,14 +180,8 @@ struct RecordSpan {
 };
 
 template <class List> LoadedText loadObserved(const std::string& path, List& list) {
-    RecordReader reader = RecordReader::fromFile(path.c_str());
     ReadLog log(ReadLog::Limit::onePaddingRecord);
-    ObservedReader observedReader(reader, log);
-    try {
-        list.load(observedReader);
-    } catch (const ReadLog::Stopped&) {
-        // The list holds every record of the file and one made from held values.
-    }
+    const RecordReader reader = loadBounded(list, path, log);
     return LoadedText{path, reader.text(), log.entries(), reader.failed(), reader.offset()};
 }
 

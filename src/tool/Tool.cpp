@@ -5,6 +5,7 @@
 #include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
 #include "tool/FindingReport.h"
@@ -156,19 +157,6 @@ DataFiles filesFrom(const ParsedArguments& parsed) {
     return files;
 }
 
-// Loads a list as the program does, but ends a load whose count asks for more records than the
-// file holds after the first record made from held values: the rest would all be the same.
-template <class List> void loadBounded(List& list, const std::string& path) {
-    RecordReader reader = RecordReader::fromFile(path.c_str());
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    ObservedReader observedReader(reader, log);
-    try {
-        list.load(observedReader);
-    } catch (const ReadLog::Stopped&) {
-        // The list holds every record of the file and one made from held values.
-    }
-}
-
 struct DataDeleter {
     void operator()(DATAFILE* data) const { unload_datafile(data); }
 };
@@ -292,9 +280,11 @@ int Tool::render(const std::vector<std::string>& arguments) {
     }
 
     SpritePartList catalogue;
-    loadBounded(catalogue, files.parts);
+    ReadLog partsLog(ReadLog::Limit::onePaddingRecord);
+    loadBounded(catalogue, files.parts, partsLog);
     SpriteList sprites;
-    loadBounded(sprites, files.sprites);
+    ReadLog spritesLog(ReadLog::Limit::onePaddingRecord);
+    loadBounded(sprites, files.sprites, spritesLog);
     // Each sprite drawn is assembled as the program assembles it at start (assembly depends on the
     // sprite's own part ids and the catalogue alone), including sprites the program never assembles.
 
