@@ -29,53 +29,46 @@ template <class Node> std::vector<const Node*> oldestFirst(const Node* newest) {
     return nodes;
 }
 
+// Loads `file` into a list plainly and into another through an observed reader, and compares
+// every record; `value` picks a node's part or sprite.
+template <class List, class Node, class Value>
+void expectSameRecords(const std::string& file, Value (*value)(const Node&)) {
+    List plain;
+    plain.load(file.c_str());
+    List observed;
+    RecordReader reader = RecordReader::fromFile(file.c_str());
+    Recorder recorder;
+    ObservedReader observedReader(reader, recorder);
+    observed.load(observedReader);
+    ASSERT_EQ(observed.count(), plain.count());
+    const auto plainNodes = oldestFirst(plain.getNewest());
+    const auto observedNodes = oldestFirst(observed.getNewest());
+    for (std::size_t i = 0; i < plainNodes.size(); ++i) {
+        EXPECT_EQ(value(*observedNodes[i]), value(*plainNodes[i])) << i;
+    }
+    EXPECT_FALSE(recorder.reads.empty());
+}
+
+SpritePart partOf(const SpritePartNode& node) {
+    return node.getPart();
+}
+Sprite spriteOf(const SpriteNode& node) {
+    return node.getSprite();
+}
+
 TEST(ReadObservation, AnObservedLoadMakesTheSameRecordsAsThePlainOne) {
     test::PauseCounter noPauses;
     test::FixtureFolder folder;
-    const char* const catalogues[] = {
-        "2,\nhead\n1,3,0,0,32,32,\ntorso\n2,3,1,0,32,48,\n",
-        "3,\nhead\n1 3,0,0,32,32,\ntorso\n2,3,x,0,32,48,\n",
-        "2,\nhead\n1,3,0,0,70000,-5\n\n",
-    };
-    for (const char* text : catalogues) {
+    for (const char* text :
+         {"2,\nhead\n1,3,0,0,32,32,\ntorso\n2,3,1,0,32,48,\n",
+          "3,\nhead\n1 3,0,0,32,32,\ntorso\n2,3,x,0,32,48,\n", "2,\nhead\n1,3,0,0,70000,-5\n\n"}) {
         SCOPED_TRACE(text);
-        const std::string file = folder.write("parts.txt", text);
-        SpritePartList plain;
-        plain.load(file.c_str());
-        SpritePartList observed;
-        RecordReader reader = RecordReader::fromFile(file.c_str());
-        Recorder recorder;
-        ObservedReader observedReader(reader, recorder);
-        observed.load(observedReader);
-        ASSERT_EQ(observed.count(), plain.count());
-        const auto plainNodes = oldestFirst(plain.getNewest());
-        const auto observedNodes = oldestFirst(observed.getNewest());
-        for (std::size_t i = 0; i < plainNodes.size(); ++i) {
-            EXPECT_EQ(observedNodes[i]->getPart(), plainNodes[i]->getPart()) << i;
-        }
-        EXPECT_FALSE(recorder.reads.empty());
+        expectSameRecords<SpritePartList>(folder.write("parts.txt", text), partOf);
     }
-    const char* const lists[] = {
-        "2,\n1,0,32,32,2,3,0,0,4,2,-20,\n2,0,32,32,0,\n",
-        "1,\n1,0,32,32,12,3,0,0,4,2,-20,\n",
-        "4,\n1,0,32,32,1,3,0,\n",
-    };
-    for (const char* text : lists) {
+    for (const char* text : {"2,\n1,0,32,32,2,3,0,0,4,2,-20,\n2,0,32,32,0,\n",
+                             "1,\n1,0,32,32,12,3,0,0,4,2,-20,\n", "4,\n1,0,32,32,1,3,0,\n"}) {
         SCOPED_TRACE(text);
-        const std::string file = folder.write("sprites.txt", text);
-        SpriteList plain;
-        plain.load(file.c_str());
-        SpriteList observed;
-        RecordReader reader = RecordReader::fromFile(file.c_str());
-        Recorder recorder;
-        ObservedReader observedReader(reader, recorder);
-        observed.load(observedReader);
-        ASSERT_EQ(observed.count(), plain.count());
-        const auto plainNodes = oldestFirst(plain.getNewest());
-        const auto observedNodes = oldestFirst(observed.getNewest());
-        for (std::size_t i = 0; i < plainNodes.size(); ++i) {
-            EXPECT_EQ(observedNodes[i]->getSprite(), plainNodes[i]->getSprite()) << i;
-        }
+        expectSameRecords<SpriteList>(folder.write("sprites.txt", text), spriteOf);
     }
 }
 
