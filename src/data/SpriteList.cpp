@@ -129,7 +129,13 @@ bool SpriteList::save(const char* fileName) const {
     file.writeSigned32(nodeCount);
     file.writeSeparator();
     file.writeLineEnd();
-    for (const SpriteNode* node = newest; node != nullptr; node = node->older()) {
+    // Oldest first, the order of the file it was loaded from: a load followed by a save gives the
+    // records back in place, and of two sprites with one id the same one still wins.
+    const SpriteNode* oldest = newest;
+    while (oldest != nullptr && oldest->older() != nullptr) {
+        oldest = oldest->older();
+    }
+    for (const SpriteNode* node = oldest; node != nullptr; node = node->newer()) {
         const Sprite& sprite = node->getSprite();
         file.writeUnsigned32(static_cast<std::uint32_t>(sprite.getId()));
         file.writeSeparator();
@@ -166,6 +172,17 @@ std::int32_t SpriteList::indexOf(std::int32_t id) const {
         }
     }
     return -1;
+}
+
+void SpriteList::append(const Sprite& sprite) {
+    auto node = std::make_unique<SpriteNode>();
+    node->getSprite() = sprite;
+    node->setOlder(newest);
+    if (newest != nullptr) {
+        newest->setNewer(node.get());
+    }
+    newest = node.release();
+    ++nodeCount;
 }
 
 SpriteNode* SpriteList::findNode(std::int32_t id) {

@@ -28,7 +28,10 @@ public:
     void load(RecordReader& file);
     /// The same load, every read told to the reader's observer.
     void load(ObservedReader& file);
-    /// Writes the list, newest sprite first, in the format `load` reads. True when written; on
+    /// Adds a copy of `sprite` as the newest node, as a load adds a record. Draws nothing.
+    void append(const Sprite& sprite);
+    /// Writes the list, oldest sprite first (the order of the file it came from), in the format
+    /// `load` reads. True when written; on
     /// false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
 

@@ -101,7 +101,13 @@ bool SpritePartList::save(const char* fileName) const {
     file.writeSigned32(nodeCount);
     file.writeSeparator();
     file.writeLineEnd();
-    for (const SpritePartNode* node = newest; node != nullptr; node = node->older()) {
+    // Oldest first, the order of the file it was loaded from: a load followed by a save gives the
+    // records back in place, and of two parts with one id the same one still wins.
+    const SpritePartNode* oldest = newest;
+    while (oldest != nullptr && oldest->older() != nullptr) {
+        oldest = oldest->older();
+    }
+    for (const SpritePartNode* node = oldest; node != nullptr; node = node->newer()) {
         const SpritePart& part = node->getPart();
         file.writeText(part.getName());
         file.writeLineEnd();
@@ -131,11 +137,29 @@ std::int32_t SpritePartList::indexOf(std::int32_t id) const {
     return -1;
 }
 
-SpritePart SpritePartList::findPart(std::int32_t id) const {
+void SpritePartList::append(const SpritePart& part) {
+    auto node = std::make_unique<SpritePartNode>();
+    node->setPart(part);
+    node->setOlder(newest);
+    if (newest != nullptr) {
+        newest->setNewer(node.get());
+    }
+    newest = node.release();
+    ++nodeCount;
+}
+
+const SpritePart* SpritePartList::find(std::int32_t id) const {
     for (const SpritePartNode* node = newest; node != nullptr; node = node->older()) {
         if (node->getPart().getId() == id) {
-            return node->getPart();
+            return &node->getPart();
         }
+    }
+    return nullptr;
+}
+
+SpritePart SpritePartList::findPart(std::int32_t id) const {
+    if (const SpritePart* part = find(id)) {
+        return *part;
     }
     drawWhiteText(screen, " SpritePart not found", 120, 200);
     sleepFor(1000);

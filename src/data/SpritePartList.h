@@ -28,7 +28,10 @@ public:
     void load(RecordReader& file);
     /// The same load, every read told to the reader's observer.
     void load(ObservedReader& file);
-    /// Writes the catalogue, newest part first, in the format `load` reads. True when written;
+    /// Adds a copy of `part` as the newest node, as a load adds a record. Draws nothing.
+    void append(const SpritePart& part);
+    /// Writes the catalogue, oldest part first (the order of the file it came from), in the format
+    /// `load` reads. True when written;
     /// on false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
 
@@ -37,6 +40,9 @@ public:
     bool contains(std::int32_t id) const;
     /// Position of the newest part with that id, 0 for the newest node; -1 when there is none.
     std::int32_t indexOf(std::int32_t id) const;
+    /// The newest part with that id, or null; draws nothing and never pauses. Valid while the
+    /// catalogue lives.
+    const SpritePart* find(std::int32_t id) const;
     /// A copy of the newest part with that id. When there is none, draws " SpritePart not found",
     /// pauses one second and returns a default part.
     SpritePart findPart(std::int32_t id) const;

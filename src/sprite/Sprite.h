@@ -64,6 +64,9 @@ public:
     /// 16 bits of its offsets, and the slot before it as parent. The root part thus stands where
     /// the catalogue part stands. Slots past the tenth are never touched, whatever `partCount` is.
     void assemble(const SpritePartList& catalogue);
+    /// As `assemble`, but a missing id gives the default part without the message and the pause:
+    /// for callers that show what the program would draw and mark missing parts themselves.
+    void assembleQuietly(const SpritePartList& catalogue);
 
     /// Replaces the first `oldId` among the part ids in use by `newId`; the slots show it at the
     /// next assembly. Returns `oldId`, or -1 when no id in use matched.
@@ -87,6 +90,9 @@ public:
     friend void PrintTo(const Sprite& sprite, std::ostream* out);
 
 private:
+    /// The one assembly behind both forms; `lookup` turns a part id into the part to copy.
+    template <class Lookup> void assembleWith(Lookup lookup);
+
     std::int32_t id = 1;
     std::uint16_t headerValue1 = 0;
     std::uint16_t x = 100;

@@ -632,6 +632,11 @@ bool DataCheck::run() {
             return record < spriteRecords.size() ? describeSprite(*spriteRecords[record]) : std::string();
         },
         [](const std::string& rest) { return recordsIn<SpriteList>(rest, "4294967295"); });
+    for (std::vector<Finding>* group : {&partFindings, &spriteFindings}) {
+        for (Finding& finding : *group) {
+            finding.fromReading = true;
+        }
+    }
 
     std::vector<Finding> dataFindings;
     const std::string background = backgroundProblem(data.get());

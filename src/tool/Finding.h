@@ -15,6 +15,10 @@ struct Finding {
     std::size_t column = 0;
     Severity severity = Severity::error;
     std::string message;
+    /// The finding tells how the load reads the text (a token cut, dropped or taken for another,
+    /// records made up or left unread), rather than how the data fits together: a save of what was
+    /// loaded changes the file there.
+    bool fromReading = false;
 };
 
 } // namespace partsprite

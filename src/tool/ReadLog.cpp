@@ -5,7 +5,8 @@ namespace partsprite {
 void ReadLog::tokenRead(const TokenRead& read) {
     if (read.field.startsRecord) {
         ++record;
-        if (!read.succeeded && limit == Limit::onePaddingRecord && ++recordsStartedAfterFailure == 2) {
+        if (!read.succeeded && limit != Limit::completeRecords &&
+            ++recordsStartedAfterFailure > paddingKept) {
             stoppedLoad = true;
             throw Stopped{};
         }

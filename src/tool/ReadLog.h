@@ -21,6 +21,9 @@ public:
         /// Stop at the first read made after a failure: the list then holds only the records
         /// that were read completely (one whose last separator is missing at the end included).
         completeRecords,
+        /// As onePaddingRecord, but stop only when the record after `paddingRecordsKept` records
+        /// made from held values begins.
+        boundedPadding,
     };
 
     /// Thrown from `tokenRead` to end the load.
@@ -32,7 +35,8 @@ public:
         std::int32_t record = -1;
     };
 
-    explicit ReadLog(Limit mode) : limit(mode) {}
+    explicit ReadLog(Limit mode, std::int32_t paddingRecordsKept = 1)
+        : limit(mode), paddingKept(mode == Limit::onePaddingRecord ? 1 : paddingRecordsKept) {}
 
     void tokenRead(const TokenRead& read) override;
 
@@ -42,9 +46,10 @@ public:
 
 private:
     Limit limit;
+    std::int32_t paddingKept;
     std::vector<Entry> log;
     std::int32_t record = -1;
-    int recordsStartedAfterFailure = 0;
+    std::int32_t recordsStartedAfterFailure = 0;
     bool stoppedLoad = false;
 };
 

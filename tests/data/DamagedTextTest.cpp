@@ -348,8 +348,6 @@ Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget
     for (std::size_t i = 1; i + perRecord <= lines.size(); i += perRecord) {
         loaded.records.push_back(perRecord == 2 ? lines[i] + "\n" + lines[i + 1] : lines[i]);
     }
-    // Saved newest first.
-    std::reverse(loaded.records.begin(), loaded.records.end());
     return loaded;
 }
 

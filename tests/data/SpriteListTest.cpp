@@ -62,19 +62,31 @@ TEST(SpriteList, LoadsTheExampleAndSavesItInTheSameLayout) {
     EXPECT_EQ(loaded.saved(), "1,\n1,0,32,32,2,3,0,0,4,2,-20,\n");
 }
 
-TEST(SpriteList, SavesNewestFirstAndASecondRoundTripRestoresTheOrder) {
-    const std::string original = "3,\n1,0,32,32,1,5,0,0,\n2,7,8,9,2,3,-1,1,4,2,-20,\n3,0,32,32,0,\n";
+TEST(SpriteList, SavesInFileOrderSoThatTheSameSpriteWinsAnId) {
+    // Two records share id 2; the program finds the later one.
+    const std::string original = "3,\n1,0,32,32,1,5,0,0,\n2,7,8,9,2,3,-1,1,4,2,-20,\n2,0,32,32,0,\n";
     LoadedList loaded(original);
     loaded.watch.forget();
-    const std::string reversed = "3,\n3,0,32,32,0,\n2,7,8,9,2,3,-1,1,4,2,-20,\n1,0,32,32,1,5,0,0,\n";
-    EXPECT_EQ(loaded.saved(), reversed);
+    EXPECT_EQ(loaded.saved(), original);
     EXPECT_EQ(loaded.watch.pauses(), 0);
     EXPECT_TRUE(loaded.watch.showsNow({}));
 
-    LoadedList reloaded(reversed);
+    LoadedList reloaded(original);
     EXPECT_EQ(reloaded.list.findSprite(2), loaded.list.findSprite(2));
-    EXPECT_EQ(reloaded.list.indexOf(1), 0);
-    EXPECT_EQ(reloaded.saved(), original);
+    EXPECT_EQ(reloaded.list.findSprite(2).getPartCount(), 0);
+    EXPECT_EQ(reloaded.list.indexOf(1), 2);
+}
+
+TEST(SpriteList, AppendedSpritesAreNewestAndSavedLast) {
+    LoadedList loaded("1,\n1,0,32,32,0,\n");
+    Sprite added;
+    added.setId(1);
+    added.setHeaderValue1(9);
+    added.setPartCount(0);
+    loaded.list.append(added);
+    EXPECT_EQ(loaded.list.count(), 2);
+    EXPECT_EQ(loaded.list.findSprite(1).getHeaderValue1(), 9);
+    EXPECT_EQ(loaded.saved(), "2,\n1,0,32,32,0,\n1,9,32,32,0,\n");
 }
 
 TEST(SpriteList, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
@@ -119,8 +131,8 @@ TEST(SpriteList, FieldsKeepTheirWidths) {
               listed(65536, 0, 65535, 4464, {{-1, -2147483647 - 1, 2147483647}}));
     EXPECT_EQ(loaded.list.findSprite(7), listed(7, 0, 0, 0, {}));
     EXPECT_EQ(loaded.list.findSprite(-1), listed(-1, 65535, 0, 0, {{-2, -5, 6}}));
-    EXPECT_EQ(loaded.saved(), "3,\n4294967295,65535,0,0,1,4294967294,-5,6,\n7,0,0,0,0,\n"
-                              "65536,0,65535,4464,1,4294967295,-2147483648,2147483647,\n");
+    EXPECT_EQ(loaded.saved(), "3,\n65536,0,65535,4464,1,4294967295,-2147483648,2147483647,\n7,0,0,0,0,\n"
+                              "4294967295,65535,0,0,1,4294967294,-5,6,\n");
 }
 
 TEST(SpriteList, APartCountAboveTenKeepsTheFirstTenAndTheNextRecordInPlace) {

@@ -30,7 +30,7 @@ SpritePart catalogued(const char* name, std::int32_t id, std::uint16_t sheet, st
     return part;
 }
 
-TEST(SpritePartList, LoadsTheExampleSavesItNewestFirstAndASecondRoundTripRestoresTheOrder) {
+TEST(SpritePartList, LoadsTheExampleAndSavesItInFileOrder) {
     FixtureFolder folder;
     ScreenWatch watch;
     SpritePartList catalogue;
@@ -44,7 +44,7 @@ TEST(SpritePartList, LoadsTheExampleSavesItNewestFirstAndASecondRoundTripRestore
 
     watch.forget();
     ASSERT_TRUE(catalogue.save(folder.path("saved.txt").c_str()));
-    EXPECT_EQ(folder.read("saved.txt"), "2,\ntorso\n2,3,1,0,32,48,\nhead\n1,3,0,0,32,32,\n");
+    EXPECT_EQ(folder.read("saved.txt"), twoParts);
     EXPECT_EQ(watch.pauses(), 0);
     EXPECT_TRUE(watch.showsNow({}));
 
@@ -53,9 +53,7 @@ TEST(SpritePartList, LoadsTheExampleSavesItNewestFirstAndASecondRoundTripRestore
     ASSERT_EQ(reloaded.count(), 2);
     EXPECT_EQ(reloaded.findPart(1), catalogue.findPart(1));
     EXPECT_EQ(reloaded.findPart(2), catalogue.findPart(2));
-    EXPECT_EQ(reloaded.indexOf(1), 0);
-    ASSERT_TRUE(reloaded.save(folder.path("again.txt").c_str()));
-    EXPECT_EQ(folder.read("again.txt"), twoParts);
+    EXPECT_EQ(reloaded.indexOf(1), catalogue.indexOf(1));
 }
 
 TEST(SpritePartList, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
@@ -121,7 +119,7 @@ TEST(SpritePartList, LineEndsAndBlanksBetweenTokensDoNotMatter) {
         SpritePartList catalogue;
         catalogue.load(folder.write("charparts.txt", layout).c_str());
         ASSERT_TRUE(catalogue.save(folder.path("saved.txt").c_str()));
-        EXPECT_EQ(folder.read("saved.txt"), "2,\ntorso\n2,3,1,0,32,48,\nhead\n1,3,0,0,32,32,\n");
+        EXPECT_EQ(folder.read("saved.txt"), twoParts);
     }
 }
 

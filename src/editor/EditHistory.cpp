@@ -1,0 +1,30 @@
+#include "editor/EditHistory.h"
+
+#include <utility>
+
+namespace partsprite {
+
+void EditHistory::push(SpriteEdit edit) {
+    steps.resize(applied);
+    if (savedAt && *savedAt > applied) {
+        savedAt.reset();
+    }
+    steps.push_back(std::move(edit));
+    ++applied;
+}
+
+const SpriteEdit* EditHistory::undo() {
+    if (!canUndo()) {
+        return nullptr;
+    }
+    return &steps[--applied];
+}
+
+const SpriteEdit* EditHistory::redo() {
+    if (!canRedo()) {
+        return nullptr;
+    }
+    return &steps[applied++];
+}
+
+} // namespace partsprite

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "editor/SpriteEdit.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace partsprite {
+
+/// The edits made since the document was opened, and how many of them are in effect. Limited only
+/// by memory: every step keeps just the records it touched.
+class EditHistory {
+public:
+    /// Records `edit` as the newest step in effect; the steps that were undone are dropped.
+    void push(SpriteEdit edit);
+
+    /// The step to undo and, after it, the step to redo; null when there is none. The history
+    /// counts the step as undone (or redone) when it hands it out.
+    const SpriteEdit* undo();
+    const SpriteEdit* redo();
+
+    bool canUndo() const { return applied > 0; }
+    bool canRedo() const { return applied < steps.size(); }
+
+    /// Notes that the files now hold what the steps in effect give.
+    void markSaved() { savedAt = applied; }
+    /// Whether the steps in effect differ from those at the last save (or at opening).
+    bool isModified() const { return savedAt != applied; }
+
+private:
+    std::vector<SpriteEdit> steps;
+    std::size_t applied = 0;
+    // Empty once the saved state was undone and a new step replaced it: no undo leads back.
+    std::optional<std::size_t> savedAt = 0;
+};
+
+} // namespace partsprite

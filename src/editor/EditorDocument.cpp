@@ -1,0 +1,674 @@
+#include "editor/EditorDocument.h"
+
+#include "data/SpriteList.h"
+#include "editor/QuietLoads.h"
+#include "tool/BoundedLoad.h"
+#include "tool/DataCheck.h"
+#include "tool/LineIndex.h"
+#include "tool/ReadLog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace partsprite {
+
+namespace {
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a 32-bit offset gives the part: its low 16 bits, read as signed.
+int effectiveOffset(std::int32_t offset) {
+    return static_cast<std::int16_t>(offset);
+}
+
+// The offset that puts a slot at `to` from a slot at `from`. Positions wrap at 16 bits as the
+// parts' own arithmetic does, so every difference has an offset that reproduces it.
+std::int32_t offsetBetween(int from, int to) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(to - from));
+}
+
+// Keeps `delta` to what leaves `offset + delta` inside the slots' range.
+int keepInRange(int offset, int delta) {
+    return std::clamp(offset + delta, static_cast<int>(EditorDocument::minOffset),
+                      static_cast<int>(EditorDocument::maxOffset)) -
+           offset;
+}
+
+std::string place(const Finding& finding) {
+    std::string text = finding.file;
+    if (finding.line > 0) {
+        text += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
+    }
+    return text + ": " + finding.message;
+}
+
+} // namespace
+
+EditorDocument::EditorDocument(DataFiles toEdit) : files(std::move(toEdit)) {
+    const QuietLoads quiet;
+    {
+        ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
+        loadBounded(catalogue, files.parts, log);
+    }
+    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
+        parts.push_back(&node->getPart());
+    }
+    std::reverse(parts.begin(), parts.end());
+
+    SpriteList loaded;
+    ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
+    loadBounded(loaded, files.sprites, log);
+    for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
+        sprites.push_back(node->getSprite());
+    }
+    std::reverse(sprites.begin(), sprites.end());
+    indexReads(log);
+    if (!sprites.empty()) {
+        selection.sprite = 0;
+    }
+    refreshFindings();
+}
+
+void EditorDocument::indexReads(const ReadLog& log) {
+    recordReads.clear();
+    const std::string text = contentOf(files.sprites);
+    const LineIndex lines(text);
+    for (const ReadLog::Entry& entry : log.entries()) {
+        if (entry.record < 0 || entry.read.kind == TokenRead::Kind::separator || entry.read.alreadyFailed) {
+            continue;
+        }
+        const LineIndex::Place where = lines.placeOf(entry.read.start);
+        recordReads.push_back(RecordRead{where.line, where.column, static_cast<std::size_t>(entry.record),
+                                         entry.read.field.part});
+    }
+}
+
+bool EditorDocument::isFound(std::size_t index) const {
+    if (foundRevision != revision || lastWithId.empty()) {
+        lastWithId.clear();
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            lastWithId[sprites[i].getId()] = i;
+        }
+        foundRevision = revision;
+    }
+    const auto found = index < sprites.size() ? lastWithId.find(sprites[index].getId()) : lastWithId.end();
+    return found != lastWithId.end() && found->second == index;
+}
+
+void EditorDocument::selectSprite(std::size_t index) {
+    if (index >= sprites.size() || (selection.sprite == index && selection.slot == -1)) {
+        return;
+    }
+    selection = Selection{index, -1};
+    touch();
+}
+
+void EditorDocument::selectSlot(int slot) {
+    if (!selection.sprite) {
+        return;
+    }
+    const int inUse = sprites[*selection.sprite].getPartCount();
+    const int chosen = slot >= 0 && slot < inUse ? slot : -1;
+    if (chosen != selection.slot) {
+        selection.slot = chosen;
+        touch();
+    }
+}
+
+void EditorDocument::assemble(Sprite& record) const {
+    record.assembleQuietly(catalogue);
+}
+
+std::vector<EditorDocument::Point> EditorDocument::positionsOf(const Sprite& record) const {
+    Sprite assembled = record;
+    assemble(assembled);
+    std::vector<Point> places;
+    for (std::size_t i = 0; i < assembled.getPartCount(); ++i) {
+        SpritePart& part = *assembled.getPart(i);
+        places.push_back(Point{part.getX(), part.getY()});
+    }
+    return places;
+}
+
+std::vector<EditorDocument::SlotBox> EditorDocument::slotBoxes(std::size_t index) const {
+    std::vector<SlotBox> boxes;
+    if (index >= sprites.size()) {
+        return boxes;
+    }
+    Sprite assembled = sprites[index];
+    assemble(assembled);
+    for (std::size_t i = 0; i < assembled.getPartCount(); ++i) {
+        SpritePart& part = *assembled.getPart(i);
+        boxes.push_back(SlotBox{Point{part.getX(), part.getY()}, 2 * part.getWidth(), 2 * part.getHeight(),
+                                catalogue.find(assembled.getPartIds()[i]) != nullptr});
+    }
+    return boxes;
+}
+
+int EditorDocument::slotAt(Point point) const {
+    if (!selection.sprite) {
+        return -1;
+    }
+    const std::vector<SlotBox> boxes = slotBoxes(*selection.sprite);
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        const SlotBox& box = boxes[i];
+        if (point.x >= box.corner.x && point.x < box.corner.x + box.width && point.y >= box.corner.y &&
+            point.y < box.corner.y + box.height) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Sprite* EditorDocument::selectedSprite() {
+    return selection.sprite ? &sprites[*selection.sprite] : nullptr;
+}
+
+EditorDocument::Outcome EditorDocument::commitSelected(const Sprite& changed, int slotAfter,
+                                                       std::string message) {
+    Sprite& current = *selectedSprite();
+    if (changed == current) {
+        return Outcome{false, std::move(message)};
+    }
+    SpriteEdit edit;
+    edit.selectionBefore = selection;
+    edit.changes.push_back(
+        SpriteEdit::Change{SpriteEdit::Change::Kind::replace, *selection.sprite, current, changed});
+    current = changed;
+    selection.slot = slotAfter;
+    edit.selectionAfter = selection;
+    history.push(std::move(edit));
+    touch();
+    return Outcome{true, std::move(message)};
+}
+
+EditorDocument::Outcome EditorDocument::beginDrag(int slot, bool alone) {
+    drag.reset();
+    selectSlot(slot);
+    if (selection.slot < 0) {
+        return Outcome{false, {}};
+    }
+    if (selection.slot == 0) {
+        return Outcome{false,
+                       "the root part stands where the catalogue puts it; dragging it moves the view only"};
+    }
+    drag = Drag{selection.slot, alone, *selectedSprite(), selection};
+    return Outcome{};
+}
+
+EditorDocument::Outcome EditorDocument::dragTo(int dx, int dy) {
+    if (!drag) {
+        return Outcome{};
+    }
+    Sprite moved = drag->start;
+    const auto k = static_cast<std::size_t>(drag->slot);
+    const bool hasNext = drag->alone && k + 1 < moved.getPartCount();
+    std::int32_t* const xs = moved.getPartXOffsets();
+    std::int32_t* const ys = moved.getPartYOffsets();
+    for (auto [offsets, delta] : {std::pair{xs, dx}, std::pair{ys, dy}}) {
+        int applied = keepInRange(effectiveOffset(offsets[k]), delta);
+        if (hasNext) {
+            // The next slot takes the opposite move; both have to stay in range.
+            applied = -keepInRange(effectiveOffset(offsets[k + 1]), -applied);
+        }
+        // Untouched offsets keep what the file gave them, even beyond 16 bits.
+        if (applied != 0) {
+            offsets[k] = effectiveOffset(offsets[k]) + applied;
+            if (hasNext) {
+                offsets[k + 1] = effectiveOffset(offsets[k + 1]) - applied;
+            }
+        }
+    }
+    Sprite& current = *selectedSprite();
+    if (!(moved == current)) {
+        current = moved;
+        touch();
+    }
+    return Outcome{};
+}
+
+void EditorDocument::endDrag() {
+    if (!drag) {
+        return;
+    }
+    Sprite& current = *selectedSprite();
+    if (!(current == drag->start)) {
+        SpriteEdit edit;
+        edit.selectionBefore = drag->selectionBefore;
+        edit.changes.push_back(
+            SpriteEdit::Change{SpriteEdit::Change::Kind::replace, *selection.sprite, drag->start, current});
+        edit.selectionAfter = selection;
+        history.push(std::move(edit));
+    }
+    drag.reset();
+}
+
+EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr || selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    if (selection.slot == 0) {
+        return Outcome{false, "the root part stands where the catalogue puts it; its offsets move nothing"};
+    }
+    Sprite moved = *record;
+    const auto k = static_cast<std::size_t>(selection.slot);
+    moved.setPartXOffset(k, effectiveOffset(moved.getPartXOffsets()[k]) +
+                                keepInRange(effectiveOffset(moved.getPartXOffsets()[k]), dx));
+    moved.setPartYOffset(k, effectiveOffset(moved.getPartYOffsets()[k]) +
+                                keepInRange(effectiveOffset(moved.getPartYOffsets()[k]), dy));
+    return commitSelected(moved, selection.slot);
+}
+
+EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t y) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr || selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    for (const std::int64_t value : {x, y}) {
+        if (value < minOffset || value > maxOffset) {
+            return Outcome{false, "an offset must lie between -32768 and 32767, the range a slot keeps"};
+        }
+    }
+    Sprite moved = *record;
+    const auto k = static_cast<std::size_t>(selection.slot);
+    moved.setPartXOffset(k, static_cast<std::int32_t>(x));
+    moved.setPartYOffset(k, static_cast<std::int32_t>(y));
+    return commitSelected(moved, selection.slot,
+                          selection.slot == 0 ? "the root part's offsets are kept but move nothing" : "");
+}
+
+EditorDocument::Outcome EditorDocument::setPartId(std::int64_t partId) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr || selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    if (partId < std::numeric_limits<std::int32_t>::min() ||
+        partId > std::numeric_limits<std::uint32_t>::max()) {
+        return Outcome{false, "a part id must lie between -2147483648 and 4294967295"};
+    }
+    Sprite changed = *record;
+    // The file keeps part ids as unsigned 32-bit numbers and the sprite as signed: the same bits.
+    changed.setPartId(static_cast<std::size_t>(selection.slot),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(partId)));
+    const bool known = catalogue.find(changed.getPartIds()[selection.slot]) != nullptr;
+    return commitSelected(changed, selection.slot,
+                          known ? ""
+                                : "the catalogue has no part " + std::to_string(partId) +
+                                      ": the program shows the default part there");
+}
+
+void EditorDocument::placeSlots(Sprite& record, const std::vector<std::int32_t>& ids,
+                                const std::vector<Point>& places) {
+    record.setPartCount(static_cast<std::uint16_t>(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        record.setPartId(i, ids[i]);
+        if (i > 0) {
+            record.setPartXOffset(i, offsetBetween(places[i - 1].x, places[i].x));
+            record.setPartYOffset(i, offsetBetween(places[i - 1].y, places[i].y));
+        }
+    }
+}
+
+EditorDocument::Outcome EditorDocument::addSlot(std::int32_t partId) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr) {
+        return Outcome{false, "select a sprite first"};
+    }
+    const int inUse = record->getPartCount();
+    if (inUse >= Sprite::maxParts) {
+        return Outcome{false, "a sprite holds at most 10 parts: remove one before adding another"};
+    }
+    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
+    std::vector<Point> places = positionsOf(*record);
+    const int after = selection.slot >= 0 ? selection.slot : inUse - 1;
+    const auto at = static_cast<std::size_t>(after + 1);
+    // Where the slot before it stands, so no later slot moves; the root place for a first slot.
+    const Point place = after >= 0 ? places[static_cast<std::size_t>(after)] : rootPlace();
+    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), partId);
+    places.insert(places.begin() + static_cast<std::ptrdiff_t>(at), place);
+    Sprite changed = *record;
+    placeSlots(changed, ids, places);
+    if (at == 0) {
+        changed.setPartXOffset(0, 0);
+        changed.setPartYOffset(0, 0);
+    }
+    return commitSelected(changed, static_cast<int>(at),
+                          catalogue.find(partId) != nullptr
+                              ? ""
+                              : "the catalogue has no part " + std::to_string(partId) +
+                                    ": the program shows the default part there");
+}
+
+EditorDocument::Point EditorDocument::rootPlace() const {
+    // Every catalogue part, and the default part, stands at the default position of a part.
+    SpritePart part;
+    return Point{part.getX(), part.getY()};
+}
+
+EditorDocument::Outcome EditorDocument::removeSlot() {
+    Sprite* record = selectedSprite();
+    if (record == nullptr || selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    const int inUse = record->getPartCount();
+    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
+    std::vector<Point> places = positionsOf(*record);
+    const auto at = static_cast<std::size_t>(selection.slot);
+    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
+    places.erase(places.begin() + static_cast<std::ptrdiff_t>(at));
+    std::string message;
+    if (at == 0 && !places.empty()) {
+        places[0] = rootPlace();
+        message = "the next part became the root and stands at the root's place";
+    }
+    Sprite changed = *record;
+    placeSlots(changed, ids, places);
+    const int remaining = inUse - 1;
+    return commitSelected(changed, remaining == 0 ? -1 : std::min(selection.slot, remaining - 1),
+                          std::move(message));
+}
+
+EditorDocument::Outcome EditorDocument::moveSlot(bool towardsRoot) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr || selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    const int inUse = record->getPartCount();
+    const int from = selection.slot;
+    const int to = towardsRoot ? from - 1 : from + 1;
+    if (to < 0 || to >= inUse) {
+        return Outcome{false, towardsRoot ? "the root part is first already" : "this part is last already"};
+    }
+    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
+    std::vector<Point> places = positionsOf(*record);
+    std::swap(ids[static_cast<std::size_t>(from)], ids[static_cast<std::size_t>(to)]);
+    std::swap(places[static_cast<std::size_t>(from)], places[static_cast<std::size_t>(to)]);
+    std::string message;
+    if (std::min(from, to) == 0) {
+        places[0] = rootPlace();
+        message = "the new root part stands at the root's place, which comes from the catalogue";
+    }
+    Sprite changed = *record;
+    placeSlots(changed, ids, places);
+    return commitSelected(changed, to, std::move(message));
+}
+
+EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std::int64_t second,
+                                                        std::int64_t third) {
+    Sprite* record = selectedSprite();
+    if (record == nullptr) {
+        return Outcome{false, "select a sprite first"};
+    }
+    for (const std::int64_t value : {first, second, third}) {
+        if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
+            return Outcome{false, "a header value must lie between 0 and 65535"};
+        }
+    }
+    Sprite changed = *record;
+    changed.setHeaderValue1(static_cast<std::uint16_t>(first));
+    changed.setHeaderValue2(static_cast<std::uint16_t>(second));
+    changed.setHeaderValue3(static_cast<std::uint16_t>(third));
+    return commitSelected(changed, selection.slot);
+}
+
+std::int32_t EditorDocument::nextFreeId() const {
+    if (sprites.empty()) {
+        return 1;
+    }
+    std::int32_t largest = std::numeric_limits<std::int32_t>::min();
+    for (const Sprite& sprite : sprites) {
+        largest = std::max(largest, sprite.getId());
+    }
+    if (largest < 1) {
+        return 1;
+    }
+    if (largest < std::numeric_limits<std::int32_t>::max()) {
+        return largest + 1;
+    }
+    std::unordered_set<std::int32_t> used;
+    for (const Sprite& sprite : sprites) {
+        used.insert(sprite.getId());
+    }
+    std::int32_t id = 1;
+    while (used.count(id) > 0) {
+        ++id;
+    }
+    return id;
+}
+
+EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
+    SpriteEdit edit;
+    edit.selectionBefore = selection;
+    edit.changes.push_back(SpriteEdit::Change{SpriteEdit::Change::Kind::insert, at, Sprite(), sprite});
+    sprites.insert(sprites.begin() + static_cast<std::ptrdiff_t>(at), sprite);
+    selection = Selection{at, -1};
+    edit.selectionAfter = selection;
+    history.push(std::move(edit));
+    touch();
+    return Outcome{true, "sprite " + std::to_string(sprite.getId()) + " added"};
+}
+
+EditorDocument::Outcome EditorDocument::newSprite() {
+    Sprite sprite;
+    sprite.setId(nextFreeId());
+    sprite.setPartCount(0);
+    return insertSprite(sprites.size(), sprite);
+}
+
+EditorDocument::Outcome EditorDocument::duplicateSprite() {
+    const Sprite* record = selectedSprite();
+    if (record == nullptr) {
+        return Outcome{false, "select a sprite first"};
+    }
+    Sprite copy = *record;
+    copy.setId(nextFreeId());
+    return insertSprite(*selection.sprite + 1, copy);
+}
+
+EditorDocument::Outcome EditorDocument::deleteSprite() {
+    if (!selection.sprite) {
+        return Outcome{false, "select a sprite first"};
+    }
+    const std::size_t at = *selection.sprite;
+    SpriteEdit edit;
+    edit.selectionBefore = selection;
+    edit.changes.push_back(SpriteEdit::Change{SpriteEdit::Change::Kind::erase, at, sprites[at], Sprite()});
+    const std::int32_t id = sprites[at].getId();
+    sprites.erase(sprites.begin() + static_cast<std::ptrdiff_t>(at));
+    selection = sprites.empty() ? Selection{} : Selection{std::min(at, sprites.size() - 1), -1};
+    edit.selectionAfter = selection;
+    history.push(std::move(edit));
+    touch();
+    return Outcome{true, "sprite " + std::to_string(id) + " deleted"};
+}
+
+void EditorDocument::apply(const SpriteEdit& edit, bool forwards) {
+    const auto applyOne = [this, forwards](const SpriteEdit::Change& change) {
+        using Kind = SpriteEdit::Change::Kind;
+        const auto at = sprites.begin() + static_cast<std::ptrdiff_t>(change.index);
+        const bool adds = (change.kind == Kind::insert) == forwards;
+        if (change.kind == Kind::replace) {
+            sprites[change.index] = forwards ? change.after : change.before;
+        } else if (adds) {
+            sprites.insert(at, forwards ? change.after : change.before);
+        } else {
+            sprites.erase(at);
+        }
+    };
+    if (forwards) {
+        std::for_each(edit.changes.begin(), edit.changes.end(), applyOne);
+    } else {
+        std::for_each(edit.changes.rbegin(), edit.changes.rend(), applyOne);
+    }
+    selection = forwards ? edit.selectionAfter : edit.selectionBefore;
+    touch();
+}
+
+bool EditorDocument::undo() {
+    endDrag();
+    const SpriteEdit* edit = history.undo();
+    if (edit == nullptr) {
+        return false;
+    }
+    apply(*edit, false);
+    return true;
+}
+
+bool EditorDocument::redo() {
+    endDrag();
+    const SpriteEdit* edit = history.redo();
+    if (edit == nullptr) {
+        return false;
+    }
+    apply(*edit, true);
+    return true;
+}
+
+std::vector<std::string> EditorDocument::unconfirmedLosses() const {
+    std::vector<std::string> lines;
+    for (const auto& [losses, overwritten] :
+         {std::pair{&partsLosses, partsOverwritten}, std::pair{&spritesLosses, spritesOverwritten}}) {
+        if (!overwritten) {
+            lines.insert(lines.end(), losses->begin(), losses->end());
+        }
+    }
+    return lines;
+}
+
+EditorDocument::Outcome EditorDocument::save() {
+    endDrag();
+    SpritePartList catalogueOut;
+    for (const SpritePart* part : parts) {
+        catalogueOut.append(*part);
+    }
+    SpriteList spritesOut;
+    for (const Sprite& sprite : sprites) {
+        spritesOut.append(sprite);
+    }
+    // Both files are written beside their targets first and put in place only when both were
+    // written, so that a failure leaves both old files as they were.
+    const std::string partsNew = files.parts + ".partsprite-edit";
+    const std::string spritesNew = files.sprites + ".partsprite-edit";
+    std::error_code ignored;
+    const auto discard = [&] {
+        std::filesystem::remove(partsNew, ignored);
+        std::filesystem::remove(spritesNew, ignored);
+    };
+    for (const auto& [written, target] : {std::pair{catalogueOut.save(partsNew.c_str()), &files.parts},
+                                          std::pair{spritesOut.save(spritesNew.c_str()), &files.sprites}}) {
+        if (!written) {
+            discard();
+            return Outcome{false, "cannot write " + *target +
+                                      ": the folder may not be writable or the disk may be full; nothing was "
+                                      "changed and the edits are kept"};
+        }
+    }
+    // The sprite list first: it is the file with the edits, and a target that cannot be replaced
+    // (a folder in its place, say) is met before anything was replaced.
+    for (const auto& [written, target] :
+         {std::pair{&spritesNew, &files.sprites}, std::pair{&partsNew, &files.parts}}) {
+        std::error_code error;
+        std::filesystem::rename(*written, *target, error);
+        if (error) {
+            discard();
+            return Outcome{false,
+                           "cannot replace " + *target + ": " + error.message() + "; the edits are kept"};
+        }
+    }
+    history.markSaved();
+    partsOverwritten = true;
+    spritesOverwritten = true;
+    refreshFindings();
+    touch();
+    return Outcome{true, "saved " + files.parts + " and " + files.sprites};
+}
+
+bool EditorDocument::refreshFindings() {
+    const QuietLoads quiet;
+    findings.clear();
+    // The check refuses a missing file; the editor starts such a list empty, so the check reads an
+    // empty stand-in in its place and its findings about the stand-in are dropped.
+    std::error_code ignored;
+    const std::filesystem::path standIn =
+        std::filesystem::temp_directory_path() / ("partsprite-edit-empty-" + std::to_string(::getpid()));
+    DataFiles checked = files;
+    std::vector<std::string> missing;
+    for (std::string* path : {&checked.parts, &checked.sprites}) {
+        if (!std::filesystem::exists(*path, ignored)) {
+            missing.push_back(*path);
+            std::ofstream(standIn).flush();
+            *path = standIn.string();
+        }
+    }
+    DataCheck check(checked);
+    const bool ran = check.run();
+    std::filesystem::remove(standIn, ignored);
+    for (const std::string& path : missing) {
+        findings.push_back(
+            Finding{path, 0, 0, Finding::Severity::warning,
+                    "there is no such file yet: the list starts empty and the first save creates it"});
+    }
+    if (!ran) {
+        for (const std::string& error : check.getReadErrors()) {
+            findings.push_back(Finding{files.data, 0, 0, Finding::Severity::error, error});
+        }
+        return false;
+    }
+    for (const Finding& finding : check.getFindings()) {
+        if (finding.file != standIn.string()) {
+            findings.push_back(finding);
+        }
+    }
+    // What the loaders made of the text can only be lost by the first save over each file.
+    if (!lossesTaken) {
+        lossesTaken = true;
+        for (const Finding& finding : findings) {
+            if (finding.fromReading) {
+                (finding.file == files.parts ? partsLosses : spritesLosses).push_back(place(finding));
+            }
+        }
+    }
+    // The records now stand where the file on disk has them.
+    if (spritesOverwritten) {
+        SpriteList reread;
+        ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
+        loadBounded(reread, files.sprites, log);
+        indexReads(log);
+    }
+    return true;
+}
+
+std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
+    if (finding.file != files.sprites || finding.line == 0) {
+        return std::nullopt;
+    }
+    const auto after = std::upper_bound(
+        recordReads.begin(), recordReads.end(), finding, [](const Finding& f, const RecordRead& read) {
+            return f.line != read.line ? f.line < read.line : f.column < read.column;
+        });
+    if (after == recordReads.begin()) {
+        return std::nullopt;
+    }
+    const RecordRead& read = *std::prev(after);
+    if (read.record >= sprites.size()) {
+        return std::nullopt;
+    }
+    const int inUse = sprites[read.record].getPartCount();
+    return Selection{read.record, read.part >= 0 && read.part < inUse ? read.part : -1};
+}
+
+} // namespace partsprite

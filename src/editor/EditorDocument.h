@@ -1,0 +1,205 @@
+#pragma once
+
+#include "data/SpritePartList.h"
+#include "editor/EditHistory.h"
+#include "editor/Selection.h"
+#include "editor/SpriteEdit.h"
+#include "sprite/Sprite.h"
+#include "tool/DataFiles.h"
+#include "tool/Finding.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace partsprite {
+
+class ReadLog;
+
+/// What the editor edits: the part catalogue and the sprite list of one data folder, as the
+/// program reads them, the selection, the history of edits and saving. Knows nothing of a window;
+/// every operation returns at once, never pauses and draws nothing.
+///
+/// Sprites are kept in file order as records (ids, header values and the per-slot part ids and
+/// offsets); assembly happens only on copies, so the records never link to each other.
+class EditorDocument {
+public:
+    /// A point in pixels of the program's screen.
+    struct Point {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Point&) const = default;
+    };
+
+    /// What an edit did: whether the document changed, and what to tell the user (a refusal, or a
+    /// remark on what happened); empty when there is nothing to say.
+    struct Outcome {
+        bool changed = false;
+        std::string message;
+    };
+
+    /// Where a slot stands and how large it is drawn, in pixels of the program's screen.
+    struct SlotBox {
+        Point corner;
+        int width = 0;
+        int height = 0;
+        /// The catalogue holds the slot's part id; otherwise the slot shows the default part.
+        bool known = true;
+    };
+
+    /// The smallest and largest offset a slot keeps.
+    static constexpr std::int32_t minOffset = -32768;
+    static constexpr std::int32_t maxOffset = 32767;
+    /// The most records of a count larger than the file that the document holds: the program
+    /// would make them all, each a copy of the values read last.
+    static constexpr std::int32_t maxPaddingRecords = 10000;
+
+    /// Loads `files.parts` and `files.sprites` as the program reads them, without its pauses and
+    /// status texts. A missing file gives an empty list, which `save` creates.
+    explicit EditorDocument(DataFiles files);
+
+    const DataFiles& getFiles() const { return files; }
+    const SpritePartList& getCatalogue() const { return catalogue; }
+    /// The catalogue's parts in file order; valid while the document lives.
+    const std::vector<const SpritePart*>& getParts() const { return parts; }
+    /// The sprite records in file order.
+    const std::vector<Sprite>& getSprites() const { return sprites; }
+    /// Whether a lookup of the sprite's id finds this record (the last one with that id).
+    bool isFound(std::size_t index) const;
+
+    const Selection& getSelection() const { return selection; }
+    /// Selects the sprite at `index` (ignored when out of range) and no slot.
+    void selectSprite(std::size_t index);
+    /// Selects slot `slot` of the selected sprite; -1, or a slot not in use, selects none.
+    void selectSlot(int slot);
+
+    /// A copy of `record` assembled from the catalogue as the program assembles it, except that a
+    /// missing part id costs no message and no pause. Assemble it in place: a copy of an assembled
+    /// sprite stays linked to its source.
+    void assemble(Sprite& record) const;
+    /// The slots in use of sprite `index`, where the program draws them.
+    std::vector<SlotBox> slotBoxes(std::size_t index) const;
+    /// The topmost slot of the selected sprite whose drawn area holds `point`, or -1. Later slots
+    /// are drawn over earlier ones.
+    int slotAt(Point point) const;
+
+    /// Starts dragging `slot` of the selected sprite (which gets selected). With `alone`, the slot
+    /// moves by itself and the later slots stay where they are; otherwise they move with it, as the
+    /// chain does. The root slot cannot be dragged: its place comes from the catalogue.
+    Outcome beginDrag(int slot, bool alone);
+    /// Moves the dragged slot by (`dx`, `dy`) pixels of the program's screen from where the drag
+    /// began, kept to what the offsets can hold.
+    Outcome dragTo(int dx, int dy);
+    /// Ends the drag as one step of the history (none when nothing moved).
+    void endDrag();
+    bool isDragging() const { return drag.has_value(); }
+
+    /// Moves the selected slot and the later ones by (`dx`, `dy`) pixels as one step.
+    Outcome nudge(int dx, int dy);
+    /// Gives the selected slot the offsets `x`, `y` (refused outside minOffset..maxOffset).
+    Outcome setOffsets(std::int64_t x, std::int64_t y);
+    /// Gives the selected slot the part id `partId` (refused outside the 32-bit ids).
+    Outcome setPartId(std::int64_t partId);
+    /// Adds a slot with part `partId` after the selected slot (at the end when none is selected),
+    /// standing where the slot before it stands so that no later slot moves; refused at ten slots.
+    Outcome addSlot(std::int32_t partId);
+    /// Removes the selected slot; the later slots stay where they are on the screen.
+    Outcome removeSlot();
+    /// Moves the selected slot one place towards the root (`towardsRoot`) or away from it, keeping
+    /// every slot where it is on the screen; a slot that becomes the root stands where the root
+    /// stands, since that place comes from the catalogue.
+    Outcome moveSlot(bool towardsRoot);
+    /// Sets the selected sprite's three header values (each refused outside 0..65535).
+    Outcome setHeaderValues(std::int64_t first, std::int64_t second, std::int64_t third);
+
+    /// A sprite with the next free id and no parts, after the last one, selected.
+    Outcome newSprite();
+    /// A copy of the selected sprite with the next free id, right after it, selected.
+    Outcome duplicateSprite();
+    /// Removes the selected sprite; its neighbour gets selected.
+    Outcome deleteSprite();
+    /// The smallest id above every id in the list, or the smallest unused positive id when the
+    /// largest id is the largest there is.
+    std::int32_t nextFreeId() const;
+
+    bool undo();
+    bool redo();
+    bool canUndo() const { return history.canUndo(); }
+    bool canRedo() const { return history.canRedo(); }
+    /// Whether there are edits that the files do not hold.
+    bool isModified() const { return history.isModified(); }
+    /// Raised by every change of the records or the selection, for views that redraw on change.
+    std::uint64_t getRevision() const { return revision; }
+
+    /// What the program's loader dropped or changed in the files as they are on disk, one line
+    /// each, for files that `save` has not yet overwritten: the user confirms these before the
+    /// first save. Empty when nothing would be lost.
+    std::vector<std::string> unconfirmedLosses() const;
+    /// Writes both files through the lists' `save`, the records in file order. On failure neither
+    /// file is changed and the edits stay; the result's message tells why.
+    Outcome save();
+
+    /// The findings of the check of the folder, as last refreshed; empty before.
+    const std::vector<Finding>& getFindings() const { return findings; }
+    /// Runs the check on the folder again (needs the library started, as the check reads the
+    /// datafile). False when a file cannot be read; the reasons are then in `getFindings` as errors.
+    bool refreshFindings();
+    /// The sprite and slot that `finding` is about, when it names a place in the sprite list that
+    /// lies in a record the document holds.
+    std::optional<Selection> placeOf(const Finding& finding) const;
+
+private:
+    struct Drag {
+        int slot = 0;
+        bool alone = false;
+        Sprite start;
+        Selection selectionBefore;
+    };
+    /// Where the reads of the sprite list's records began, to place findings.
+    struct RecordRead {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        std::size_t record = 0;
+        int part = -1;
+    };
+
+    Sprite* selectedSprite();
+    /// Replaces the selected sprite with `changed` as one step; nothing when they are equal.
+    Outcome commitSelected(const Sprite& changed, int slotAfter, std::string message = {});
+    void apply(const SpriteEdit& edit, bool forwards);
+    void touch() { ++revision; }
+    /// The chain positions of the slots in use of `record`.
+    std::vector<Point> positionsOf(const Sprite& record) const;
+    /// Gives `record` the slots `ids` standing at `places` (root first), each offset worked out
+    /// from the places; the root keeps its offsets. Positions wrap at 16 bits, so every place has one.
+    static void placeSlots(Sprite& record, const std::vector<std::int32_t>& ids,
+                           const std::vector<Point>& places);
+    /// Where every root part stands: catalogue parts carry the default position of a part.
+    Point rootPlace() const;
+    Outcome insertSprite(std::size_t at, const Sprite& sprite);
+    void indexReads(const ReadLog& log);
+
+    DataFiles files;
+    SpritePartList catalogue;
+    std::vector<const SpritePart*> parts;
+    std::vector<Sprite> sprites;
+    Selection selection;
+    EditHistory history;
+    std::optional<Drag> drag;
+    std::uint64_t revision = 0;
+    // Which record each id finds, rebuilt when the records changed.
+    mutable std::unordered_map<std::int32_t, std::size_t> lastWithId;
+    mutable std::uint64_t foundRevision = 0;
+    std::vector<Finding> findings;
+    std::vector<RecordRead> recordReads;
+    std::vector<std::string> partsLosses;
+    std::vector<std::string> spritesLosses;
+    bool lossesTaken = false;
+    bool partsOverwritten = false;
+    bool spritesOverwritten = false;
+};
+
+} // namespace partsprite

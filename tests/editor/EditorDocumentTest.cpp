@@ -1,0 +1,475 @@
+// The editor's document without a window: edits checked by where the slots end up on the
+// program's screen (read back through assembly, not worked out here), undo and redo against
+// freshly loaded lists, and saves against the files they write.
+#include "editor/EditorDocument.h"
+
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "support/FixtureFolder.h"
+#include "support/PauseCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+void PrintTo(const EditorDocument::Point& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+namespace {
+
+using test::FixtureFolder;
+using Point = EditorDocument::Point;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+// Four parts of different sizes, so that a slot's box tells which part stands in it.
+const std::string catalogue = "4,\n"
+                              "a\n1,3,0,0,32,32,\n"
+                              "b\n2,3,1,0,32,32,\n"
+                              "c\n3,3,2,0,16,16,\n"
+                              "d\n4,3,3,0,8,8,\n";
+// Sprite 1: parts 1, 2, 3, 4 each placed from the one before it.
+const std::string chain = "2,\n1,0,32,32,4,1,0,0,2,8,-40,3,10,5,4,-3,20,\n2,0,32,32,1,2,0,0,\n";
+
+class Document : public ::testing::Test {
+protected:
+    // Opens a folder holding the sample datafile and the given text files.
+    EditorDocument& open(const std::string& parts, const std::string& sprites) {
+        std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        folder.write("charparts.txt", parts);
+        folder.write("sprits.txt", sprites);
+        document.emplace(DataFiles::inFolder(folder.root().string()));
+        return *document;
+    }
+
+    std::vector<Point> places() const {
+        std::vector<Point> result;
+        for (const EditorDocument::SlotBox& box : document->slotBoxes(*document->getSelection().sprite)) {
+            result.push_back(box.corner);
+        }
+        return result;
+    }
+
+    std::vector<std::int32_t> partIds() const {
+        const Sprite& sprite = document->getSprites()[*document->getSelection().sprite];
+        return {sprite.getPartIds(), sprite.getPartIds() + sprite.getPartCount()};
+    }
+
+    FixtureFolder folder;
+    test::PauseCounter pauses;
+    std::optional<EditorDocument> document;
+};
+
+TEST_F(Document, OpensAsTheProgramReadsWithoutPausing) {
+    EditorDocument& doc = open(catalogue, chain);
+    EXPECT_EQ(pauses.pauses(), 0);
+    ASSERT_EQ(doc.getParts().size(), 4u);
+    EXPECT_EQ(doc.getParts()[0]->getName(), "a");
+    ASSERT_EQ(doc.getSprites().size(), 2u);
+    EXPECT_EQ(doc.getSprites()[0].getId(), 1);
+    EXPECT_EQ(doc.getSelection(), (Selection{0, -1}));
+    EXPECT_FALSE(doc.isModified());
+    // Root at the catalogue's place, each later slot from the one before it.
+    doc.selectSprite(0);
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {118, 65}, {115, 85}}));
+}
+
+TEST_F(Document, MissingTextFilesOpenEmptyAndTheFirstSaveCreatesThem) {
+    std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+    EditorDocument doc(DataFiles::inFolder(folder.root().string()));
+    EXPECT_TRUE(doc.getSprites().empty());
+    EXPECT_TRUE(doc.getParts().empty());
+    EXPECT_EQ(doc.getSelection(), Selection{});
+    EXPECT_TRUE(doc.newSprite().changed);
+    ASSERT_TRUE(doc.save().changed);
+    EXPECT_EQ(folder.read("sprits.txt"), "1,\n1,0,32,32,0,\n");
+    EXPECT_EQ(folder.read("charparts.txt"), "0,\n");
+}
+
+TEST_F(Document, DragsMoveTheSlotAndEitherTheLaterSlotsOrOnlyItself) {
+    struct Case {
+        const char* what;
+        int slot;
+        bool alone;
+        int dx;
+        int dy;
+        std::vector<Point> expected;
+    };
+    const Case cases[] = {
+        {"the chain follows the middle slot", 1, false, 20, 0, {{100, 100}, {128, 60}, {138, 65}, {135, 85}}},
+        {"alone, the next slot stays", 1, true, 20, -5, {{100, 100}, {128, 55}, {118, 65}, {115, 85}}},
+        {"alone on the last slot", 3, true, -7, 4, {{100, 100}, {108, 60}, {118, 65}, {108, 89}}},
+        {"the last slot with its chain", 3, false, 1, 1, {{100, 100}, {108, 60}, {118, 65}, {116, 86}}},
+        {"no move", 2, false, 0, 0, {{100, 100}, {108, 60}, {118, 65}, {115, 85}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        ASSERT_TRUE(doc.beginDrag(c.slot, c.alone).message.empty());
+        // The drag is reported as it goes, then ends as one step.
+        doc.dragTo(c.dx / 2, c.dy / 2);
+        doc.dragTo(c.dx, c.dy);
+        doc.endDrag();
+        EXPECT_EQ(places(), c.expected);
+        EXPECT_EQ(doc.getSelection().slot, c.slot);
+        EXPECT_EQ(doc.isModified(), c.dx != 0 || c.dy != 0);
+        if (doc.isModified()) {
+            EXPECT_TRUE(doc.undo());
+            EXPECT_FALSE(doc.isModified());
+            EXPECT_FALSE(doc.canUndo());
+        }
+    }
+}
+
+TEST_F(Document, OffsetsStayWithinWhatASlotKeeps) {
+    // Slots 1 to 3 at x offsets 32760, 0 and -32760.
+    const std::string far = "1,\n1,0,32,32,4,1,0,0,2,32760,0,3,0,0,4,-32760,0,\n";
+    struct Case {
+        const char* what;
+        int slot;
+        bool alone;
+        int dx;
+        std::vector<std::int32_t> offsets;
+    };
+    const Case cases[] = {
+        {"up to the largest", 1, false, 20, {32760 + 7, 0, -32760}},
+        {"down to the smallest", 3, false, -20, {32760, 0, -32768}},
+        {"alone, bounded by the slot itself", 1, true, 20, {32767, -7, -32760}},
+        // The next slot's opposite move reaches its limit first.
+        {"alone, bounded by the next slot", 2, true, 20, {32760, 8, -32768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, far);
+        doc.beginDrag(c.slot, c.alone);
+        doc.dragTo(c.dx, 0);
+        doc.endDrag();
+        const Sprite& sprite = doc.getSprites()[0];
+        EXPECT_EQ((std::vector<std::int32_t>(sprite.getPartXOffsets() + 1, sprite.getPartXOffsets() + 4)),
+                  c.offsets);
+    }
+}
+
+TEST_F(Document, TheRootMovesNothingAndSaysWhy) {
+    EditorDocument& doc = open(catalogue, chain);
+    EXPECT_FALSE(doc.beginDrag(0, false).message.empty());
+    EXPECT_FALSE(doc.isDragging());
+    doc.dragTo(30, 30);
+    doc.endDrag();
+    EXPECT_FALSE(doc.nudge(1, 0).changed);
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(Document, NudgesAndTypedOffsets) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(2);
+    EXPECT_TRUE(doc.nudge(1, 0).changed);
+    EXPECT_TRUE(doc.nudge(0, -10).changed);
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {119, 55}, {116, 75}}));
+    EXPECT_TRUE(doc.setOffsets(-4, 2).changed);
+    EXPECT_EQ(places()[2], (Point{104, 62}));
+    for (const auto& [x, y] : {std::pair<std::int64_t, std::int64_t>{32768, 0}, {0, -32769}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        const EditorDocument::Outcome refused = doc.setOffsets(x, y);
+        EXPECT_FALSE(refused.changed);
+        EXPECT_FALSE(refused.message.empty());
+        EXPECT_EQ(places()[2], (Point{104, 62}));
+    }
+    // Each nudge and each typed value is one step.
+    EXPECT_TRUE(doc.undo());
+    EXPECT_TRUE(doc.undo());
+    EXPECT_TRUE(doc.undo());
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(Document, ReorderingKeepsEverySlotWhereItIsExceptANewRoot) {
+    struct Case {
+        const char* what;
+        int slot;
+        bool towardsRoot;
+        std::vector<std::int32_t> ids;
+        std::vector<Point> places;
+        int selected;
+    };
+    const Case cases[] = {
+        {"a middle slot up", 2, true, {1, 3, 2, 4}, {{100, 100}, {118, 65}, {108, 60}, {115, 85}}, 1},
+        {"a middle slot down", 1, false, {1, 3, 2, 4}, {{100, 100}, {118, 65}, {108, 60}, {115, 85}}, 2},
+        {"the last slot up", 3, true, {1, 2, 4, 3}, {{100, 100}, {108, 60}, {115, 85}, {118, 65}}, 2},
+        // The new root takes the root's place; the old root and the rest stay.
+        {"into the root", 1, true, {2, 1, 3, 4}, {{100, 100}, {100, 100}, {118, 65}, {115, 85}}, 0},
+        {"out of the root", 0, false, {2, 1, 3, 4}, {{100, 100}, {100, 100}, {118, 65}, {115, 85}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        doc.selectSlot(c.slot);
+        EXPECT_TRUE(doc.moveSlot(c.towardsRoot).changed);
+        EXPECT_EQ(partIds(), c.ids);
+        EXPECT_EQ(places(), c.places);
+        EXPECT_EQ(doc.getSelection().slot, c.selected);
+    }
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(0);
+    EXPECT_FALSE(doc.moveSlot(true).changed);
+    doc.selectSlot(3);
+    EXPECT_FALSE(doc.moveSlot(false).changed);
+}
+
+TEST_F(Document, AddingAndRemovingSlotsKeepsTheOthersInPlaceAndTheTenSlotLimit) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(1);
+    EXPECT_TRUE(doc.addSlot(4).changed);
+    EXPECT_EQ(partIds(), (std::vector<std::int32_t>{1, 2, 4, 3, 4}));
+    EXPECT_EQ(doc.getSelection().slot, 2);
+    // The new slot stands on the one before it, so no later slot moves.
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {108, 60}, {118, 65}, {115, 85}}));
+
+    doc.selectSlot(1);
+    EXPECT_TRUE(doc.removeSlot().changed);
+    EXPECT_EQ(partIds(), (std::vector<std::int32_t>{1, 4, 3, 4}));
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {118, 65}, {115, 85}}));
+
+    doc.selectSlot(-1);
+    while (doc.getSprites()[0].getPartCount() < Sprite::maxParts) {
+        ASSERT_TRUE(doc.addSlot(2).changed);
+    }
+    const EditorDocument::Outcome refused = doc.addSlot(3);
+    EXPECT_FALSE(refused.changed);
+    EXPECT_NE(refused.message.find("10"), std::string::npos);
+    EXPECT_EQ(doc.getSprites()[0].getPartCount(), Sprite::maxParts);
+    EXPECT_EQ(partIds().back(), 2);
+
+    // Removing the root makes the next slot the root, at the root's place; the rest stay.
+    doc.selectSlot(0);
+    const std::vector<Point> before = places();
+    EXPECT_TRUE(doc.removeSlot().changed);
+    const std::vector<Point> after = places();
+    EXPECT_EQ(after[0], (Point{100, 100}));
+    EXPECT_TRUE(std::equal(after.begin() + 1, after.end(), before.begin() + 2));
+}
+
+TEST_F(Document, PartIdsAndHeaderValuesAreCheckedAndMissingPartsAreMarked) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(1);
+    const EditorDocument::Outcome unknown = doc.setPartId(99);
+    EXPECT_TRUE(unknown.changed);
+    EXPECT_NE(unknown.message.find("99"), std::string::npos);
+    const std::vector<EditorDocument::SlotBox> boxes = doc.slotBoxes(0);
+    EXPECT_FALSE(boxes[1].known);
+    // The default part the program puts there: 32x32, drawn at 64x64.
+    EXPECT_EQ(boxes[1].width, 64);
+    EXPECT_TRUE(boxes[0].known);
+    EXPECT_EQ(pauses.pauses(), 0);
+
+    struct Case {
+        std::int64_t first;
+        std::int64_t second;
+        std::int64_t third;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 65535, 7, true}, {-1, 0, 0, false}, {0, 65536, 0, false}, {0, 0, 1LL << 40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "/" + std::to_string(c.second) + "/" +
+                     std::to_string(c.third));
+        const Sprite before = doc.getSprites()[0];
+        const EditorDocument::Outcome outcome = doc.setHeaderValues(c.first, c.second, c.third);
+        EXPECT_EQ(outcome.changed, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(doc.getSprites()[0].getHeaderValue2(), c.second);
+        } else {
+            EXPECT_EQ(doc.getSprites()[0], before);
+            EXPECT_FALSE(outcome.message.empty());
+        }
+    }
+}
+
+TEST_F(Document, NewDuplicateAndDeleteSpritesWithTheNextFreeId) {
+    EditorDocument& doc = open(catalogue, "2,\n7,0,32,32,0,\n3,0,32,32,1,1,0,0,\n");
+    EXPECT_EQ(doc.nextFreeId(), 8);
+    doc.selectSprite(1);
+    EXPECT_TRUE(doc.duplicateSprite().changed);
+    ASSERT_EQ(doc.getSprites().size(), 3u);
+    EXPECT_EQ(doc.getSprites()[2].getId(), 8);
+    EXPECT_EQ(doc.getSprites()[2].getPartCount(), 1);
+    EXPECT_EQ(doc.getSelection(), (Selection{2, -1}));
+    EXPECT_TRUE(doc.newSprite().changed);
+    EXPECT_EQ(doc.getSprites()[3].getId(), 9);
+    EXPECT_EQ(doc.getSprites()[3].getPartCount(), 0);
+    doc.selectSprite(0);
+    EXPECT_TRUE(doc.deleteSprite().changed);
+    EXPECT_EQ(doc.getSprites()[0].getId(), 3);
+    EXPECT_EQ(doc.getSelection(), (Selection{0, -1}));
+
+    EditorDocument& largest = open(catalogue, "2,\n2147483647,0,32,32,0,\n1,0,32,32,0,\n");
+    EXPECT_EQ(largest.nextFreeId(), 2);
+}
+
+TEST_F(Document, UndoingEverythingGivesTheOpenedListsAndRedoGivesTheEditsBack) {
+    EditorDocument& doc = open(catalogue, chain);
+    const std::vector<Sprite> opened = doc.getSprites();
+    doc.selectSlot(2);
+    doc.nudge(3, 3);
+    doc.beginDrag(1, true);
+    doc.dragTo(5, 6);
+    doc.dragTo(-9, 12);
+    doc.endDrag();
+    doc.moveSlot(true);
+    doc.addSlot(1);
+    doc.setHeaderValues(1, 2, 3);
+    doc.duplicateSprite();
+    doc.newSprite();
+    doc.selectSprite(0);
+    doc.deleteSprite();
+    const std::vector<Sprite> edited = doc.getSprites();
+    const Selection editedSelection = doc.getSelection();
+
+    int steps = 0;
+    while (doc.undo()) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 8);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.getSprites(), opened);
+    // Equal to the lists as a fresh load gives them.
+    SpriteList fresh;
+    fresh.load(folder.path("sprits.txt").c_str());
+    std::vector<Sprite> loaded;
+    for (const SpriteNode* node = fresh.getNewest(); node != nullptr; node = node->older()) {
+        loaded.insert(loaded.begin(), node->getSprite());
+    }
+    EXPECT_EQ(doc.getSprites(), loaded);
+
+    while (doc.redo()) {
+    }
+    EXPECT_EQ(doc.getSprites(), edited);
+    EXPECT_EQ(doc.getSelection(), editedSelection);
+    EXPECT_TRUE(doc.isModified());
+
+    // A new edit after an undo drops the steps that were undone.
+    doc.undo();
+    doc.newSprite();
+    EXPECT_FALSE(doc.canRedo());
+}
+
+TEST_F(Document, SavingWithoutAnEditGivesTheRecordsBackInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::string sprites;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"the writer's layout, byte for byte", chain, chain},
+        {"another layout, the same records in the same order",
+         "3,\r\n5, 0, 32, 32, 0,\r\n2,0,32,32,0,  1,0,32,32,0,",
+         "3,\n5,0,32,32,0,\n2,0,32,32,0,\n1,0,32,32,0,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, c.sprites);
+        ASSERT_TRUE(doc.save().changed);
+        EXPECT_EQ(folder.read("sprits.txt"), c.saved);
+        EXPECT_EQ(folder.read("charparts.txt"), catalogue);
+        EXPECT_FALSE(doc.isModified());
+    }
+}
+
+TEST_F(Document, DuplicateIdsFindTheSameSpriteAfterASaveAndAReload) {
+    const std::string twice = "3,\n4,0,32,32,1,1,0,0,\n4,9,32,32,1,2,0,0,\n5,0,32,32,0,\n";
+    EditorDocument& doc = open(catalogue, twice);
+    EXPECT_FALSE(doc.isFound(0));
+    EXPECT_TRUE(doc.isFound(1));
+    SpriteList before;
+    before.load(folder.path("sprits.txt").c_str());
+    const Sprite found = before.findSprite(4);
+    doc.selectSprite(2);
+    doc.setHeaderValues(1, 1, 1);
+    ASSERT_TRUE(doc.save().changed);
+    SpriteList after;
+    after.load(folder.path("sprits.txt").c_str());
+    EXPECT_EQ(after.findSprite(4), found);
+    EXPECT_EQ(after.findSprite(4).getHeaderValue1(), 9);
+}
+
+TEST_F(Document, WhatTheLoaderDroppedIsListedUntilTheFirstSave) {
+    struct Case {
+        const char* what;
+        std::string sprites;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {"parts past the tenth",
+         "1,\n1,0,32,32,11,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,0,0,2,0,0,\n",
+         "at most 10"},
+        {"text after the last record", "1,\n1,0,32,32,0,\n2,0,32,32,0,\n", "ignores"},
+        {"a value cut to 16 bits", "1,\n1,70000,32,32,0,\n", "low 16 bits"},
+        {"padding records", "3,\n1,0,32,32,0,\n", "more from the values read last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, c.sprites);
+        const std::vector<std::string> losses = doc.unconfirmedLosses();
+        ASSERT_FALSE(losses.empty());
+        EXPECT_NE(losses.front().find("sprits.txt"), std::string::npos) << losses.front();
+        EXPECT_TRUE(std::any_of(losses.begin(), losses.end(), [&](const std::string& line) {
+            return line.find(c.mentioned) != std::string::npos;
+        })) << losses.front();
+        ASSERT_TRUE(doc.save().changed);
+        EXPECT_TRUE(doc.unconfirmedLosses().empty());
+    }
+    EditorDocument& clean = open(catalogue, chain);
+    EXPECT_TRUE(clean.unconfirmedLosses().empty());
+    EditorDocument& damagedCatalogue = open("1,\na\n1,3,0,0,70000,32,\n", chain);
+    ASSERT_EQ(damagedCatalogue.unconfirmedLosses().size(), 1u);
+    EXPECT_NE(damagedCatalogue.unconfirmedLosses()[0].find("charparts.txt:3:"), std::string::npos);
+}
+
+TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(1);
+    doc.nudge(5, 0);
+    const std::vector<Sprite> edited = doc.getSprites();
+    // A folder where the sprite list should be cannot be replaced by a file.
+    std::filesystem::remove(folder.path("sprits.txt"));
+    std::filesystem::create_directories(folder.root() / "sprits.txt" / "inside");
+    const EditorDocument::Outcome failed = doc.save();
+    EXPECT_FALSE(failed.changed);
+    EXPECT_NE(failed.message.find("sprits.txt"), std::string::npos) << failed.message;
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(doc.getSprites(), edited);
+    EXPECT_EQ(folder.read("charparts.txt"), catalogue);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.root() / "sprits.txt" / "inside"));
+    const auto left = std::distance(std::filesystem::directory_iterator(folder.root()), {});
+    EXPECT_EQ(left, 3) << "no temporary file is left behind";
+
+    std::filesystem::remove_all(folder.root() / "sprits.txt");
+    ASSERT_TRUE(doc.save().changed);
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(Document, FindingsSelectTheirSpriteAndSlot) {
+    // Part 9 of sprite 2 is not in the catalogue; sprite 3's id repeats sprite 2's.
+    EditorDocument& doc = open(catalogue, "3,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,1,0,0,9,0,0,\n2,0,32,32,0,\n");
+    const std::vector<Finding>& findings = doc.getFindings();
+    const auto missing = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.message.find("part 9 is not in the catalogue") != std::string::npos;
+    });
+    ASSERT_NE(missing, findings.end());
+    EXPECT_EQ(doc.placeOf(*missing), (Selection{1, 1}));
+    const auto repeated = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.message.find("is given again") != std::string::npos;
+    });
+    ASSERT_NE(repeated, findings.end());
+    EXPECT_EQ(doc.placeOf(*repeated), (Selection{1, -1}));
+    EXPECT_EQ(doc.placeOf(Finding{"data.dat", 0, 0, Finding::Severity::error, "x"}), std::nullopt);
+}
+
+} // namespace
+} // namespace partsprite
