@@ -599,6 +599,13 @@ EditorDocument::Outcome EditorDocument::save() {
 
 bool EditorDocument::refreshFindings() {
     const QuietLoads quiet;
+    // The check draws at the program's depth, and the datafile it loads is converted to the depth
+    // in effect, which in the editor is the window's.
+    struct ProgramDepth {
+        int previous = get_color_depth();
+        ProgramDepth() { set_color_depth(24); }
+        ~ProgramDepth() { set_color_depth(previous); }
+    } programDepth;
     findings.clear();
     // The check refuses a missing file; the editor starts such a list empty, so the check reads an
     // empty stand-in in its place and its findings about the stand-in are dropped.

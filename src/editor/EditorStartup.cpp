@@ -1,0 +1,101 @@
+#include "editor/EditorStartup.h"
+
+#include "app/Startup.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorWindow.h"
+#include "tool/DataFiles.h"
+
+#include <CLI/CLI.hpp>
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace partsprite {
+
+namespace {
+
+constexpr const char* programName = "partsprite-edit";
+
+void reportError(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", programName, line.c_str());
+}
+
+// The modes the editor can work in, the program's own depth first.
+constexpr int depths[] = {24, 32};
+
+} // namespace
+
+int runEditor(const std::vector<std::string>& arguments) {
+    CLI::App app{
+        "Opens a partsprite data folder (charparts.txt, sprits.txt, data.dat) in a window, shows its "
+        "sprites as the program draws them, and saves the edited sprite list back.",
+        programName};
+    std::string folder = ".";
+    app.add_option("FOLDER", folder, "the data folder (default: the working directory)");
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    const DataFiles files = DataFiles::inFolder(folder);
+
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        reportError(
+            std::string("cannot start the Allegro library: ") +
+            (allegro_error[0] != '\0' ? allegro_error : "no display could be opened (is DISPLAY set?)"));
+        return 1;
+    }
+    // The datafile is refused as the program refuses it, before any window opens and before
+    // anything could be written.
+    {
+        std::string error;
+        DATAFILE* probe = loadGameData(files.data.c_str(), error);
+        if (probe == nullptr) {
+            reportError(error);
+            return 1;
+        }
+        unload_datafile(probe);
+    }
+    EditorDocument document(files);
+
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    bool windowed = false;
+    std::string reason;
+    for (const int depth : depths) {
+        set_color_depth(depth);
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, EditorWindow::width, EditorWindow::height, 0, 0) == 0) {
+            windowed = true;
+            break;
+        }
+        reason = allegro_error;
+    }
+    if (!windowed) {
+        reportError("cannot open a 1024x768 window at 24 or 32 bits per pixel: " + reason);
+        return 1;
+    }
+    // Loaded again now that the depth is known, so the sheets match the screen; the probe above
+    // has shown that the file is safe to read.
+    struct DataDeleter {
+        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
+    };
+    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    if (data == nullptr) {
+        reportError("cannot read " + files.data + ": it changed while the editor opened it");
+        return 1;
+    }
+    enable_hardware_cursor();
+    {
+        EditorWindow window(document, data.get());
+        window.run();
+    }
+    return 0;
+}
+
+} // namespace partsprite

@@ -1,0 +1,791 @@
+#include "editor/EditorWindow.h"
+
+#include "data/SpritePartList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace partsprite {
+
+namespace {
+
+// The library's list and menu callbacks carry no context of their own; there is one window.
+EditorWindow* current = nullptr;
+
+std::atomic<int> previewTicks{0};
+std::atomic<bool> closePressed{false};
+
+// The timer context only counts; the preview steps on the main thread.
+void countPreviewTick() {
+    previewTicks.fetch_add(1);
+}
+
+void closeButtonPressed() {
+    closePressed.store(true);
+}
+
+constexpr std::size_t fieldLength = 12;
+constexpr int rowHeight = 16;
+constexpr int fieldHeight = 12;
+
+std::optional<std::int64_t> parseNumber(const char* text) {
+    std::string_view view(text);
+    while (!view.empty() && view.front() == ' ') {
+        view.remove_prefix(1);
+    }
+    while (!view.empty() && view.back() == ' ') {
+        view.remove_suffix(1);
+    }
+    if (!view.empty() && view.front() == '+') {
+        view.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (view.empty() || error != std::errc() || end != view.data() + view.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int floorDivide(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* dp = nullptr) {
+    DIALOG d{};
+    d.proc = proc;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.fg = gui_fg_color;
+    d.bg = gui_bg_color;
+    d.dp = dp;
+    return d;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(edited), data(sheets) {
+    current = this;
+    baseName = document.getFiles().sprites;
+    const std::filesystem::path folder = std::filesystem::path(document.getFiles().sprites).parent_path();
+    baseName = folder.empty() ? std::filesystem::current_path().string() : folder.string();
+    gui_fg_color = makecol(230, 230, 230);
+    gui_mg_color = makecol(120, 120, 130);
+    gui_bg_color = makecol(52, 52, 64);
+    build();
+    set_close_button_callback(closeButtonPressed);
+    install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
+    setStatus("Click a part to select it. Drag: it and the parts after it. Shift+drag: it alone. "
+              "Arrows nudge (Shift: 10).");
+}
+
+EditorWindow::~EditorWindow() {
+    remove_int(countPreviewTick);
+    set_close_button_callback(nullptr);
+    current = nullptr;
+}
+
+void EditorWindow::addObject(DIALOG d) {
+    dialog.push_back(d);
+}
+
+std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, Action action) {
+    actions.push_back(std::make_unique<Action>(std::move(action)));
+    DIALOG d = object(actionButtonProc, x, y, w, rowHeight, const_cast<char*>(text));
+    d.flags = D_EXIT;
+    d.dp3 = actions.back().get();
+    addObject(d);
+    return dialog.size() - 1;
+}
+
+std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter) {
+    buffers.push_back(std::make_unique<char[]>((fieldLength + 1) * 4));
+    actions.push_back(std::make_unique<Action>(std::move(onEnter)));
+    DIALOG d = object(fieldProc, x, y, w, fieldHeight, buffers.back().get());
+    d.d1 = static_cast<int>(fieldLength);
+    d.dp3 = actions.back().get();
+    addObject(d);
+    return dialog.size() - 1;
+}
+
+void EditorWindow::addShortcut(int ascii, int scancode, Action action) {
+    actions.push_back(std::make_unique<Action>(std::move(action)));
+    DIALOG d = object(
+        +[](int msg, DIALOG* self, int c) -> int {
+            const bool matches =
+                (self->key != 0 && (c & 0xff) == self->key) || (self->d1 != 0 && (c >> 8) == self->d1);
+            if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
+                (*static_cast<Action*>(self->dp3))();
+                return D_USED_CHAR;
+            }
+            return D_O_K;
+        },
+        0, 0, 0, 0);
+    d.key = ascii;
+    d.d1 = scancode;
+    d.dp3 = actions.back().get();
+    addObject(d);
+}
+
+void EditorWindow::build() {
+    dialog.clear();
+    dialog.reserve(96);
+    const auto text = [this](int x, int y, const char* words) {
+        addObject(
+            object(d_text_proc, x, y, static_cast<int>(std::strlen(words)) * 8, 8, const_cast<char*>(words)));
+    };
+    addObject(object(d_clear_proc, 0, 0, 0, 0));
+
+    // Menus: each item's dp holds the action that menuProc runs.
+    const auto item = [this](const char* label, Action action) {
+        actions.push_back(std::make_unique<Action>(std::move(action)));
+        return MENU{const_cast<char*>(label), menuProc, nullptr, 0, actions.back().get()};
+    };
+    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
+    fileMenu = {item("&Save\tCtrl+S", [this] { save(); }), item("&Quit\tEsc", [this] { requestQuit(); }),
+                end};
+    editMenu = {item("&Undo\tCtrl+Z", [this] { undo(); }), item("&Redo\tCtrl+Y", [this] { redo(); }), end};
+    spriteMenu = {item("&New sprite", [this] { show(document.newSprite()); }),
+                  item("&Duplicate sprite", [this] { show(document.duplicateSprite()); }),
+                  item("De&lete sprite", [this] { show(document.deleteSprite()); }),
+                  item("Add &part\tA", [this] { addChosenPart(); }),
+                  item("&Remove slot\tDel", [this] { show(document.removeSlot()); }),
+                  item("Slot &up\tPgUp", [this] { show(document.moveSlot(true)); }),
+                  item("Slot do&wn\tPgDn", [this] { show(document.moveSlot(false)); }),
+                  end};
+    viewMenu = {item("Zoom &in\t+", [this] { zoom(1); }),
+                item("Zoom &out\t-", [this] { zoom(-1); }),
+                item("&Checkerboard\tB",
+                     [this] {
+                         canvas.checkerboard = !canvas.checkerboard;
+                         markDirty(canvasObject);
+                     }),
+                item("Pixel &grid\tG",
+                     [this] {
+                         canvas.pixelGrid = !canvas.pixelGrid;
+                         markDirty(canvasObject);
+                     }),
+                item("&Preview animation\tP", [this] { togglePreview(); }),
+                end};
+    menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
+               MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
+               MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
+               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr}, end};
+    addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
+
+    // Left: the sprite list and the selected sprite's header values.
+    text(4, 20, "Sprites");
+    spriteList = dialog.size();
+    addObject(object(d_list_proc, 4, 30, 182, 330, reinterpret_cast<void*>(spriteRow)));
+    addButton(4, 364, 58, "New", [this] { show(document.newSprite()); });
+    addButton(64, 364, 58, "Copy", [this] { show(document.duplicateSprite()); });
+    addButton(124, 364, 62, "Delete", [this] { show(document.deleteSprite()); });
+    text(4, 392, "Header values");
+    for (int i = 0; i < 3; ++i) {
+        static const char* const labels[] = {"1", "2", "3"};
+        text(4, 406 + i * 16, labels[i]);
+        headerFields[static_cast<std::size_t>(i)] =
+            addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
+    }
+    addButton(4, 454, 182, "Apply header", [this] { applyHeaderFields(); });
+    text(4, 478, "Ctrl+S save  Ctrl+Z undo");
+    text(4, 488, "+/- zoom  P preview");
+
+    // Middle: the canvas.
+    canvasObject = dialog.size();
+    DIALOG canvasDialog = object(canvasProc, canvasX, canvasY, CanvasView::width, CanvasView::height, this);
+    addObject(canvasDialog);
+
+    // Right: the selected slot and the palette.
+    slotTitle = dialog.size();
+    addObject(object(labelProc, 838, 20, 182, 8, nullptr));
+    static const char* const slotLabels[] = {"part", "x", "y"};
+    for (int i = 0; i < 3; ++i) {
+        text(838, 36 + i * 16, slotLabels[i]);
+        slotFields[static_cast<std::size_t>(i)] =
+            addField(880, 34 + i * 16, 136, [this] { applySlotFields(); });
+    }
+    addButton(838, 84, 180, "Apply slot", [this] { applySlotFields(); });
+    addButton(838, 104, 88, "Up", [this] { show(document.moveSlot(true)); });
+    addButton(930, 104, 88, "Down", [this] { show(document.moveSlot(false)); });
+    addButton(838, 124, 180, "Remove slot", [this] { show(document.removeSlot()); });
+    text(838, 148, "Parts (click to choose)");
+    paletteObject = dialog.size();
+    addObject(object(paletteProc, 838, 160, 182, 300, this));
+    addButton(838, 466, 88, "Add part", [this] { addChosenPart(); });
+    addButton(930, 466, 88, "Use here", [this] { useChosenPart(); });
+
+    // Bottom: the findings and the status line.
+    text(4, 506, "Findings of the check (choose one to go to its sprite)");
+    findingList = dialog.size();
+    addObject(object(d_list_proc, 4, 516, 1016, 226, reinterpret_cast<void*>(findingRow)));
+    // Nothing chosen until the user chooses.
+    dialog.back().d1 = -1;
+    statusObject = dialog.size();
+    addObject(object(statusProc, 0, 746, width, 22, this));
+
+    // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
+    addShortcut(19, 0, [this] { save(); });
+    addShortcut(26, 0, [this] {
+        if (key_shifts & KB_SHIFT_FLAG) {
+            redo();
+        } else {
+            undo();
+        }
+    });
+    addShortcut(25, 0, [this] { redo(); });
+    addShortcut(0, KEY_ESC, [this] { requestQuit(); });
+    addShortcut('+', 0, [this] { zoom(1); });
+    addShortcut('=', 0, [this] { zoom(1); });
+    addShortcut('-', 0, [this] { zoom(-1); });
+    addShortcut('p', 0, [this] { togglePreview(); });
+    addShortcut('a', 0, [this] { addChosenPart(); });
+    addShortcut('b', 0, [this] {
+        canvas.checkerboard = !canvas.checkerboard;
+        markDirty(canvasObject);
+    });
+    addShortcut('g', 0, [this] {
+        canvas.pixelGrid = !canvas.pixelGrid;
+        markDirty(canvasObject);
+    });
+    addShortcut(0, KEY_DEL, [this] { show(document.removeSlot()); });
+    addShortcut(0, KEY_PGUP, [this] { show(document.moveSlot(true)); });
+    addShortcut(0, KEY_PGDN, [this] { show(document.moveSlot(false)); });
+    addObject(object(d_yield_proc, 0, 0, 0, 0));
+    addObject(DIALOG{});
+    set_dialog_color(dialog.data(), gui_fg_color, gui_bg_color);
+    dialog[0].bg = makecol(36, 36, 44);
+}
+
+int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
+    const int result = d_button_proc(msg, d, c);
+    if (result == D_CLOSE) {
+        (*static_cast<Action*>(d->dp3))();
+        return D_REDRAWME;
+    }
+    return result;
+}
+
+int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
+    if (msg == MSG_CHAR && ((c >> 8) == KEY_ENTER || (c >> 8) == KEY_ENTER_PAD)) {
+        (*static_cast<Action*>(d->dp3))();
+        return D_USED_CHAR;
+    }
+    const int result = d_edit_proc(msg, d, c);
+    if (msg == MSG_DRAW) {
+        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
+    }
+    return result;
+}
+
+int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
+    // A text that changes: the old one is cleared first, which the library's text object skips.
+    if (msg == MSG_DRAW) {
+        rectfill(gui_get_screen(), d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, d->bg);
+    }
+    return d->dp != nullptr ? d_text_proc(msg, d, c) : D_O_K;
+}
+
+int EditorWindow::menuProc() {
+    (*static_cast<Action*>(active_menu->dp))();
+    return D_O_K;
+}
+
+char* EditorWindow::spriteRow(int index, int* listSize) {
+    const auto& sprites = current->document.getSprites();
+    if (index < 0) {
+        *listSize = static_cast<int>(sprites.size());
+        return nullptr;
+    }
+    const Sprite& sprite = sprites[static_cast<std::size_t>(index)];
+    // The list asks for one row at a time and draws it before asking for the next.
+    static std::string row;
+    row = std::to_string(sprite.getId()) + "  (" + std::to_string(sprite.getPartCount()) +
+          (sprite.getPartCount() == 1 ? " part)" : " parts)");
+    if (!current->document.isFound(static_cast<std::size_t>(index))) {
+        row += " hidden";
+    }
+    return row.data();
+}
+
+char* EditorWindow::findingRow(int index, int* listSize) {
+    const auto& rows = current->findingRows;
+    if (index < 0) {
+        *listSize = static_cast<int>(rows.size());
+        return nullptr;
+    }
+    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
+}
+
+int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
+    return static_cast<EditorWindow*>(d->dp)->canvasMessage(msg, d, c);
+}
+
+int EditorWindow::paletteProc(int msg, DIALOG* d, int c) {
+    return static_cast<EditorWindow*>(d->dp)->paletteMessage(msg, d, c);
+}
+
+int EditorWindow::statusProc(int msg, DIALOG* d, int) {
+    if (msg == MSG_DRAW) {
+        auto* window = static_cast<EditorWindow*>(d->dp);
+        BITMAP* target = gui_get_screen();
+        rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, makecol(24, 24, 30));
+        set_clip_rect(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
+        textout_ex(target, font, window->status.c_str(), d->x + 6, d->y + 7, makecol(255, 230, 140), -1);
+        set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
+    }
+    return D_O_K;
+}
+
+int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
+    switch (msg) {
+    case MSG_DRAW: {
+        const Selection& selection = document.getSelection();
+        if (shownRevision != document.getRevision()) {
+            shown = selection.sprite ? document.getSprites()[*selection.sprite] : Sprite();
+            if (!selection.sprite) {
+                shown.setPartCount(0);
+            }
+            document.assemble(shown);
+            shownRevision = document.getRevision();
+        }
+        Sprite& drawn = previewing ? preview.getSprite() : shown;
+        canvas.draw(gui_get_screen(), d->x, d->y, drawn, previewing ? -1 : selection.slot,
+                    document.getCatalogue(), data, previewing);
+        return D_O_K;
+    }
+    case MSG_WANTFOCUS:
+        return D_WANTFOCUS;
+    case MSG_CLICK:
+        dragOnCanvas(d);
+        return D_O_K;
+    case MSG_WHEEL:
+        canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+        markDirty(canvasObject);
+        return D_O_K;
+    case MSG_CHAR: {
+        const int scancode = c >> 8;
+        const int step = (key_shifts & KB_SHIFT_FLAG) ? 10 : 1;
+        int dx = 0;
+        int dy = 0;
+        if (scancode == KEY_LEFT) {
+            dx = -step;
+        } else if (scancode == KEY_RIGHT) {
+            dx = step;
+        } else if (scancode == KEY_UP) {
+            dy = -step;
+        } else if (scancode == KEY_DOWN) {
+            dy = step;
+        } else {
+            return D_O_K;
+        }
+        show(document.nudge(dx, dy));
+        return D_USED_CHAR;
+    }
+    default:
+        return D_O_K;
+    }
+}
+
+void EditorWindow::dragOnCanvas(DIALOG* d) {
+    if (previewing) {
+        togglePreview();
+    }
+    const int startX = gui_mouse_x();
+    const int startY = gui_mouse_y();
+    const EditorDocument::Point under = canvas.toProgram(startX - d->x, startY - d->y);
+    const int slot = document.slotAt(under);
+    const bool alone = (key_shifts & KB_SHIFT_FLAG) != 0;
+    bool panning = slot <= 0;
+    if (slot >= 0) {
+        const EditorDocument::Outcome began = document.beginDrag(slot, alone);
+        panning = !document.isDragging();
+        show(began);
+    } else {
+        document.selectSlot(-1);
+    }
+    const EditorDocument::Point startOrigin = canvas.origin;
+    int lastDx = 0;
+    int lastDy = 0;
+    object_message(d, MSG_DRAW, 0);
+    while (gui_mouse_b() & 1) {
+        const int dx = floorDivide(gui_mouse_x() - startX, canvas.zoom);
+        const int dy = floorDivide(gui_mouse_y() - startY, canvas.zoom);
+        if (dx != lastDx || dy != lastDy) {
+            lastDx = dx;
+            lastDy = dy;
+            if (panning) {
+                canvas.origin = EditorDocument::Point{startOrigin.x - dx, startOrigin.y - dy};
+            } else {
+                document.dragTo(dx, dy);
+                const Sprite& record = document.getSprites()[*document.getSelection().sprite];
+                const auto k = static_cast<std::size_t>(document.getSelection().slot);
+                setStatus("slot " + std::to_string(k) + (alone ? " alone" : " and the slots after it") +
+                          ": offset (" + std::to_string(record.getPartXOffsets()[k]) + ", " +
+                          std::to_string(record.getPartYOffsets()[k]) + ")");
+                object_message(&dialog[statusObject], MSG_DRAW, 0);
+            }
+            object_message(d, MSG_DRAW, 0);
+        }
+        rest(1);
+    }
+    document.endDrag();
+    sync();
+}
+
+int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
+    const std::size_t partCount = document.getParts().size();
+    switch (msg) {
+    case MSG_DRAW:
+        palette.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data);
+        return D_O_K;
+    case MSG_WANTFOCUS:
+        return D_WANTFOCUS;
+    case MSG_CLICK: {
+        palette.chosen = palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount);
+        if (palette.chosen) {
+            const SpritePart& part = *document.getParts()[*palette.chosen];
+            setStatus("part " + std::to_string(part.getId()) + " " + part.getName() +
+                      " chosen: Add part puts it after the selected slot, Use here into the selected slot");
+        }
+        markDirty(paletteObject);
+        while (gui_mouse_b() & 1) {
+            rest(1);
+        }
+        return D_O_K;
+    }
+    case MSG_DCLICK:
+        addChosenPart();
+        return D_O_K;
+    case MSG_WHEEL:
+        palette.scroll(-c, d->w, d->h, partCount);
+        markDirty(paletteObject);
+        return D_O_K;
+    case MSG_CHAR:
+        if ((c >> 8) == KEY_UP || (c >> 8) == KEY_DOWN) {
+            palette.scroll((c >> 8) == KEY_UP ? -1 : 1, d->w, d->h, partCount);
+            markDirty(paletteObject);
+            return D_USED_CHAR;
+        }
+        return D_O_K;
+    default:
+        return D_O_K;
+    }
+}
+
+void EditorWindow::markDirty(std::size_t index) {
+    dialog[index].flags |= D_DIRTY;
+}
+
+void EditorWindow::setStatus(std::string text) {
+    status = std::move(text);
+    if (!dialog.empty()) {
+        markDirty(statusObject);
+    }
+}
+
+void EditorWindow::show(const EditorDocument::Outcome& outcome) {
+    if (!outcome.message.empty()) {
+        setStatus(outcome.message);
+    }
+}
+
+void EditorWindow::updateTitle() {
+    const bool modified = document.isModified();
+    if (titleSet && modified == titleModified) {
+        return;
+    }
+    titleSet = true;
+    titleModified = modified;
+    const std::string title = "partsprite-edit - " + baseName + (modified ? " *" : "");
+    set_window_title(title.c_str());
+}
+
+void EditorWindow::fillFields() {
+    const Selection& selection = document.getSelection();
+    const auto put = [this](std::size_t field, const std::string& value) {
+        char* buffer = static_cast<char*>(dialog[field].dp);
+        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
+        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
+        markDirty(field);
+    };
+    const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
+    put(headerFields[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
+    put(headerFields[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
+    put(headerFields[2], sprite ? std::to_string(sprite->getHeaderValue3()) : "");
+    const bool hasSlot = sprite != nullptr && selection.slot >= 0;
+    const auto k = static_cast<std::size_t>(std::max(selection.slot, 0));
+    put(slotFields[0], hasSlot ? std::to_string(sprite->getPartIds()[k]) : "");
+    put(slotFields[1], hasSlot ? std::to_string(sprite->getPartXOffsets()[k]) : "");
+    put(slotFields[2], hasSlot ? std::to_string(sprite->getPartYOffsets()[k]) : "");
+    if (sprite == nullptr) {
+        slotTitleText = "No sprite";
+    } else if (!hasSlot) {
+        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ": no slot";
+    } else {
+        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ", slot " + std::to_string(k) +
+                        (k == 0 ? " (root)" : "");
+    }
+    dialog[slotTitle].dp = slotTitleText.data();
+    markDirty(slotTitle);
+}
+
+void EditorWindow::sync() {
+    DIALOG& list = dialog[spriteList];
+    const Selection& selection = document.getSelection();
+    // The user moved the list's selection; when the document changed, the document wins.
+    if (seenRevision == document.getRevision() && list.d1 >= 0 &&
+        (!selection.sprite || list.d1 != static_cast<int>(*selection.sprite))) {
+        document.selectSprite(static_cast<std::size_t>(list.d1));
+    }
+    DIALOG& findingsList = dialog[findingList];
+    if (findingsList.d1 != seenFinding) {
+        seenFinding = findingsList.d1;
+        const auto& findings = document.getFindings();
+        if (seenFinding >= 0 && static_cast<std::size_t>(seenFinding) < findings.size()) {
+            const Finding& finding = findings[static_cast<std::size_t>(seenFinding)];
+            setStatus(finding.message);
+            if (const std::optional<Selection> place = document.placeOf(finding)) {
+                document.selectSprite(*place->sprite);
+                document.selectSlot(place->slot);
+            }
+        }
+    }
+    if (seenRevision == document.getRevision()) {
+        return;
+    }
+    seenRevision = document.getRevision();
+    findingRows.clear();
+    if (document.getFindings().empty()) {
+        findingRows.push_back("none: the program reads both files as they are written");
+    }
+    for (const Finding& finding : document.getFindings()) {
+        findingRows.push_back(
+            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
+            std::filesystem::path(finding.file).filename().string() +
+            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
+                              : "") +
+            ": " + finding.message);
+    }
+    if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
+        findingsList.d1 = -1;
+        seenFinding = -1;
+    }
+    const Selection& now = document.getSelection();
+    list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
+    const int visibleRows = (list.h - 4) / text_height(font);
+    if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
+        list.d2 = std::max(0, list.d1 - visibleRows / 2);
+    }
+    if (previewing && now.sprite) {
+        preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
+    }
+    fillFields();
+    markDirty(spriteList);
+    markDirty(findingList);
+    markDirty(canvasObject);
+    updateTitle();
+}
+
+void EditorWindow::applySlotFields() {
+    std::array<std::optional<std::int64_t>, 3> values;
+    for (std::size_t i = 0; i < 3; ++i) {
+        values[i] = parseNumber(static_cast<const char*>(dialog[slotFields[i]].dp));
+        if (!values[i]) {
+            setStatus("the slot's part id and offsets must be whole numbers");
+            return;
+        }
+    }
+    const Selection& selection = document.getSelection();
+    if (!selection.sprite || selection.slot < 0) {
+        setStatus("select a slot first");
+        return;
+    }
+    const Sprite& sprite = document.getSprites()[*selection.sprite];
+    const auto k = static_cast<std::size_t>(selection.slot);
+    EditorDocument::Outcome outcome;
+    if (*values[0] != sprite.getPartIds()[k]) {
+        outcome = document.setPartId(*values[0]);
+        if (!outcome.changed && !outcome.message.empty()) {
+            show(outcome);
+            return;
+        }
+    }
+    const EditorDocument::Outcome offsets = document.setOffsets(*values[1], *values[2]);
+    show(offsets.message.empty() ? outcome : offsets);
+}
+
+void EditorWindow::applyHeaderFields() {
+    std::array<std::int64_t, 3> values{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<std::int64_t> value =
+            parseNumber(static_cast<const char*>(dialog[headerFields[i]].dp));
+        if (!value) {
+            setStatus("header values must be whole numbers from 0 to 65535");
+            return;
+        }
+        values[i] = *value;
+    }
+    show(document.setHeaderValues(values[0], values[1], values[2]));
+}
+
+void EditorWindow::addChosenPart() {
+    if (!palette.chosen) {
+        setStatus("choose a part in the palette first");
+        return;
+    }
+    show(document.addSlot(document.getParts()[*palette.chosen]->getId()));
+}
+
+void EditorWindow::useChosenPart() {
+    if (!palette.chosen) {
+        setStatus("choose a part in the palette first");
+        return;
+    }
+    show(document.setPartId(document.getParts()[*palette.chosen]->getId()));
+}
+
+void EditorWindow::undo() {
+    if (!document.undo()) {
+        setStatus("nothing to undo");
+    }
+}
+
+void EditorWindow::redo() {
+    if (!document.redo()) {
+        setStatus("nothing to redo");
+    }
+}
+
+void EditorWindow::zoom(int steps) {
+    canvas.zoomBy(steps, CanvasView::width / 2, CanvasView::height / 2);
+    setStatus("zoom " + std::to_string(canvas.zoom) + "x");
+    markDirty(canvasObject);
+}
+
+void EditorWindow::togglePreview() {
+    const Selection& selection = document.getSelection();
+    if (!previewing && !selection.sprite) {
+        setStatus("select a sprite to preview");
+        return;
+    }
+    previewing = !previewing;
+    if (previewing) {
+        preview.start(document.getSprites()[*selection.sprite], document.getCatalogue());
+        previewTicks.store(0);
+        const SpritePart* standing = document.getCatalogue().find(SwapPreview::standingPart);
+        const SpritePart* swapped = document.getCatalogue().find(SwapPreview::swappedPart);
+        if (standing != nullptr && swapped != nullptr &&
+            (standing->getWidth() != swapped->getWidth() || standing->getHeight() != swapped->getHeight())) {
+            setStatus("preview: parts 1 and 5 differ in size, so the figure jumps at every swap");
+        } else {
+            setStatus("preview: part 1 and part 5 swap every 21 ticks, as in the program (P stops)");
+        }
+    } else {
+        setStatus("preview stopped");
+    }
+    markDirty(canvasObject);
+}
+
+void EditorWindow::save() {
+    const std::vector<std::string> losses = document.unconfirmedLosses();
+    if (!losses.empty() &&
+        showLines("The program reads these files differently from their text. Saving writes what it reads:",
+                  losses, {"Save anyway", "Cancel"}) != 0) {
+        setStatus("not saved");
+        return;
+    }
+    const EditorDocument::Outcome outcome = document.save();
+    if (!outcome.changed) {
+        showLines("Saving failed", {outcome.message}, {"OK"});
+        setStatus("not saved: " + outcome.message);
+        return;
+    }
+    setStatus(outcome.message);
+}
+
+void EditorWindow::requestQuit() {
+    if (!document.isModified()) {
+        quitting = true;
+        return;
+    }
+    const int choice = alert3("There are unsaved edits.", "Save them before quitting?", nullptr, "&Save",
+                              "&Discard", "&Cancel", 's', 'd', 'c');
+    if (choice == 1) {
+        save();
+        quitting = !document.isModified();
+    } else if (choice == 2) {
+        quitting = true;
+    }
+}
+
+int EditorWindow::showLines(const std::string& title, const std::vector<std::string>& lines,
+                            const std::vector<std::string>& buttons) {
+    std::string body;
+    for (const std::string& line : lines) {
+        body += line + "\n\n";
+    }
+    const int w = 760;
+    const int h = 420;
+    const int x = (SCREEN_W - w) / 2;
+    const int y = (SCREEN_H - h) / 2;
+    std::vector<DIALOG> box;
+    box.push_back(object(d_shadow_box_proc, x, y, w, h));
+    box.push_back(object(d_text_proc, x + 10, y + 10, w - 20, 8, const_cast<char*>(title.c_str())));
+    box.push_back(object(d_textbox_proc, x + 10, y + 26, w - 20, h - 66, body.data()));
+    const int buttonW = 120;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        DIALOG button = object(d_button_proc, x + w - static_cast<int>(buttons.size() - i) * (buttonW + 10),
+                               y + h - 30, buttonW, 20, const_cast<char*>(buttons[i].c_str()));
+        button.flags = D_EXIT;
+        box.push_back(button);
+    }
+    box.push_back(DIALOG{});
+    set_dialog_color(box.data(), gui_fg_color, gui_bg_color);
+    const int firstButton = 3;
+    const int chosen = popup_dialog(box.data(), firstButton);
+    return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
+}
+
+void EditorWindow::redrawAll() {
+    sync();
+    for (std::size_t i = 0; i + 1 < dialog.size(); ++i) {
+        object_message(&dialog[i], MSG_DRAW, 0);
+    }
+}
+
+void EditorWindow::run() {
+    sync();
+    DIALOG_PLAYER* player = init_dialog(dialog.data(), static_cast<int>(canvasObject));
+    while (!quitting) {
+        if (!update_dialog(player)) {
+            // Only a standard object can end the player (a double click in a list, say); the window
+            // stays until the user quits.
+            shutdown_dialog(player);
+            player = init_dialog(dialog.data(), static_cast<int>(canvasObject));
+        }
+        if (closePressed.exchange(false)) {
+            requestQuit();
+        }
+        if (previewing) {
+            bool swapped = false;
+            for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
+                swapped = preview.tick(document.getCatalogue()) || swapped;
+            }
+            if (swapped) {
+                markDirty(canvasObject);
+            }
+        }
+        sync();
+    }
+    shutdown_dialog(player);
+}
+
+} // namespace partsprite

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "editor/CanvasView.h"
+#include "editor/EditorDocument.h"
+#include "editor/PaletteView.h"
+#include "editor/SwapPreview.h"
+
+#include <allegro.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The editor's window: the library's dialog manager running the sprite list, the canvas, the
+/// slot fields, the palette, the findings panel and the status line over one document. A thin
+/// view: it shows the document and turns input into the document's edits. One per process, on
+/// the screen the caller has set up.
+class EditorWindow {
+public:
+    static constexpr int width = 1024;
+    static constexpr int height = 768;
+    /// Where the canvas stands in the window; at zoom 1 it shows what the program shows.
+    static constexpr int canvasX = 192;
+    static constexpr int canvasY = 20;
+
+    /// Neither is owned; both must outlive the window. `data` is loaded at the screen's depth.
+    EditorWindow(EditorDocument& document, DATAFILE* data);
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+    ~EditorWindow();
+
+    /// Runs the dialog until the user quits (asked first when there are unsaved edits).
+    void run();
+
+    /// Draws everything once onto the screen, as a full redraw does; for measuring.
+    void redrawAll();
+
+private:
+    using Action = std::function<void()>;
+
+    static int canvasProc(int msg, DIALOG* d, int c);
+    static int paletteProc(int msg, DIALOG* d, int c);
+    static int statusProc(int msg, DIALOG* d, int c);
+    static int actionButtonProc(int msg, DIALOG* d, int c);
+    static int fieldProc(int msg, DIALOG* d, int c);
+    static int labelProc(int msg, DIALOG* d, int c);
+    static int menuProc();
+    static char* spriteRow(int index, int* listSize);
+    static char* findingRow(int index, int* listSize);
+
+    int canvasMessage(int msg, DIALOG* d, int c);
+    int paletteMessage(int msg, DIALOG* d, int c);
+    void dragOnCanvas(DIALOG* d);
+
+    void build();
+    void addObject(DIALOG object);
+    std::size_t addButton(int x, int y, int w, const char* text, Action action);
+    std::size_t addField(int x, int y, int w, Action onEnter);
+    void addShortcut(int ascii, int scancode, Action action);
+
+    /// Brings the widgets in line with the document after anything happened.
+    void sync();
+    void fillFields();
+    void show(const EditorDocument::Outcome& outcome);
+    void setStatus(std::string text);
+    void markDirty(std::size_t object);
+    void updateTitle();
+
+    void applySlotFields();
+    void applyHeaderFields();
+    void addChosenPart();
+    void useChosenPart();
+    void save();
+    void undo();
+    void redo();
+    void requestQuit();
+    void togglePreview();
+    void zoom(int steps);
+    /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
+    int showLines(const std::string& title, const std::vector<std::string>& lines,
+                  const std::vector<std::string>& buttons);
+
+    EditorDocument& document;
+    DATAFILE* data;
+    CanvasView canvas;
+    PaletteView palette;
+    SwapPreview preview;
+    bool previewing = false;
+    Sprite shown;
+    std::uint64_t shownRevision = ~std::uint64_t{0};
+    std::uint64_t seenRevision = ~std::uint64_t{0};
+
+    std::vector<DIALOG> dialog;
+    // Stable addresses: the dialog's objects point into these.
+    std::vector<std::unique_ptr<Action>> actions;
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<MENU> fileMenu;
+    std::vector<MENU> editMenu;
+    std::vector<MENU> spriteMenu;
+    std::vector<MENU> viewMenu;
+    std::vector<MENU> menuBar;
+    std::vector<std::string> menuTexts;
+
+    std::size_t spriteList = 0;
+    std::size_t findingList = 0;
+    std::size_t canvasObject = 0;
+    std::size_t paletteObject = 0;
+    std::size_t statusObject = 0;
+    std::array<std::size_t, 3> headerFields{};
+    std::array<std::size_t, 3> slotFields{};
+    std::size_t slotTitle = 0;
+    std::string slotTitleText;
+    std::string baseName;
+
+    std::string status;
+    std::vector<std::string> spriteRows;
+    std::vector<std::string> findingRows;
+    int seenFinding = -1;
+    bool quitting = false;
+    bool titleModified = false;
+    bool titleSet = false;
+};
+
+} // namespace partsprite

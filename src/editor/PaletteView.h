@@ -1,0 +1,47 @@
+#pragma once
+
+#include "sprite/SpritePart.h"
+
+#include <allegro.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace partsprite {
+
+/// The catalogue as a grid of thumbnails, each with its id and name, scrolled by whole rows. Only
+/// the rows in view are drawn, so a catalogue of any size costs the same per redraw.
+class PaletteView {
+public:
+    static constexpr int cellWidth = 90;
+    static constexpr int cellHeight = 74;
+    static constexpr int thumbSize = 48;
+
+    /// The first row in view.
+    int firstRow = 0;
+    /// The part picked by the user, as an index into the catalogue in file order.
+    std::optional<std::size_t> chosen;
+
+    /// Draws the rows in view of `parts` into the `w` x `h` area at (`x`, `y`) of `target`, each
+    /// thumbnail cut from `data` as the program cuts the part's cell.
+    void draw(BITMAP* target, int x, int y, int w, int h, const std::vector<const SpritePart*>& parts,
+              DATAFILE* data);
+    /// The part under the point (`localX`, `localY`) of an area `w` wide, when there is one.
+    std::optional<std::size_t> partAt(int localX, int localY, int w, std::size_t partCount) const;
+    /// Scrolls by `rows` (kept within the list) for an area of `w` x `h`.
+    void scroll(int rows, int w, int h, std::size_t partCount);
+    /// Scrolls so that `index` is in view.
+    void reveal(std::size_t index, int w, int h);
+
+private:
+    struct BitmapDeleter {
+        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+    };
+    static int columnsFor(int w) { return w / cellWidth > 0 ? w / cellWidth : 1; }
+
+    std::unique_ptr<BITMAP, BitmapDeleter> scratch;
+};
+
+} // namespace partsprite
