@@ -51,6 +51,11 @@ std::optional<std::int64_t> parseNumber(const char* text) {
     return value;
 }
 
+// The flag alone lags behind the key on some drivers when both come in one burst.
+bool shiftHeld() {
+    return (key_shifts & KB_SHIFT_FLAG) != 0 || key[KEY_LSHIFT] || key[KEY_RSHIFT];
+}
+
 int floorDivide(int value, int divisor) {
     const int quotient = value / divisor;
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
@@ -234,7 +239,7 @@ void EditorWindow::build() {
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
     addShortcut(19, 0, [this] { save(); });
     addShortcut(26, 0, [this] {
-        if (key_shifts & KB_SHIFT_FLAG) {
+        if shiftHeld() {
             redo();
         } else {
             undo();
@@ -372,7 +377,7 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
         return D_O_K;
     case MSG_CHAR: {
         const int scancode = c >> 8;
-        const int step = (key_shifts & KB_SHIFT_FLAG) ? 10 : 1;
+        const int step = shiftHeld() ? 10 : 1;
         int dx = 0;
         int dy = 0;
         if (scancode == KEY_LEFT) {
@@ -402,7 +407,7 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
     const int startY = gui_mouse_y();
     const EditorDocument::Point under = canvas.toProgram(startX - d->x, startY - d->y);
     const int slot = document.slotAt(under);
-    const bool alone = (key_shifts & KB_SHIFT_FLAG) != 0;
+    const bool alone = shiftHeld();
     bool panning = slot <= 0;
     if (slot >= 0) {
         const EditorDocument::Outcome began = document.beginDrag(slot, alone);
