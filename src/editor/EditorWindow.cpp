@@ -239,7 +239,7 @@ void EditorWindow::build() {
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
     addShortcut(19, 0, [this] { save(); });
     addShortcut(26, 0, [this] {
-        if shiftHeld() {
+        if (shiftHeld()) {
             redo();
         } else {
             undo();
