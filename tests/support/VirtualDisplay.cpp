@@ -19,7 +19,7 @@ constexpr auto commandTimeout = std::chrono::seconds(10);
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& geometry) {
     std::array<int, 2> pipeEnds{};
     if (pipe(pipeEnds.data()) != 0) {
         throw std::runtime_error("cannot create a pipe for Xvfb");
@@ -28,7 +28,7 @@ VirtualDisplay::VirtualDisplay() {
     options.descriptor3 = pipeEnds[1];
     // -displayfd makes the server choose a free display number and write it once it is ready.
     server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"},
         options);
     close(pipeEnds[1]);
 

@@ -10,12 +10,13 @@
 
 namespace partsprite::test {
 
-/// A private Xvfb server of 640x480 at 24 bits per pixel on a display number it picks itself, so
-/// tests running side by side never share one. Ended by its pid when the object goes.
+/// A private Xvfb server (by default 640x480 at 24 bits per pixel) on a display number it picks
+/// itself, so tests running side by side never share one. Ended by its pid when the object goes.
 class VirtualDisplay {
 public:
-    /// Starts the server and waits (bounded) until it accepts clients; throws when it cannot.
-    VirtualDisplay();
+    /// Starts the server with a screen of `geometry` (WIDTHxHEIGHTxDEPTH) and waits (bounded)
+    /// until it accepts clients; throws when it cannot.
+    explicit VirtualDisplay(const std::string& geometry = "640x480x24");
     /// Ends the server with SIGTERM, so that it removes its socket and lock file before a new
     /// server may take the same display number.
     ~VirtualDisplay();

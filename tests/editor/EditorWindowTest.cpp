@@ -1,0 +1,312 @@
+// The editor in a real window on an Xvfb server of its own, driven with xdotool, its screen
+// checked by pixels against the sample's own pictures and its saves against the files.
+#include "data/SpritePartList.h"
+#include "support/ChildProcess.h"
+#include "support/FixtureFolder.h"
+#include "support/MemoryAllegro.h"
+#include "support/PauseCounter.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace partsprite {
+namespace {
+
+using namespace std::chrono_literals;
+using test::BitmapDeleter;
+using test::ChildProcess;
+using test::FixtureFolder;
+using test::VirtualDisplay;
+
+using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+const std::filesystem::path editor = PARTSPRITE_EDITOR;
+const std::filesystem::path program = PARTSPRITE_PROGRAM;
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+// Where the editor's canvas shows the program's screen at zoom 1.
+constexpr int canvasX = 192;
+constexpr int canvasY = 20;
+
+struct Point {
+    int x;
+    int y;
+};
+
+// The sample's pictures: the background, and the cells of its parts.
+class SampleData {
+public:
+    SampleData() : data(load_datafile((sampleData / "data.dat").c_str())) {
+        test::PauseCounter noPauses;
+        catalogue.load((sampleData / "charparts.txt").c_str());
+    }
+    ~SampleData() {
+        if (data != nullptr) {
+            unload_datafile(data);
+        }
+    }
+    SampleData(const SampleData&) = delete;
+    SampleData& operator=(const SampleData&) = delete;
+
+    // Whether the program's screen shows through at `offset` on the shot: corners of the
+    // background, away from sprites, outlines and texts.
+    bool showsBackground(BITMAP* shot, Point offset) const {
+        auto* background = static_cast<BITMAP*>(data[0].dat);
+        constexpr std::array<Point, 4> probes{{{630, 300}, {10, 470}, {630, 470}, {400, 460}}};
+        return std::all_of(probes.begin(), probes.end(), [&](Point p) {
+            return getpixel(shot, offset.x + p.x, offset.y + p.y) == getpixel(background, p.x, p.y);
+        });
+    }
+
+    // Whether rows `fromRow` down of part `partId`'s cell are on `shot` at double size with the
+    // cell's corner at `corner`; a few pixels may be covered by outlines or the pointer.
+    bool showsPart(BITMAP* shot, std::int32_t partId, Point corner, int fromRow) const {
+        const SpritePart part = catalogue.findPart(partId);
+        auto* sheet = static_cast<BITMAP*>(data[part.getSheetIndex()].dat);
+        const int cellX = part.getColumn() * part.getWidth();
+        const int cellY = part.getRow() * part.getHeight();
+        int checked = 0;
+        int matching = 0;
+        for (int y = fromRow; y < part.getHeight(); ++y) {
+            for (int x = 1; x < part.getWidth() - 1; ++x) {
+                const int colour = getpixel(sheet, cellX + x, cellY + y);
+                if (colour != makecol(255, 0, 255)) {
+                    ++checked;
+                    matching += getpixel(shot, corner.x + 2 * x, corner.y + 2 * y) == colour ? 1 : 0;
+                }
+            }
+        }
+        return checked > 0 && matching * 100 >= checked * 95;
+    }
+
+private:
+    DATAFILE* data;
+    SpritePartList catalogue;
+};
+
+// The numbers of a record file, in order.
+std::vector<std::string> tokens(const std::string& text) {
+    std::vector<std::string> result;
+    std::string token;
+    for (const char c : text) {
+        if (c == ',' || c == '\n') {
+            if (!token.empty()) {
+                result.push_back(token);
+            }
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    return result;
+}
+
+class EditorInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+            std::filesystem::copy_file(sampleData / name, folder.root() / name);
+        }
+        original = folder.read("sprits.txt");
+    }
+
+    void startEditor() {
+        display.emplace("1024x768x24");
+        ChildProcess::Options options;
+        options.environment["DISPLAY"] = display->name();
+        options.outputFile = folder.root() / "editor-output.txt";
+        editorProcess = std::make_unique<ChildProcess>(
+            std::vector<std::string>{editor.string(), folder.root().string()}, options);
+        const bool shown = waitFor(
+            *display,
+            [&](BITMAP* shot) {
+                return sample.showsBackground(shot, {canvasX, canvasY});
+            },
+            20s);
+        ASSERT_TRUE(shown) << "the canvas never showed the background; output: "
+                           << test::readFile(folder.root() / "editor-output.txt");
+    }
+
+    // Takes screenshots until `wanted` holds for one or `timeout` passes.
+    bool waitFor(const VirtualDisplay& on, const std::function<bool(BITMAP*)>& wanted,
+                 std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            Bitmap shot(on.screenshot(folder.root()));
+            if (shot != nullptr && wanted(shot.get())) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Waits until sprits.txt no longer holds `before`; returns what it holds then.
+    std::string waitForSave(const std::string& before) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        std::string now = folder.read("sprits.txt");
+        while (now == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            now = folder.read("sprits.txt");
+        }
+        return now;
+    }
+
+    void key(const std::string& name) {
+        display->xdotool({"key", name});
+        std::this_thread::sleep_for(200ms);
+    }
+
+    // Presses the left button at `from` on the window, moves to `to` in steps and lets go; pauses
+    // between the steps so that the dialog manager sees each of them.
+    void drag(Point from, Point to) {
+        display->xdotool({"mousemove", std::to_string(from.x), std::to_string(from.y)});
+        std::this_thread::sleep_for(300ms);
+        display->xdotool({"mousedown", "1"});
+        std::this_thread::sleep_for(200ms);
+        constexpr int steps = 5;
+        for (int i = 1; i <= steps; ++i) {
+            display->xdotool({"mousemove", std::to_string(from.x + (to.x - from.x) * i / steps),
+                              std::to_string(from.y + (to.y - from.y) * i / steps)});
+            std::this_thread::sleep_for(60ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        display->xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(300ms);
+    }
+
+    std::string windowTitle() const {
+        ChildProcess::Options options;
+        options.environment["DISPLAY"] = display->name();
+        options.outputFile = folder.root() / "title.txt";
+        test::runCommand({"xdotool", "search", "--name", "partsprite-edit", "getwindowname"}, options, 5s);
+        return test::readFile(folder.root() / "title.txt");
+    }
+
+    FixtureFolder folder;
+    SampleData sample;
+    std::string original;
+    std::optional<VirtualDisplay> display;
+    std::unique_ptr<ChildProcess> editorProcess;
+};
+
+TEST_F(EditorInWindow, ADragSavesOneOffsetWhichTheProgramShowsAndUndoGivesTheFileBack) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    EXPECT_EQ(windowTitle().find('*'), std::string::npos) << windowTitle();
+
+    // Sprite 1's arms (slot 2, part 4) stand at (108, 60) of the program's screen, drawn 64x64;
+    // below the head, only they and the torso and legs under them are there.
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 160, canvasY + 100});
+    EXPECT_NE(windowTitle().find('*'), std::string::npos) << "no unsaved mark: " << windowTitle();
+    key("ctrl+s");
+    const std::string saved = waitForSave(original);
+    ASSERT_NE(saved, original) << "nothing was saved";
+    EXPECT_EQ(windowTitle().find('*'), std::string::npos) << windowTitle();
+
+    // Exactly one number changed: slot 2's x offset of sprite 1, by 20.
+    const std::vector<std::string> before = tokens(original);
+    const std::vector<std::string> after = tokens(saved);
+    ASSERT_EQ(before.size(), after.size()) << saved;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            changed.push_back(i);
+        }
+    }
+    // The count, then the id, three header values, the part count and the triples of record 1.
+    const std::size_t slot2X = 1 + 5 + 3 * 2 + 1;
+    ASSERT_EQ(changed, std::vector<std::size_t>{slot2X}) << saved;
+    EXPECT_EQ(std::stoi(after[slot2X]), std::stoi(before[slot2X]) + 20);
+
+    // The program on the saved folder shows the arms 20 pixels to the right. Its first frames come
+    // after the one-second pause per record of both files.
+    {
+        VirtualDisplay programDisplay;
+        ChildProcess::Options options;
+        options.workingDirectory = folder.root();
+        options.environment["DISPLAY"] = programDisplay.name();
+        ChildProcess demo({program.string()}, options);
+        // The head covers the arms' upper half; their lower rows show.
+        const bool moved = waitFor(
+            programDisplay,
+            [&](BITMAP* shot) {
+                return sample.showsPart(shot, 4, {128, 60}, 16) && !sample.showsPart(shot, 4, {108, 60}, 16);
+            },
+            40s);
+        EXPECT_TRUE(moved) << "the program never showed the arms at (128, 60)";
+        demo.stop(SIGTERM);
+    }
+
+    key("ctrl+z");
+    key("ctrl+s");
+    EXPECT_EQ(waitForSave(saved), original) << "undo and save did not give the file back byte for byte";
+
+    // An unsaved edit makes Escape ask first; Discard then ends the run without saving.
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 150, canvasY + 110});
+    const std::string edited = folder.read("sprits.txt");
+    Bitmap beforeQuestion(display->screenshot(folder.root()));
+    key("Escape");
+    EXPECT_FALSE(editorProcess->waitFor(1s)) << "quit without asking about the unsaved edit";
+    Bitmap question(display->screenshot(folder.root()));
+    ASSERT_NE(beforeQuestion, nullptr);
+    ASSERT_NE(question, nullptr);
+    int differing = 0;
+    for (int y = 300; y < 460; ++y) {
+        for (int x = 300; x < 720; ++x) {
+            differing += getpixel(beforeQuestion.get(), x, y) != getpixel(question.get(), x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 1000) << "no question box in the middle of the window";
+    key("d");
+    const std::optional<int> status = editorProcess->waitFor(3s);
+    ASSERT_TRUE(status) << "still running after Discard";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(folder.read("sprits.txt"), edited);
+}
+
+TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritten) {
+    struct Case {
+        const char* what;
+        std::optional<std::size_t> dataLength; // bytes of the sample data.dat kept; none for no file
+        const char* message;
+    };
+    const std::string sampleFile = test::readFile(sampleData / "data.dat");
+    const Case cases[] = {
+        {"no data.dat", std::nullopt, "partsprite-edit: cannot open "},
+        {"truncated data.dat", 12, "partsprite-edit: cannot read "},
+    };
+    VirtualDisplay server("1024x768x24");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.root() / "data.dat");
+        if (c.dataLength) {
+            folder.write("data.dat", sampleFile.substr(0, *c.dataLength));
+        }
+        ChildProcess::Options options;
+        options.environment["DISPLAY"] = server.name();
+        options.outputFile = folder.root() / "editor-output.txt";
+        ChildProcess run({editor.string(), folder.root().string()}, options);
+        const std::optional<int> status = run.waitFor(10s);
+        ASSERT_TRUE(status) << "still running after 10 s";
+        EXPECT_EQ(*status, 1);
+        const std::string text = test::readFile(folder.root() / "editor-output.txt");
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_NE(text.find("data.dat"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(folder.read("sprits.txt"), original);
+        std::filesystem::remove(folder.root() / "editor-output.txt");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), {}),
+                  2 + (c.dataLength ? 1 : 0));
+    }
+}
+
+} // namespace
+} // namespace partsprite
