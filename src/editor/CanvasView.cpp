@@ -98,6 +98,10 @@ void CanvasView::draw(BITMAP* target, int x, int y, Sprite& sprite, int selected
         }
     }
 
+    if (!outlines) {
+        blit(out, target, 0, 0, x, y, width, height);
+        return;
+    }
     // Outlines, from the chain positions the drawing used.
     struct Box {
         EditorDocument::Point corner;

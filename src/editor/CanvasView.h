@@ -27,6 +27,8 @@ public:
     bool checkerboard = false;
     /// Lines between the program's pixels, from a zoom of 3 on.
     bool pixelGrid = false;
+    /// The slots' outlines, numbers, marks and parent lines over the picture.
+    bool outlines = true;
 
     /// Draws the canvas at (`x`, `y`) of `target`: `sprite` (assembled, drawn slot by slot with
     /// the sprite's own drawing) over the background of `data`, `selectedSlot` highlighted.

@@ -177,6 +177,11 @@ void EditorWindow::build() {
                          canvas.pixelGrid = !canvas.pixelGrid;
                          markDirty(canvasObject);
                      }),
+                item("&Outlines\tO",
+                     [this] {
+                         canvas.outlines = !canvas.outlines;
+                         markDirty(canvasObject);
+                     }),
                 item("&Preview animation\tP", [this] { togglePreview(); }),
                 end};
     menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
@@ -258,6 +263,10 @@ void EditorWindow::build() {
     });
     addShortcut('g', 0, [this] {
         canvas.pixelGrid = !canvas.pixelGrid;
+        markDirty(canvasObject);
+    });
+    addShortcut('o', 0, [this] {
+        canvas.outlines = !canvas.outlines;
         markDirty(canvasObject);
     });
     addShortcut(0, KEY_DEL, [this] { show(document.removeSlot()); });

@@ -1,0 +1,229 @@
+// The editor's pictures on memory bitmaps: the canvas against the tool's rendering of the same
+// sprite, its marks, the palette's layout, and the preview against the program's own demo.
+#include "app/Demo.h"
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "editor/CanvasView.h"
+#include "editor/PaletteView.h"
+#include "editor/SwapPreview.h"
+#include "support/MemoryAllegro.h"
+#include "support/PauseCounter.h"
+#include "tool/SpriteRender.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace partsprite {
+namespace {
+
+using Bitmap = std::unique_ptr<BITMAP, test::BitmapDeleter>;
+using Point = EditorDocument::Point;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+struct DataDeleter {
+    void operator()(DATAFILE* data) const { unload_datafile(data); }
+};
+
+class Views : public ::testing::Test {
+protected:
+    Views() : data(load_datafile((sampleData / "data.dat").c_str())) {
+        catalogue.load((sampleData / "charparts.txt").c_str());
+        sprites.load((sampleData / "sprits.txt").c_str());
+    }
+
+    // A copy of a sample sprite, assembled in place.
+    Sprite& assembled(std::int32_t id) {
+        sprite = sprites.findSprite(id);
+        sprite.assembleQuietly(catalogue);
+        return sprite;
+    }
+
+    test::PauseCounter pauses;
+    std::unique_ptr<DATAFILE, DataDeleter> data;
+    SpritePartList catalogue;
+    SpriteList sprites;
+    Sprite sprite;
+};
+
+TEST_F(Views, TheCanvasShowsTheProgramsPictureZoomedFromItsOrigin) {
+    ASSERT_NE(data, nullptr);
+    const SpriteRender render(data.get());
+    const Bitmap expected(render.frame(assembled(2)));
+    ASSERT_NE(expected, nullptr);
+    struct Case {
+        int zoom;
+        Point origin;
+    };
+    const Case cases[] = {{1, {0, 0}}, {2, {60, 20}}, {3, {-10, -7}}, {8, {100, 100}}, {5, {600, 450}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " from (" + std::to_string(c.origin.x) + ", " +
+                     std::to_string(c.origin.y) + ")");
+        CanvasView canvas;
+        canvas.zoom = c.zoom;
+        canvas.origin = c.origin;
+        canvas.outlines = false;
+        const Bitmap target(test::makeBitmap(CanvasView::width, CanvasView::height, 0));
+        canvas.draw(target.get(), 0, 0, sprite, -1, catalogue, data.get());
+        // What the canvas shows beyond the program's screen.
+        const int outside = makecol(40, 40, 48);
+        int wrong = 0;
+        for (int y = 0; y < CanvasView::height; ++y) {
+            for (int x = 0; x < CanvasView::width; ++x) {
+                const int px = c.origin.x + x / c.zoom;
+                const int py = c.origin.y + y / c.zoom;
+                const bool inside = px >= 0 && py >= 0 && px < 640 && py < 480;
+                const int want = inside ? getpixel(expected.get(), px, py) : outside;
+                wrong += getpixel(target.get(), x, y) != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(Views, OutlinesMarkTheSelectedSlotAndMissingParts) {
+    Sprite& shown = assembled(1);
+    // Slot 2 away from slot 1, which it covers in the sample, and with a part the catalogue lacks.
+    shown.setPartId(2, 99);
+    shown.setPartXOffset(2, 100);
+    shown.assembleQuietly(catalogue);
+    CanvasView canvas;
+    const Bitmap target(test::makeBitmap(CanvasView::width, CanvasView::height, 0));
+    canvas.draw(target.get(), 0, 0, shown, 1, catalogue, data.get());
+    struct Case {
+        const char* what;
+        std::size_t slot;
+        int colour;
+    };
+    const Case cases[] = {
+        {"the selected slot", 1, makecol(255, 255, 0)},
+        {"a slot whose part the catalogue lacks", 2, makecol(255, 60, 60)},
+        {"any other slot", 0, makecol(0, 200, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpritePart& part = *shown.getPart(c.slot);
+        // The left edge, below the slot number drawn in its corner.
+        EXPECT_EQ(getpixel(target.get(), part.getX(), part.getY() + 40), c.colour);
+    }
+}
+
+TEST_F(Views, CanvasAndProgramPixelsConvertBothWays) {
+    CanvasView canvas;
+    canvas.zoom = 3;
+    canvas.origin = {10, 20};
+    struct Case {
+        Point canvasPixel;
+        Point programPixel;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 20}}, {{2, 2}, {10, 20}}, {{3, 5}, {11, 21}}, {{-1, -3}, {9, 19}}, {{-4, 0}, {8, 20}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.canvasPixel.x) + ", " + std::to_string(c.canvasPixel.y));
+        EXPECT_EQ(canvas.toProgram(c.canvasPixel.x, c.canvasPixel.y), c.programPixel);
+        const Point corner = canvas.toCanvas(c.programPixel);
+        EXPECT_EQ(canvas.toProgram(corner.x, corner.y), c.programPixel);
+    }
+    // Zooming keeps the program pixel under the pointer.
+    const Point held = canvas.toProgram(300, 200);
+    canvas.zoomBy(2, 300, 200);
+    EXPECT_EQ(canvas.zoom, 5);
+    EXPECT_EQ(canvas.toProgram(300, 200), held);
+    canvas.zoomBy(10, 0, 0);
+    EXPECT_EQ(canvas.zoom, CanvasView::maxZoom);
+    canvas.zoomBy(-10, 0, 0);
+    EXPECT_EQ(canvas.zoom, CanvasView::minZoom);
+}
+
+TEST_F(Views, ThePaletteFindsThePartUnderAPointAndScrollsByRows) {
+    PaletteView palette;
+    const int w = 2 * PaletteView::cellWidth + 5;
+    const int h = 3 * PaletteView::cellHeight;
+    struct Case {
+        int firstRow;
+        int x;
+        int y;
+        std::optional<std::size_t> part;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0},
+        {0, PaletteView::cellWidth + 1, 1, 1},
+        {0, 1, PaletteView::cellHeight + 1, 2},
+        {2, PaletteView::cellWidth + 1, PaletteView::cellHeight + 1, 7},
+        {0, 2 * PaletteView::cellWidth + 1, 1, std::nullopt},
+        {4, 1, 2 * PaletteView::cellHeight + 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstRow) + ": " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        palette.firstRow = c.firstRow;
+        EXPECT_EQ(palette.partAt(c.x, c.y, w, 10), c.part);
+    }
+    palette.firstRow = 0;
+    palette.scroll(100, w, h, 10);
+    EXPECT_EQ(palette.firstRow, 2) << "ten parts in two columns are five rows, three in view";
+    palette.scroll(-100, w, h, 10);
+    EXPECT_EQ(palette.firstRow, 0);
+    palette.reveal(9, w, h);
+    EXPECT_EQ(palette.firstRow, 2);
+
+    // Drawing costs only the rows in view: a palette of the sample's parts draws each cell.
+    std::vector<const SpritePart*> parts;
+    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
+        parts.insert(parts.begin(), &node->getPart());
+    }
+    const Bitmap target(test::makeBitmap(w, h, makecol(1, 2, 3)));
+    palette.firstRow = 0;
+    palette.draw(target.get(), 0, 0, w, h, parts, data.get());
+    const SpritePart& torso = *parts[1];
+    auto* sheet = static_cast<BITMAP*>(data.get()[torso.getSheetIndex()].dat);
+    // The thumbnail of part 2 in the second column: its doubled cell scaled down to the thumbnail.
+    const int thumbX = PaletteView::cellWidth + (PaletteView::cellWidth - PaletteView::thumbSize) / 2;
+    int matching = 0;
+    int checked = 0;
+    for (int y = 0; y < PaletteView::thumbSize; ++y) {
+        for (int x = 0; x < PaletteView::thumbSize; ++x) {
+            const int colour =
+                getpixel(sheet, torso.getColumn() * torso.getWidth() + x * 64 / PaletteView::thumbSize / 2,
+                         torso.getRow() * torso.getHeight() + y * 64 / PaletteView::thumbSize / 2);
+            if (colour != makecol(255, 0, 255)) {
+                ++checked;
+                matching += getpixel(target.get(), thumbX + x, 2 + y) == colour ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_GE(matching * 100, checked * 90);
+}
+
+TEST_F(Views, ThePreviewSwapsAsTheProgramsDemoDoes) {
+    Demo demo;
+    demo.load((sampleData / "charparts.txt").c_str(), (sampleData / "sprits.txt").c_str());
+    demo.resetPhase();
+    SwapPreview preview;
+    preview.start(sprites.findSprite(1), catalogue);
+    int swaps = 0;
+    for (int tick = 1; tick <= 100; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        demo.logicStep();
+        swaps += preview.tick(catalogue) ? 1 : 0;
+        Sprite& program = demo.getSprites().findSprite(1);
+        Sprite& shown = preview.getSprite();
+        ASSERT_EQ(shown.getPartCount(), program.getPartCount());
+        for (std::size_t i = 0; i < shown.getPartCount(); ++i) {
+            ASSERT_EQ(shown.getPartIds()[i], program.getPartIds()[i]);
+            ASSERT_EQ(shown.getPartXOffsets()[i], program.getPartXOffsets()[i]);
+            ASSERT_EQ(shown.getPartYOffsets()[i], program.getPartYOffsets()[i]);
+            ASSERT_EQ(shown.getPart(i)->getX(), program.getPart(i)->getX());
+            ASSERT_EQ(shown.getPart(i)->getY(), program.getPart(i)->getY());
+            ASSERT_EQ(shown.getPart(i)->getId(), program.getPart(i)->getId());
+        }
+        ASSERT_EQ(preview.isSwapped(), demo.isSwapped());
+    }
+    EXPECT_EQ(swaps, 100 / SwapPreview::ticksPerSwap);
+}
+
+} // namespace
+} // namespace partsprite
