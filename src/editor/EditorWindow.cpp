@@ -205,7 +205,7 @@ void EditorWindow::build() {
             addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
     }
     addButton(4, 454, 182, "Apply header", [this] { applyHeaderFields(); });
-    text(4, 478, "Ctrl+S save  Ctrl+Z undo");
+    text(4, 478, "^S save  ^Z undo ^Y redo");
     text(4, 488, "+/- zoom  P preview");
 
     // Middle: the canvas.
