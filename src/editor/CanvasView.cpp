@@ -29,7 +29,7 @@ void CanvasView::prepare(int depth) {
     }
 }
 
-EditorDocument::Point CanvasView::toProgram(int canvasX, int canvasY) const {
+EditorDocument::Point CanvasView::Mapping::toProgram(int canvasX, int canvasY) const {
     return EditorDocument::Point{origin.x + floorDivide(canvasX, zoom),
                                  origin.y + floorDivide(canvasY, zoom)};
 }

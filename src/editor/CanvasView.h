@@ -37,8 +37,20 @@ public:
     void draw(BITMAP* target, int x, int y, Sprite& sprite, int selectedSlot, const SpritePartList& catalogue,
               DATAFILE* data, bool swapPair = false);
 
+    /// The zoom and origin alone: a view's conversion as it stood at one moment.
+    struct Mapping {
+        int zoom = 1;
+        EditorDocument::Point origin;
+        /// The program pixel under canvas pixel (`canvasX`, `canvasY`); canvas pixels left of or
+        /// above a program pixel's corner belong to the pixel before it.
+        EditorDocument::Point toProgram(int canvasX, int canvasY) const;
+    };
+    Mapping mapping() const { return Mapping{zoom, origin}; }
+
     /// The program pixel under canvas pixel (`canvasX`, `canvasY`).
-    EditorDocument::Point toProgram(int canvasX, int canvasY) const;
+    EditorDocument::Point toProgram(int canvasX, int canvasY) const {
+        return mapping().toProgram(canvasX, canvasY);
+    }
     /// The canvas pixel of the top-left corner of program pixel `point`.
     EditorDocument::Point toCanvas(EditorDocument::Point point) const;
     /// Changes the zoom by `steps` (kept within its range), keeping canvas pixel (`canvasX`,

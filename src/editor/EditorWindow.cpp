@@ -56,11 +56,6 @@ bool shiftHeld() {
     return (key_shifts & KB_SHIFT_FLAG) != 0 || key[KEY_LSHIFT] || key[KEY_RSHIFT];
 }
 
-int floorDivide(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
-
 DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* dp = nullptr) {
     DIALOG d{};
     d.proc = proc;
@@ -412,9 +407,7 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
     }
-    const int startX = gui_mouse_x();
-    const int startY = gui_mouse_y();
-    const EditorDocument::Point under = canvas.toProgram(startX - d->x, startY - d->y);
+    const EditorDocument::Point under = canvas.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
     const int slot = document.slotAt(under);
     const bool alone = shiftHeld();
     bool panning = slot <= 0;
@@ -426,12 +419,16 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
         document.selectSlot(-1);
     }
     const EditorDocument::Point startOrigin = canvas.origin;
+    const CanvasView::Mapping startView = canvas.mapping();
     int lastDx = 0;
     int lastDy = 0;
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
-        const int dx = floorDivide(gui_mouse_x() - startX, canvas.zoom);
-        const int dy = floorDivide(gui_mouse_y() - startY, canvas.zoom);
+        // Whole program pixels from the one the drag began on, whatever the zoom; measured with the
+        // view as it was, so that panning does not feed back into itself.
+        const EditorDocument::Point now = startView.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+        const int dx = now.x - under.x;
+        const int dy = now.y - under.y;
         if (dx != lastDx || dy != lastDy) {
             lastDx = dx;
             lastDy = dy;
