@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace partsprite {
 
@@ -73,7 +74,6 @@ DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* 
 
 EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(edited), data(sheets) {
     current = this;
-    baseName = document.getFiles().sprites;
     const std::filesystem::path folder = std::filesystem::path(document.getFiles().sprites).parent_path();
     baseName = folder.empty() ? std::filesystem::current_path().string() : folder.string();
     gui_fg_color = makecol(230, 230, 230);
