@@ -7,17 +7,30 @@
 //                         presents a memory bitmap, frames counted in each
 //   partsprite_window_bench clock <seconds>  the program's frame loop on the real 60 Hz timer,
 //                         each logic step stamped
+//   partsprite_window_bench editor <rounds>  the editor's window over a folder of 10 000 parts and
+//                         10 000 sprites, redrawn whole in turn with the bare calls that draw
+//                         its canvas; needs a server of at least 1024x768 and the sample data.dat
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "app/Startup.h"
+#include "bench/RecordFiles.h"
+#include "editor/CanvasView.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorWindow.h"
 #include "platform/Sleep.h"
+#include "sprite/SheetCell.h"
+#include "support/FixtureFolder.h"
+#include "tool/DataFiles.h"
 
 #include <allegro.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +45,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // The toggle figure wants 20 intervals, so 21 toggles.
 constexpr std::size_t togglesWanted = 21;
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 void noPause(std::uint32_t) {}
 
@@ -191,6 +205,166 @@ int measureClock(Seconds length) {
     return 0;
 }
 
+// What drawing the editor's canvas comes down to for one slot, read from the assembled sprite.
+struct SlotCall {
+    BITMAP* sheet = nullptr;
+    int sourceX = 0;
+    int sourceY = 0;
+    int width = 0;
+    int height = 0;
+    int screenX = 0;
+    int screenY = 0;
+};
+
+// The editor's canvas from the library's calls alone: the program's screen composed in a frame
+// bitmap, then put where the window shows it.
+class BareCanvas {
+public:
+    BareCanvas(const EditorDocument& document, DATAFILE* data)
+        : background(static_cast<BITMAP*>(data[0].dat)),
+          frame(create_bitmap(CanvasView::width, CanvasView::height)) {
+        Sprite sprite = document.getSprites().at(*document.getSelection().sprite);
+        document.assemble(sprite);
+        for (std::size_t i = 0; i < sprite.getPartCount(); ++i) {
+            SpritePart& part = *sprite.getPart(i);
+            const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
+                                 static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
+                                 part.getHeight()};
+            // A slot the program would skip gets no call here either; the table shows how many there are.
+            if (cell.sourceIn(data, part.getSheetIndex(), frame.get()) != nullptr) {
+                slots.push_back({static_cast<BITMAP*>(data[part.getSheetIndex()].dat),
+                                 part.getColumn() * part.getWidth(), part.getRow() * part.getHeight(),
+                                 part.getWidth(), part.getHeight(), part.getX(), part.getY()});
+            }
+        }
+    }
+
+    std::size_t slotCount() const { return slots.size(); }
+
+    void draw(BITMAP* target, int x, int y) {
+        blit(background, frame.get(), 0, 0, 0, 0, CanvasView::width, CanvasView::height);
+        for (const SlotCall& slot : slots) {
+            masked_stretch_blit(slot.sheet, frame.get(), slot.sourceX, slot.sourceY, slot.width, slot.height,
+                                slot.screenX, slot.screenY, 2 * slot.width, 2 * slot.height);
+        }
+        blit(frame.get(), target, 0, 0, x, y, CanvasView::width, CanvasView::height);
+    }
+
+private:
+    struct BitmapDeleter {
+        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+    };
+
+    BITMAP* background;
+    std::unique_ptr<BITMAP, BitmapDeleter> frame;
+    std::vector<SlotCall> slots;
+};
+
+// Whether the bare calls give the picture the editor's canvas shows without its outlines, pixel
+// for pixel: the floor is only a floor of the canvas if it draws the same sprite.
+bool bareCallsMatchTheCanvas(const EditorDocument& document, DATAFILE* data, BareCanvas& bare) {
+    struct BitmapDeleter {
+        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+    };
+    using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
+    const Bitmap fromCanvas(create_bitmap(CanvasView::width, CanvasView::height));
+    const Bitmap fromCalls(create_bitmap(CanvasView::width, CanvasView::height));
+    Sprite sprite = document.getSprites().at(*document.getSelection().sprite);
+    document.assemble(sprite);
+    CanvasView view;
+    view.outlines = false;
+    view.draw(fromCanvas.get(), 0, 0, sprite, -1, document.getCatalogue(), data);
+    bare.draw(fromCalls.get(), 0, 0);
+    for (int y = 0; y < CanvasView::height; ++y) {
+        for (int x = 0; x < CanvasView::width; ++x) {
+            if (getpixel(fromCanvas.get(), x, y) != getpixel(fromCalls.get(), x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// As the editor starts: the mode first, then the datafile at the screen's depth, the document
+// and the window. A whole redraw and the bare canvas take turns, one of each per round, so that
+// load elsewhere falls on both alike; the first rounds warm caches and are not counted.
+int measureEditor(int rounds) {
+    constexpr int editorParts = 10000;
+    constexpr int editorSprites = 10000;
+    constexpr int warmUpRounds = 5;
+    if (rounds < 1) {
+        std::fprintf(stderr, "partsprite_window_bench: the editor figure needs at least one round\n");
+        return 2;
+    }
+    const test::FixtureFolder folder;
+    folder.write("charparts.txt", catalogueText(editorParts));
+    folder.write("sprits.txt", spriteListText(editorSprites, Sprite::maxParts));
+    const DataFiles files = DataFiles::inFolder(folder.root().string());
+    std::filesystem::copy_file(sampleData / "data.dat", files.data);
+
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        std::fprintf(stderr, "partsprite_window_bench: cannot start the Allegro library: %s\n",
+                     allegro_error);
+        return 1;
+    }
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    set_color_depth(24);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, EditorWindow::width, EditorWindow::height, 0, 0) != 0) {
+        std::fprintf(stderr, "partsprite_window_bench: cannot open a 1024x768 window: %s\n", allegro_error);
+        return 1;
+    }
+    struct DataDeleter {
+        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
+    };
+    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    if (data == nullptr) {
+        std::fprintf(stderr, "partsprite_window_bench: cannot load %s\n", files.data.c_str());
+        return 1;
+    }
+    EditorDocument document(files);
+    if (document.getSprites().size() != static_cast<std::size_t>(editorSprites) ||
+        document.getParts().size() != static_cast<std::size_t>(editorParts) ||
+        !document.getSelection().sprite) {
+        std::fprintf(stderr, "partsprite_window_bench: the document does not hold the generated files\n");
+        return 1;
+    }
+    EditorWindow window(document, data.get());
+    BareCanvas bare(document, data.get());
+    const bool same = bareCallsMatchTheCanvas(document, data.get(), bare);
+
+    std::vector<double> redraws;
+    std::vector<double> canvases;
+    for (int round = 0; round < warmUpRounds + rounds; ++round) {
+        Clock::time_point start = Clock::now();
+        window.redrawAll();
+        const Milliseconds redraw = Clock::now() - start;
+        start = Clock::now();
+        acquire_screen();
+        bare.draw(screen, EditorWindow::canvasX, EditorWindow::canvasY);
+        release_screen();
+        const Milliseconds canvas = Clock::now() - start;
+        if (round >= warmUpRounds) {
+            redraws.push_back(redraw.count());
+            canvases.push_back(canvas.count());
+        }
+    }
+    std::printf("editor_redraw_ms %.3f\n", median(redraws));
+    std::printf("editor_bare_canvas_ms %.3f\n", median(canvases));
+    std::printf("editor_redraw_max_ms %.3f\n", *std::max_element(redraws.begin(), redraws.end()));
+    std::printf("editor_rounds %zu\n", redraws.size());
+    std::printf("editor_bare_slots %zu\n", bare.slotCount());
+    std::printf("editor_bare_matches %d\n", same ? 1 : 0);
+    return 0;
+}
+
 } // namespace
 
 } // namespace partsprite::bench
@@ -203,8 +377,11 @@ int main(int argc, char** argv) {
         status = partsprite::bench::measureFrames(std::atoi(argv[2]), Seconds(std::atof(argv[3])));
     } else if (mode == "clock" && argc > 2) {
         status = partsprite::bench::measureClock(Seconds(std::atof(argv[2])));
+    } else if (mode == "editor" && argc > 2) {
+        status = partsprite::bench::measureEditor(std::atoi(argv[2]));
     } else {
-        std::fprintf(stderr, "usage: partsprite_window_bench frames <slices> <seconds> | clock <seconds>\n");
+        std::fprintf(stderr, "usage: partsprite_window_bench frames <slices> <seconds> | clock <seconds> | "
+                             "editor <rounds>\n");
     }
     std::fflush(stdout);
     return status;

@@ -1,0 +1,105 @@
+// Opening a large data folder in the editor, against the program's own loads of its two text
+// files. The document loads both as the program does, then indexes the reads of the sprite list
+// and runs the check of the folder, which reads the datafile in a child process: what the user
+// waits for before the window can show anything.
+#include "bench/RecordFiles.h"
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "editor/EditorDocument.h"
+#include "platform/Sleep.h"
+#include "support/FixtureFolder.h"
+#include "tool/DataFiles.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace partsprite::bench {
+
+namespace {
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+constexpr int editorParts = 10000;
+constexpr int editorSprites = 10000;
+
+void noPause(std::uint32_t) {}
+
+// A folder as the editor finds it: the generated catalogue and sprite list beside the bundled
+// datafile, so that the check reads real pictures.
+class EditorFolder {
+public:
+    EditorFolder() {
+        files = DataFiles::inFolder(folder.root().string());
+        folder.write("charparts.txt", catalogueText(editorParts));
+        folder.write("sprits.txt", spriteListText(editorSprites, Sprite::maxParts));
+        std::filesystem::copy_file(sampleData / "data.dat", files.data);
+    }
+
+    DataFiles files;
+
+private:
+    test::FixtureFolder folder;
+};
+
+EditorFolder& editorFolder() {
+    static EditorFolder shared;
+    return shared;
+}
+
+void openDocument(benchmark::State& state) {
+    const DataFiles& files = editorFolder().files;
+    screen = nullptr;
+    std::optional<EditorDocument> document(files);
+    if (document->getSprites().size() != static_cast<std::size_t>(editorSprites) ||
+        document->getParts().size() != static_cast<std::size_t>(editorParts)) {
+        state.SkipWithError("the document does not hold every record of the generated files");
+    }
+    document.reset();
+    for (auto _ : state) {
+        document.emplace(files);
+        benchmark::DoNotOptimize(document->getSprites().data());
+        // As for the loads below, freeing is not opening.
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+
+void loadBothLists(benchmark::State& state) {
+    const DataFiles& files = editorFolder().files;
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    {
+        SpritePartList catalogue;
+        SpriteList sprites;
+        catalogue.load(files.parts.c_str());
+        sprites.load(files.sprites.c_str());
+        if (catalogue.count() != editorParts || sprites.count() != editorSprites) {
+            state.SkipWithError("the loads do not hold every record of the generated files");
+        }
+    }
+    for (auto _ : state) {
+        auto catalogue = std::make_unique<SpritePartList>();
+        auto sprites = std::make_unique<SpriteList>();
+        catalogue->load(files.parts.c_str());
+        sprites->load(files.sprites.c_str());
+        benchmark::DoNotOptimize(catalogue->count());
+        benchmark::DoNotOptimize(sprites->count());
+        state.PauseTiming();
+        catalogue.reset();
+        sprites.reset();
+        state.ResumeTiming();
+    }
+    setSleepHandler(previous);
+}
+
+// Timed by the clock on the wall, since part of the opening runs in another process.
+BENCHMARK(openDocument)->Name("editor/open")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(loadBothLists)->Name("editor/loads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+} // namespace partsprite::bench
