@@ -1,11 +1,11 @@
 #include "editor/EditorDocument.h"
 
+#include "data/ObservedReader.h"
+#include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "editor/QuietLoads.h"
-#include "tool/BoundedLoad.h"
+#include "editor/RecordStarts.h"
 #include "tool/DataCheck.h"
-#include "tool/LineIndex.h"
-#include "tool/ReadLog.h"
 
 #include <unistd.h>
 
@@ -55,13 +55,25 @@ std::string place(const Finding& finding) {
     return text + ": " + finding.message;
 }
 
+// Loads `list` from `path` as the program does, watched by `starts`, which may end the load.
+template <class List> void loadWatched(List& list, const std::string& path, RecordStarts& starts) {
+    RecordReader reader = RecordReader::fromFile(path.c_str());
+    ObservedReader observed(reader, starts);
+    try {
+        list.load(observed);
+    } catch (const RecordStarts::Stopped&) {
+        // The list holds every record of the file and the records made from held values so far.
+    }
+}
+
 } // namespace
 
-EditorDocument::EditorDocument(DataFiles toEdit) : files(std::move(toEdit)) {
+EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
+    : files(std::move(toEdit)), data(loadedData) {
     const QuietLoads quiet;
     {
-        ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
-        loadBounded(catalogue, files.parts, log);
+        RecordStarts starts(maxPaddingRecords);
+        loadWatched(catalogue, files.parts, starts);
     }
     for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
         parts.push_back(&node->getPart());
@@ -69,30 +81,27 @@ EditorDocument::EditorDocument(DataFiles toEdit) : files(std::move(toEdit)) {
     std::reverse(parts.begin(), parts.end());
 
     SpriteList loaded;
-    ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
-    loadBounded(loaded, files.sprites, log);
+    RecordStarts starts(maxPaddingRecords);
+    loadWatched(loaded, files.sprites, starts);
     for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
         sprites.push_back(node->getSprite());
     }
     std::reverse(sprites.begin(), sprites.end());
-    indexReads(log);
+    indexReads(starts);
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
     refreshFindings();
 }
 
-void EditorDocument::indexReads(const ReadLog& log) {
-    recordReads.clear();
+void EditorDocument::indexReads(const RecordStarts& starts) {
+    recordStarts = starts.starts();
+    lineStarts.assign(1, 0);
     const std::string text = contentOf(files.sprites);
-    const LineIndex lines(text);
-    for (const ReadLog::Entry& entry : log.entries()) {
-        if (entry.record < 0 || entry.read.kind == TokenRead::Kind::separator || entry.read.alreadyFailed) {
-            continue;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            lineStarts.push_back(i + 1);
         }
-        const LineIndex::Place where = lines.placeOf(entry.read.start);
-        recordReads.push_back(RecordRead{where.line, where.column, static_cast<std::size_t>(entry.record),
-                                         entry.read.field.part});
     }
 }
 
@@ -621,7 +630,7 @@ bool EditorDocument::refreshFindings() {
             *path = standIn.string();
         }
     }
-    DataCheck check(checked);
+    DataCheck check = data != nullptr ? DataCheck(checked, data) : DataCheck(checked);
     const bool ran = check.run();
     std::filesystem::remove(standIn, ignored);
     for (const std::string& path : missing) {
@@ -652,30 +661,32 @@ bool EditorDocument::refreshFindings() {
     // The records now stand where the file on disk has them.
     if (spritesOverwritten) {
         SpriteList reread;
-        ReadLog log(ReadLog::Limit::boundedPadding, maxPaddingRecords);
-        loadBounded(reread, files.sprites, log);
-        indexReads(log);
+        RecordStarts starts(maxPaddingRecords);
+        loadWatched(reread, files.sprites, starts);
+        indexReads(starts);
     }
     return true;
 }
 
 std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
-    if (finding.file != files.sprites || finding.line == 0) {
+    if (finding.file != files.sprites || finding.line == 0 || finding.line > lineStarts.size()) {
         return std::nullopt;
     }
+    // Lines and columns count from 1, columns in bytes.
+    const std::size_t offset = lineStarts[finding.line - 1] + finding.column - 1;
     const auto after = std::upper_bound(
-        recordReads.begin(), recordReads.end(), finding, [](const Finding& f, const RecordRead& read) {
-            return f.line != read.line ? f.line < read.line : f.column < read.column;
-        });
-    if (after == recordReads.begin()) {
+        recordStarts.begin(), recordStarts.end(), offset,
+        [](std::size_t value, const RecordStarts::Start& start) { return value < start.offset; });
+    if (after == recordStarts.begin()) {
         return std::nullopt;
     }
-    const RecordRead& read = *std::prev(after);
-    if (read.record >= sprites.size()) {
+    const RecordStarts::Start& start = *std::prev(after);
+    const auto record = static_cast<std::size_t>(start.record);
+    if (record >= sprites.size()) {
         return std::nullopt;
     }
-    const int inUse = sprites[read.record].getPartCount();
-    return Selection{read.record, read.part >= 0 && read.part < inUse ? read.part : -1};
+    const int inUse = sprites[record].getPartCount();
+    return Selection{record, start.part >= 0 && start.part < inUse ? start.part : -1};
 }
 
 } // namespace partsprite

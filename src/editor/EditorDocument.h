@@ -2,11 +2,14 @@
 
 #include "data/SpritePartList.h"
 #include "editor/EditHistory.h"
+#include "editor/RecordStarts.h"
 #include "editor/Selection.h"
 #include "editor/SpriteEdit.h"
 #include "sprite/Sprite.h"
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
+
+#include <allegro.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +19,6 @@
 #include <vector>
 
 namespace partsprite {
-
-class ReadLog;
 
 /// What the editor edits: the part catalogue and the sprite list of one data folder, as the
 /// program reads them, the selection, the history of edits and saving. Knows nothing of a window;
@@ -58,8 +59,10 @@ public:
     static constexpr std::int32_t maxPaddingRecords = 10000;
 
     /// Loads `files.parts` and `files.sprites` as the program reads them, without its pauses and
-    /// status texts. A missing file gives an empty list, which `save` creates.
-    explicit EditorDocument(DataFiles files);
+    /// status texts, and checks the folder. A missing file gives an empty list, which `save`
+    /// creates. `data`, when given, is `files.data` already loaded and refused by nothing, which the
+    /// check then uses instead of loading it again (not owned; must outlive the document).
+    explicit EditorDocument(DataFiles files, DATAFILE* data = nullptr);
 
     const DataFiles& getFiles() const { return files; }
     const SpritePartList& getCatalogue() const { return catalogue; }
@@ -158,13 +161,6 @@ private:
         Sprite start;
         Selection selectionBefore;
     };
-    /// Where the reads of the sprite list's records began, to place findings.
-    struct RecordRead {
-        std::size_t line = 0;
-        std::size_t column = 0;
-        std::size_t record = 0;
-        int part = -1;
-    };
 
     Sprite* selectedSprite();
     /// Replaces the selected sprite with `changed` as one step; nothing when they are equal.
@@ -180,9 +176,10 @@ private:
     /// Where every root part stands: catalogue parts carry the default position of a part.
     Point rootPlace() const;
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
-    void indexReads(const ReadLog& log);
+    void indexReads(const RecordStarts& starts);
 
     DataFiles files;
+    DATAFILE* data = nullptr;
     SpritePartList catalogue;
     std::vector<const SpritePart*> parts;
     std::vector<Sprite> sprites;
@@ -194,7 +191,9 @@ private:
     mutable std::unordered_map<std::int32_t, std::size_t> lastWithId;
     mutable std::uint64_t foundRevision = 0;
     std::vector<Finding> findings;
-    std::vector<RecordRead> recordReads;
+    // Where the sprite list's records and parts begin in the file, and its lines, to place findings.
+    std::vector<RecordStarts::Start> recordStarts;
+    std::vector<std::size_t> lineStarts;
     std::vector<std::string> partsLosses;
     std::vector<std::string> spritesLosses;
     bool lossesTaken = false;

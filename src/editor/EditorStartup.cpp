@@ -61,7 +61,6 @@ int runEditor(const std::vector<std::string>& arguments) {
         }
         unload_datafile(probe);
     }
-    EditorDocument document(files);
 
     install_keyboard();
     install_timer();
@@ -92,6 +91,7 @@ int runEditor(const std::vector<std::string>& arguments) {
     }
     enable_hardware_cursor();
     {
+        EditorDocument document(files, data.get());
         EditorWindow window(document, data.get());
         window.run();
     }

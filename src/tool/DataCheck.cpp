@@ -578,12 +578,16 @@ bool DataCheck::run() {
     struct DataDeleter {
         void operator()(DATAFILE* data) const { unload_datafile(data); }
     };
-    std::string dataError;
-    const std::unique_ptr<DATAFILE, DataDeleter> data(loadToolData(files.data, dataError));
-    if (data == nullptr) {
-        readErrors.push_back(dataError);
-        return false;
+    std::unique_ptr<DATAFILE, DataDeleter> owned;
+    if (loaded == nullptr) {
+        std::string dataError;
+        owned.reset(loadToolData(files.data, dataError));
+        if (owned == nullptr) {
+            readErrors.push_back(dataError);
+            return false;
+        }
     }
+    DATAFILE* const data = loaded != nullptr ? loaded : owned.get();
 
     SpritePartList catalogue;
     const LoadedText partsText = loadObserved(files.parts, catalogue);
@@ -639,7 +643,7 @@ bool DataCheck::run() {
     }
 
     std::vector<Finding> dataFindings;
-    const std::string background = backgroundProblem(data.get());
+    const std::string background = backgroundProblem(data);
     if (!background.empty()) {
         dataFindings.push_back(Finding{files.data, 0, 0, Severity::error,
                                        background + " (the program does not start without it)"});
@@ -647,8 +651,12 @@ bool DataCheck::run() {
 
     // The catalogue against the datafile: every part's sheet and cell, checked the way drawing
     // checks them, and ids given twice.
-    const std::size_t entries = entryCount(data.get());
-    BITMAP* const probe = create_bitmap_ex(24, 1, 1);
+    const std::size_t entries = entryCount(data);
+    // A target of the depth the sheets were loaded at, which is the screen's in the program.
+    const int depth = entries > 0 && data[0].type == DAT_BITMAP
+                          ? bitmap_color_depth(static_cast<BITMAP*>(data[0].dat))
+                          : 24;
+    BITMAP* const probe = create_bitmap_ex(depth, 1, 1);
     const std::size_t realParts = std::min(partReview.realRecords(), parts.size());
     for (std::size_t r = 0; r < realParts; ++r) {
         lastPartRecord[parts[r]->getId()] = r;
@@ -662,17 +670,17 @@ bool DataCheck::run() {
                              static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
                              part.getHeight()};
         const std::size_t sheet = part.getSheetIndex();
-        if (cell.sourceIn(data.get(), part.getSheetIndex(), probe) == nullptr) {
+        if (cell.sourceIn(data, part.getSheetIndex(), probe) == nullptr) {
             if (sheet >= entries) {
                 partReview.add(Severity::error, partReview.placeOfField(r, "sheet index"),
                                "sheet index " + std::to_string(sheet) + " names no entry: " + files.data +
                                    (entries == 0 ? std::string(" holds none")
                                                  : " holds entries 0 to " + std::to_string(entries - 1)) +
                                    ", so the part is never drawn");
-            } else if (data.get()[sheet].type != DAT_BITMAP) {
+            } else if (data[sheet].type != DAT_BITMAP) {
                 partReview.add(Severity::error, partReview.placeOfField(r, "sheet index"),
                                "entry " + std::to_string(sheet) + " of " + files.data +
-                                   " is not a bitmap (its type is " + typeName(data.get()[sheet].type) +
+                                   " is not a bitmap (its type is " + typeName(data[sheet].type) +
                                    "), so the part is never drawn");
             } else if (cell.width == 0 || cell.height == 0) {
                 partReview.add(
@@ -680,7 +688,7 @@ bool DataCheck::run() {
                     std::string("the cell is empty (its ") + (cell.width == 0 ? "width" : "height") +
                         " is 0), so the part is never drawn");
             } else {
-                const auto* bitmap = static_cast<const BITMAP*>(data.get()[sheet].dat);
+                const auto* bitmap = static_cast<const BITMAP*>(data[sheet].dat);
                 partReview.add(Severity::error, partReview.placeOfField(r, "column"),
                                "the cell of " + std::to_string(cell.width) + "x" +
                                    std::to_string(cell.height) + " at (" + std::to_string(cell.x) + ", " +

@@ -3,6 +3,8 @@
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
 
+#include <allegro.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ namespace partsprite {
 class DataCheck {
 public:
     explicit DataCheck(DataFiles toCheck) : files(std::move(toCheck)) {}
+    /// Checks against `data`, the datafile of `toCheck` already loaded and refused by nothing
+    /// (not owned; must outlive `run`), instead of loading it again.
+    DataCheck(DataFiles toCheck, DATAFILE* data) : files(std::move(toCheck)), loaded(data) {}
 
     /// Runs the check once. False when a file cannot be read at all: `getReadErrors` then holds
     /// one line per such file (name and reason) and nothing was checked.
@@ -28,6 +33,7 @@ public:
 
 private:
     DataFiles files;
+    DATAFILE* loaded = nullptr;
     std::vector<Finding> findings;
     std::vector<std::string> readErrors;
 };
