@@ -329,7 +329,7 @@ int measureEditor(int rounds) {
         std::fprintf(stderr, "partsprite_window_bench: cannot load %s\n", files.data.c_str());
         return 1;
     }
-    EditorDocument document(files);
+    EditorDocument document(files, data.get());
     if (document.getSprites().size() != static_cast<std::size_t>(editorSprites) ||
         document.getParts().size() != static_cast<std::size_t>(editorParts) ||
         !document.getSelection().sprite) {

@@ -31,7 +31,12 @@ std::string savePicture(BITMAP* picture, const std::string& path) {
     }
     // The temporary name keeps the extension, by which save_bitmap picks the format.
     std::filesystem::path temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".partial" + target.extension().string());
+    // Appended piece by piece: GCC 12 at -O3 takes the chained operator+ for an overlapping copy.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".partial";
+    hidden += target.extension().string();
+    temporary.replace_filename(hidden);
     PALETTE palette;
     get_palette(palette);
     errno = 0;
