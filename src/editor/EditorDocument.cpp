@@ -91,7 +91,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
-    refreshFindings();
+    checkFolder();
 }
 
 void EditorDocument::indexReads(const RecordStarts& starts) {
@@ -608,6 +608,10 @@ EditorDocument::Outcome EditorDocument::save() {
 
 bool EditorDocument::refreshFindings() {
     const QuietLoads quiet;
+    return checkFolder();
+}
+
+bool EditorDocument::checkFolder() {
     // The check draws at the program's depth, and the datafile it loads is converted to the depth
     // in effect, which in the editor is the window's.
     struct ProgramDepth {

@@ -177,6 +177,8 @@ private:
     Point rootPlace() const;
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
     void indexReads(const RecordStarts& starts);
+    /// The check, inside the quiet guard that its caller holds.
+    bool checkFolder();
 
     DataFiles files;
     DATAFILE* data = nullptr;

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -181,8 +182,14 @@ struct RecordSpan {
 
 template <class List> LoadedText loadObserved(const std::string& path, List& list) {
     ReadLog log(ReadLog::Limit::onePaddingRecord);
+    // Every read but a failed one takes at least one byte, so the file's size bounds the log of a
+    // sound file; room made at once spares the log its copies as it grows.
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    log.reserve(
+        unknown ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size + 16, std::uintmax_t{1} << 22)));
     const RecordReader reader = loadBounded(list, path, log);
-    return LoadedText{path, reader.text(), log.entries(), reader.failed(), reader.offset()};
+    return LoadedText{path, reader.text(), log.takeEntries(), reader.failed(), reader.offset()};
 }
 
 // Loads `rest` as if it followed a count larger than any file holds, to learn how many complete

@@ -3,7 +3,9 @@
 #include "data/ReadObserver.h"
 #include "data/TokenRead.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -41,6 +43,10 @@ public:
     void tokenRead(const TokenRead& read) override;
 
     const std::vector<Entry>& entries() const { return log; }
+    /// Makes room for `reads` entries at once.
+    void reserve(std::size_t reads) { log.reserve(reads); }
+    /// The entries, moved out; the log is empty afterwards.
+    std::vector<Entry> takeEntries() { return std::move(log); }
     /// Whether the log ended the load.
     bool stopped() const { return stoppedLoad; }
 
