@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace partsprite::test {
 
@@ -50,6 +51,16 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
         throw std::runtime_error("Xvfb did not report a display within 10 s");
     }
     displayName = ":" + number.substr(0, number.find('\n'));
+    // The number comes once the server listens; a busy machine has been seen to refuse the first
+    // clients a moment longer, so the display is served only once a client of ours gets in.
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Display* probe = XOpenDisplay(displayName.c_str())) {
+            XCloseDisplay(probe);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("Xvfb on " + displayName + " accepted no client within 10 s");
 }
 
 VirtualDisplay::~VirtualDisplay() {
