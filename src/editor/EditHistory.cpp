@@ -4,7 +4,7 @@
 
 namespace partsprite {
 
-void EditHistory::push(SpriteEdit edit) {
+void EditHistory::push(DocumentEdit edit) {
     steps.resize(applied);
     if (savedAt && *savedAt > applied) {
         savedAt.reset();
@@ -13,14 +13,14 @@ void EditHistory::push(SpriteEdit edit) {
     ++applied;
 }
 
-const SpriteEdit* EditHistory::undo() {
+const DocumentEdit* EditHistory::undo() {
     if (!canUndo()) {
         return nullptr;
     }
     return &steps[--applied];
 }
 
-const SpriteEdit* EditHistory::redo() {
+const DocumentEdit* EditHistory::redo() {
     if (!canRedo()) {
         return nullptr;
     }

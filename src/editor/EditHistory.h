@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/SpriteEdit.h"
+#include "editor/DocumentEdit.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,12 +13,12 @@ namespace partsprite {
 class EditHistory {
 public:
     /// Records `edit` as the newest step in effect; the steps that were undone are dropped.
-    void push(SpriteEdit edit);
+    void push(DocumentEdit edit);
 
     /// The step to undo and, after it, the step to redo; null when there is none. The history
     /// counts the step as undone (or redone) when it hands it out.
-    const SpriteEdit* undo();
-    const SpriteEdit* redo();
+    const DocumentEdit* undo();
+    const DocumentEdit* redo();
 
     bool canUndo() const { return applied > 0; }
     bool canRedo() const { return applied < steps.size(); }
@@ -29,7 +29,7 @@ public:
     bool isModified() const { return savedAt != applied; }
 
 private:
-    std::vector<SpriteEdit> steps;
+    std::vector<DocumentEdit> steps;
     std::size_t applied = 0;
     // Empty once the saved state was undone and a new step replaced it: no undo leads back.
     std::optional<std::size_t> savedAt = 0;

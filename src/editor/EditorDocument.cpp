@@ -5,6 +5,7 @@
 #include "data/SpriteList.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
+#include "sprite/SheetCell.h"
 #include "tool/DataCheck.h"
 
 #include <unistd.h>
@@ -73,10 +74,11 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     const QuietLoads quiet;
     {
         RecordStarts starts(maxPaddingRecords);
-        loadWatched(catalogue, files.parts, starts);
+        loadWatched(*catalogue, files.parts, starts);
+        partPlaces = placesOf(starts, files.parts);
     }
-    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
-        parts.push_back(&node->getPart());
+    for (const SpritePartNode* node = catalogue->getNewest(); node != nullptr; node = node->older()) {
+        parts.push_back(node->getPart());
     }
     std::reverse(parts.begin(), parts.end());
 
@@ -87,22 +89,36 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         sprites.push_back(node->getSprite());
     }
     std::reverse(sprites.begin(), sprites.end());
-    indexReads(starts);
+    spritePlaces = placesOf(starts, files.sprites);
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
     checkFolder();
 }
 
-void EditorDocument::indexReads(const RecordStarts& starts) {
-    recordStarts = starts.starts();
-    lineStarts.assign(1, 0);
-    const std::string text = contentOf(files.sprites);
+EditorDocument::FilePlaces EditorDocument::placesOf(const RecordStarts& starts, const std::string& path) {
+    FilePlaces places;
+    places.starts = starts.starts();
+    places.lineStarts.assign(1, 0);
+    const std::string text = contentOf(path);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
-            lineStarts.push_back(i + 1);
+            places.lineStarts.push_back(i + 1);
         }
     }
+    return places;
+}
+
+const RecordStarts::Start* EditorDocument::FilePlaces::at(std::size_t line, std::size_t column) const {
+    if (line == 0 || line > lineStarts.size()) {
+        return nullptr;
+    }
+    // Lines and columns count from 1, columns in bytes.
+    const std::size_t offset = lineStarts[line - 1] + column - 1;
+    const auto after = std::upper_bound(
+        starts.begin(), starts.end(), offset,
+        [](std::size_t value, const RecordStarts::Start& start) { return value < start.offset; });
+    return after == starts.begin() ? nullptr : &*std::prev(after);
 }
 
 bool EditorDocument::isFound(std::size_t index) const {
@@ -121,7 +137,8 @@ void EditorDocument::selectSprite(std::size_t index) {
     if (index >= sprites.size() || (selection.sprite == index && selection.slot == -1)) {
         return;
     }
-    selection = Selection{index, -1};
+    selection.sprite = index;
+    selection.slot = -1;
     touch();
 }
 
@@ -138,7 +155,7 @@ void EditorDocument::selectSlot(int slot) {
 }
 
 void EditorDocument::assemble(Sprite& record) const {
-    record.assembleQuietly(catalogue);
+    record.assembleQuietly(*catalogue);
 }
 
 std::vector<EditorDocument::Point> EditorDocument::positionsOf(const Sprite& record) const {
@@ -162,7 +179,7 @@ std::vector<EditorDocument::SlotBox> EditorDocument::slotBoxes(std::size_t index
     for (std::size_t i = 0; i < assembled.getPartCount(); ++i) {
         SpritePart& part = *assembled.getPart(i);
         boxes.push_back(SlotBox{Point{part.getX(), part.getY()}, 2 * part.getWidth(), 2 * part.getHeight(),
-                                catalogue.find(assembled.getPartIds()[i]) != nullptr});
+                                catalogue->find(assembled.getPartIds()[i]) != nullptr});
     }
     return boxes;
 }
@@ -192,10 +209,10 @@ EditorDocument::Outcome EditorDocument::commitSelected(const Sprite& changed, in
     if (changed == current) {
         return Outcome{false, std::move(message)};
     }
-    SpriteEdit edit;
+    DocumentEdit edit;
     edit.selectionBefore = selection;
     edit.changes.push_back(
-        SpriteEdit::Change{SpriteEdit::Change::Kind::replace, *selection.sprite, current, changed});
+        DocumentEdit::Change<Sprite>{DocumentEdit::Kind::replace, *selection.sprite, current, changed});
     current = changed;
     selection.slot = slotAfter;
     edit.selectionAfter = selection;
@@ -255,10 +272,10 @@ void EditorDocument::endDrag() {
     }
     Sprite& current = *selectedSprite();
     if (!(current == drag->start)) {
-        SpriteEdit edit;
+        DocumentEdit edit;
         edit.selectionBefore = drag->selectionBefore;
-        edit.changes.push_back(
-            SpriteEdit::Change{SpriteEdit::Change::Kind::replace, *selection.sprite, drag->start, current});
+        edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::replace, *selection.sprite,
+                                                            drag->start, current});
         edit.selectionAfter = selection;
         history.push(std::move(edit));
     }
@@ -313,7 +330,7 @@ EditorDocument::Outcome EditorDocument::setPartId(std::int64_t partId) {
     // The file keeps part ids as unsigned 32-bit numbers and the sprite as signed: the same bits.
     changed.setPartId(static_cast<std::size_t>(selection.slot),
                       static_cast<std::int32_t>(static_cast<std::uint32_t>(partId)));
-    const bool known = catalogue.find(changed.getPartIds()[selection.slot]) != nullptr;
+    const bool known = catalogue->find(changed.getPartIds()[selection.slot]) != nullptr;
     return commitSelected(changed, selection.slot,
                           known ? ""
                                 : "the catalogue has no part " + std::to_string(partId) +
@@ -356,7 +373,7 @@ EditorDocument::Outcome EditorDocument::addSlot(std::int32_t partId) {
         changed.setPartYOffset(0, 0);
     }
     return commitSelected(changed, static_cast<int>(at),
-                          catalogue.find(partId) != nullptr
+                          catalogue->find(partId) != nullptr
                               ? ""
                               : "the catalogue has no part " + std::to_string(partId) +
                                     ": the program shows the default part there");
@@ -460,11 +477,12 @@ std::int32_t EditorDocument::nextFreeId() const {
 }
 
 EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
-    SpriteEdit edit;
+    DocumentEdit edit;
     edit.selectionBefore = selection;
-    edit.changes.push_back(SpriteEdit::Change{SpriteEdit::Change::Kind::insert, at, Sprite(), sprite});
+    edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::insert, at, Sprite(), sprite});
     sprites.insert(sprites.begin() + static_cast<std::ptrdiff_t>(at), sprite);
-    selection = Selection{at, -1};
+    selection.sprite = at;
+    selection.slot = -1;
     edit.selectionAfter = selection;
     history.push(std::move(edit));
     touch();
@@ -493,43 +511,74 @@ EditorDocument::Outcome EditorDocument::deleteSprite() {
         return Outcome{false, "select a sprite first"};
     }
     const std::size_t at = *selection.sprite;
-    SpriteEdit edit;
+    DocumentEdit edit;
     edit.selectionBefore = selection;
-    edit.changes.push_back(SpriteEdit::Change{SpriteEdit::Change::Kind::erase, at, sprites[at], Sprite()});
+    edit.changes.push_back(
+        DocumentEdit::Change<Sprite>{DocumentEdit::Kind::erase, at, sprites[at], Sprite()});
     const std::int32_t id = sprites[at].getId();
     sprites.erase(sprites.begin() + static_cast<std::ptrdiff_t>(at));
-    selection = sprites.empty() ? Selection{} : Selection{std::min(at, sprites.size() - 1), -1};
+    selection.sprite =
+        sprites.empty() ? std::nullopt : std::optional<std::size_t>(std::min(at, sprites.size() - 1));
+    selection.slot = -1;
     edit.selectionAfter = selection;
     history.push(std::move(edit));
     touch();
     return Outcome{true, "sprite " + std::to_string(id) + " deleted"};
 }
 
-void EditorDocument::apply(const SpriteEdit& edit, bool forwards) {
-    const auto applyOne = [this, forwards](const SpriteEdit::Change& change) {
-        using Kind = SpriteEdit::Change::Kind;
-        const auto at = sprites.begin() + static_cast<std::ptrdiff_t>(change.index);
-        const bool adds = (change.kind == Kind::insert) == forwards;
+namespace {
+
+// Applies `changes` to `records`, forwards with the values after or backwards with the values before.
+template <class Record>
+void applyChanges(std::vector<Record>& records, const std::vector<DocumentEdit::Change<Record>>& changes,
+                  bool forwards) {
+    const auto applyOne = [&records, forwards](const DocumentEdit::Change<Record>& change) {
+        using Kind = DocumentEdit::Kind;
+        const auto at = records.begin() + static_cast<std::ptrdiff_t>(change.index);
         if (change.kind == Kind::replace) {
-            sprites[change.index] = forwards ? change.after : change.before;
-        } else if (adds) {
-            sprites.insert(at, forwards ? change.after : change.before);
+            records[change.index] = forwards ? change.after : change.before;
+        } else if ((change.kind == Kind::insert) == forwards) {
+            records.insert(at, forwards ? change.after : change.before);
         } else {
-            sprites.erase(at);
+            records.erase(at);
         }
     };
     if (forwards) {
-        std::for_each(edit.changes.begin(), edit.changes.end(), applyOne);
+        std::for_each(changes.begin(), changes.end(), applyOne);
     } else {
-        std::for_each(edit.changes.rbegin(), edit.changes.rend(), applyOne);
+        std::for_each(changes.rbegin(), changes.rend(), applyOne);
+    }
+}
+
+} // namespace
+
+void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
+    if (forwards) {
+        applyChanges(parts, edit.partChanges, true);
+        applyChanges(sprites, edit.changes, true);
+    } else {
+        applyChanges(sprites, edit.changes, false);
+        applyChanges(parts, edit.partChanges, false);
+    }
+    if (!edit.partChanges.empty()) {
+        rebuildCatalogue();
     }
     selection = forwards ? edit.selectionAfter : edit.selectionBefore;
     touch();
 }
 
+void EditorDocument::rebuildCatalogue() {
+    // Assembly looks parts up in a catalogue as the program has it; it is made anew from the
+    // records, in file order, so its lookups find what the program's would.
+    catalogue = std::make_unique<SpritePartList>();
+    for (const SpritePart& part : parts) {
+        catalogue->append(part);
+    }
+}
+
 bool EditorDocument::undo() {
     endDrag();
-    const SpriteEdit* edit = history.undo();
+    const DocumentEdit* edit = history.undo();
     if (edit == nullptr) {
         return false;
     }
@@ -539,7 +588,7 @@ bool EditorDocument::undo() {
 
 bool EditorDocument::redo() {
     endDrag();
-    const SpriteEdit* edit = history.redo();
+    const DocumentEdit* edit = history.redo();
     if (edit == nullptr) {
         return false;
     }
@@ -561,8 +610,8 @@ std::vector<std::string> EditorDocument::unconfirmedLosses() const {
 EditorDocument::Outcome EditorDocument::save() {
     endDrag();
     SpritePartList catalogueOut;
-    for (const SpritePart* part : parts) {
-        catalogueOut.append(*part);
+    for (const SpritePart& part : parts) {
+        catalogueOut.append(part);
     }
     SpriteList spritesOut;
     for (const Sprite& sprite : sprites) {
@@ -664,33 +713,366 @@ bool EditorDocument::checkFolder() {
     }
     // The records now stand where the file on disk has them.
     if (spritesOverwritten) {
-        SpriteList reread;
-        RecordStarts starts(maxPaddingRecords);
-        loadWatched(reread, files.sprites, starts);
-        indexReads(starts);
+        SpriteList rereadSprites;
+        RecordStarts spriteStarts(maxPaddingRecords);
+        loadWatched(rereadSprites, files.sprites, spriteStarts);
+        spritePlaces = placesOf(spriteStarts, files.sprites);
+        SpritePartList rereadParts;
+        RecordStarts partStarts(maxPaddingRecords);
+        loadWatched(rereadParts, files.parts, partStarts);
+        partPlaces = placesOf(partStarts, files.parts);
     }
     return true;
 }
 
 std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
-    if (finding.file != files.sprites || finding.line == 0 || finding.line > lineStarts.size()) {
+    const bool inSprites = finding.file == files.sprites;
+    if (!inSprites && finding.file != files.parts) {
         return std::nullopt;
     }
-    // Lines and columns count from 1, columns in bytes.
-    const std::size_t offset = lineStarts[finding.line - 1] + finding.column - 1;
-    const auto after = std::upper_bound(
-        recordStarts.begin(), recordStarts.end(), offset,
-        [](std::size_t value, const RecordStarts::Start& start) { return value < start.offset; });
-    if (after == recordStarts.begin()) {
+    const RecordStarts::Start* start =
+        (inSprites ? spritePlaces : partPlaces).at(finding.line, finding.column);
+    if (start == nullptr) {
         return std::nullopt;
     }
-    const RecordStarts::Start& start = *std::prev(after);
-    const auto record = static_cast<std::size_t>(start.record);
+    const auto record = static_cast<std::size_t>(start->record);
+    if (!inSprites) {
+        return record < parts.size()
+                   ? std::optional<Selection>(Selection{selection.sprite, selection.slot, record})
+                   : std::nullopt;
+    }
     if (record >= sprites.size()) {
         return std::nullopt;
     }
     const int inUse = sprites[record].getPartCount();
-    return Selection{record, start.part >= 0 && start.part < inUse ? start.part : -1};
+    return Selection{record, start->part >= 0 && start->part < inUse ? start->part : -1, selection.part};
+}
+
+} // namespace partsprite
+
+namespace partsprite {
+
+namespace {
+
+// A word the loader would read as numbers: signs, digits and commas only, with a digit.
+bool looksLikeNumber(const std::string& name) {
+    bool digit = false;
+    for (const char c : name) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c != '+' && c != '-' && c != ',') {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool inField(std::int64_t value) {
+    return value >= 0 && value <= std::numeric_limits<std::uint16_t>::max();
+}
+
+} // namespace
+
+void EditorDocument::selectPart(std::optional<std::size_t> index) {
+    const std::optional<std::size_t> chosen = index && *index < parts.size() ? index : std::nullopt;
+    if (chosen != selection.part) {
+        selection.part = chosen;
+        touch();
+    }
+}
+
+const SpritePart* EditorDocument::selectedPart() const {
+    return selection.part ? &parts[*selection.part] : nullptr;
+}
+
+bool EditorDocument::isPartFound(std::size_t index) const {
+    if (partFoundRevision != revision) {
+        lastPartWithId.clear();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            lastPartWithId[parts[i].getId()] = i;
+        }
+        partFoundRevision = revision;
+    }
+    const auto found =
+        index < parts.size() ? lastPartWithId.find(parts[index].getId()) : lastPartWithId.end();
+    return found != lastPartWithId.end() && found->second == index;
+}
+
+std::vector<EditorDocument::SlotPlace> EditorDocument::whereUsed(std::int32_t partId) const {
+    std::vector<SlotPlace> places;
+    for (std::size_t s = 0; s < sprites.size(); ++s) {
+        const Sprite& sprite = sprites[s];
+        for (int i = 0; i < sprite.getPartCount(); ++i) {
+            if (sprite.getPartIds()[i] == partId) {
+                places.push_back(SlotPlace{s, i});
+            }
+        }
+    }
+    return places;
+}
+
+std::string EditorDocument::nameProblem(const std::string& name) {
+    if (name.empty()) {
+        return "a part needs a name: an empty one is saved as an empty line, which the loader skips";
+    }
+    // White space as the loader's reader skips it.
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    if (std::any_of(name.begin(), name.end(), blank)) {
+        return "a name is one word: the loader ends it at the first blank and reads the rest as numbers";
+    }
+    if (looksLikeNumber(name)) {
+        return "a name cannot be a number: the loader would take it for the record's numbers, one field off";
+    }
+    return {};
+}
+
+EditorDocument::Outcome EditorDocument::commit(DocumentEdit edit, const Selection& after,
+                                               std::string message) {
+    if (edit.partChanges.empty() && edit.changes.empty()) {
+        return Outcome{false, std::move(message)};
+    }
+    edit.selectionBefore = selection;
+    edit.selectionAfter = after;
+    apply(edit, true);
+    history.push(std::move(edit));
+    return Outcome{true, std::move(message)};
+}
+
+EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
+    const SpritePart* part = selectedPart();
+    if (part == nullptr) {
+        return Outcome{false, "choose a part first"};
+    }
+    if (const std::string problem = nameProblem(name); !problem.empty()) {
+        return Outcome{false, problem};
+    }
+    SpritePart renamed = *part;
+    renamed.setName(name);
+    if (renamed == *part) {
+        return Outcome{};
+    }
+    DocumentEdit edit;
+    edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, renamed});
+    return commit(std::move(edit), selection, {});
+}
+
+EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row,
+                                                    std::int64_t width, std::int64_t height) {
+    const SpritePart* part = selectedPart();
+    if (part == nullptr) {
+        return Outcome{false, "choose a part first"};
+    }
+    for (const std::int64_t value : {sheet, column, row, width, height}) {
+        if (!inField(value)) {
+            return Outcome{false, "sheet index, column, row, width and height must lie between 0 and 65535"};
+        }
+    }
+    SpritePart changed = *part;
+    changed.setSheetIndex(static_cast<std::uint16_t>(sheet));
+    changed.setColumn(static_cast<std::uint16_t>(column));
+    changed.setRow(static_cast<std::uint16_t>(row));
+    changed.setWidth(static_cast<std::uint16_t>(width));
+    changed.setHeight(static_cast<std::uint16_t>(height));
+    DocumentEdit edit;
+    if (!(changed == *part)) {
+        edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
+    }
+    return commit(std::move(edit), selection, {});
+}
+
+EditorDocument::Outcome EditorDocument::repointPart(int sheet, int column, int row) {
+    const SpritePart* part = selectedPart();
+    if (part == nullptr) {
+        return Outcome{false, "choose a part first: a click on a cell points the chosen part at it"};
+    }
+    return setPartCell(sheet, column, row, part->getWidth(), part->getHeight());
+}
+
+EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updateSprites) {
+    const SpritePart* part = selectedPart();
+    if (part == nullptr) {
+        return Outcome{false, "choose a part first"};
+    }
+    if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
+        return Outcome{false, "a part id must lie between -2147483648 and 2147483647"};
+    }
+    const std::int32_t oldId = part->getId();
+    const auto newId = static_cast<std::int32_t>(id);
+    if (newId == oldId) {
+        return Outcome{};
+    }
+    DocumentEdit edit;
+    SpritePart changed = *part;
+    changed.setId(newId);
+    edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
+    std::size_t updated = 0;
+    if (updateSprites) {
+        for (std::size_t s = 0; s < sprites.size(); ++s) {
+            Sprite sprite = sprites[s];
+            for (int i = 0; i < sprite.getPartCount(); ++i) {
+                if (sprite.getPartIds()[i] == oldId) {
+                    sprite.setPartId(static_cast<std::size_t>(i), newId);
+                    ++updated;
+                }
+            }
+            if (!(sprite == sprites[s])) {
+                edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
+            }
+        }
+    }
+    std::string message =
+        updateSprites ? std::to_string(updated) + " slots now use part " + std::to_string(newId) : "";
+    if (std::any_of(parts.begin(), parts.end(),
+                    [newId](const SpritePart& other) { return other.getId() == newId; })) {
+        message += (message.empty() ? "" : "; ") + std::string("another part has the id ") +
+                   std::to_string(newId) + " too: the program finds the later one";
+    }
+    return commit(std::move(edit), selection, std::move(message));
+}
+
+EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> replacement) {
+    const SpritePart* part = selectedPart();
+    if (part == nullptr) {
+        return Outcome{false, "choose a part first"};
+    }
+    const std::size_t index = *selection.part;
+    const std::int32_t id = part->getId();
+    const bool idStays = std::count_if(parts.begin(), parts.end(),
+                                       [id](const SpritePart& other) { return other.getId() == id; }) > 1;
+    const std::vector<SlotPlace> users = whereUsed(id);
+    DocumentEdit edit;
+    edit.partChanges.push_back({DocumentEdit::Kind::erase, index, *part, SpritePart()});
+    std::string message = "part " + std::to_string(id) + " deleted";
+    if (!users.empty() && !idStays) {
+        if (!replacement) {
+            return Outcome{false, std::to_string(users.size()) + " slots use part " + std::to_string(id) +
+                                      ": choose a part to put in its place first"};
+        }
+        const bool known = std::any_of(parts.begin(), parts.end(), [&](const SpritePart& other) {
+            return other.getId() == *replacement && other.getId() != id;
+        });
+        if (!known) {
+            return Outcome{false, "the part to put in its place must be another part of the catalogue"};
+        }
+        for (std::size_t s = 0; s < sprites.size(); ++s) {
+            Sprite sprite = sprites[s];
+            for (int i = 0; i < sprite.getPartCount(); ++i) {
+                if (sprite.getPartIds()[i] == id) {
+                    sprite.setPartId(static_cast<std::size_t>(i), *replacement);
+                }
+            }
+            if (!(sprite == sprites[s])) {
+                edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
+            }
+        }
+        message +=
+            "; its " + std::to_string(users.size()) + " slots now use part " + std::to_string(*replacement);
+    } else if (!users.empty()) {
+        message += "; its slots now find the other part with that id";
+    }
+    Selection after = selection;
+    after.part =
+        parts.size() > 1 ? std::optional<std::size_t>(std::min(index, parts.size() - 2)) : std::nullopt;
+    return commit(std::move(edit), after, std::move(message));
+}
+
+std::int32_t EditorDocument::nextFreePartId() const {
+    std::int32_t largest = 0;
+    for (const SpritePart& part : parts) {
+        largest = std::max(largest, part.getId());
+    }
+    if (largest < std::numeric_limits<std::int32_t>::max()) {
+        return largest + 1;
+    }
+    std::unordered_set<std::int32_t> used;
+    for (const SpritePart& part : parts) {
+        used.insert(part.getId());
+    }
+    std::int32_t id = 1;
+    while (used.count(id) > 0) {
+        ++id;
+    }
+    return id;
+}
+
+std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const std::vector<Cell>& cells,
+                                                                int width, int height) const {
+    std::vector<Cell> empty;
+    if (data == nullptr || width <= 0 || height <= 0) {
+        return empty;
+    }
+    for (const Cell& cell : cells) {
+        const SheetCell area{static_cast<std::int64_t>(cell.column) * width,
+                             static_cast<std::int64_t>(cell.row) * height, width, height};
+        int count = 0;
+        while (data[count].type != DAT_END) {
+            ++count;
+        }
+        if (sheet < 0 || sheet >= count || data[sheet].type != DAT_BITMAP) {
+            continue;
+        }
+        auto* bitmap = static_cast<BITMAP*>(data[sheet].dat);
+        if (area.x + area.width > bitmap->w || area.y + area.height > bitmap->h) {
+            continue;
+        }
+        const int mask = bitmap_mask_color(bitmap);
+        bool onlyMask = true;
+        for (int y = 0; y < height && onlyMask; ++y) {
+            for (int x = 0; x < width && onlyMask; ++x) {
+                onlyMask =
+                    getpixel(bitmap, static_cast<int>(area.x) + x, static_cast<int>(area.y) + y) == mask;
+            }
+        }
+        if (onlyMask) {
+            empty.push_back(cell);
+        }
+    }
+    return empty;
+}
+
+EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<Cell>& cells, int width,
+                                                  int height, const std::string& baseName) {
+    if (cells.empty()) {
+        return Outcome{false, "no cell to make a part of"};
+    }
+    if (const std::string problem = nameProblem(baseName + "1"); !problem.empty() || baseName.empty()) {
+        return Outcome{false, baseName.empty() ? "type a base name for the new parts first" : problem};
+    }
+    if (!inField(sheet) || !inField(width) || !inField(height) || width == 0 || height == 0) {
+        return Outcome{false, "cells must be 1 to 65535 pixels wide and high, on sheets 0 to 65535"};
+    }
+    std::unordered_set<std::string> names;
+    for (const SpritePart& part : parts) {
+        names.insert(part.getName());
+    }
+    DocumentEdit edit;
+    std::int32_t id = nextFreePartId();
+    int number = 1;
+    for (const Cell& cell : cells) {
+        if (!inField(cell.column) || !inField(cell.row)) {
+            return Outcome{false, "a cell's column and row must lie between 0 and 65535"};
+        }
+        while (names.count(baseName + std::to_string(number)) > 0) {
+            ++number;
+        }
+        SpritePart part;
+        part.setName(baseName + std::to_string(number++));
+        part.setId(id);
+        part.setSheetIndex(static_cast<std::uint16_t>(sheet));
+        part.setColumn(static_cast<std::uint16_t>(cell.column));
+        part.setRow(static_cast<std::uint16_t>(cell.row));
+        part.setWidth(static_cast<std::uint16_t>(width));
+        part.setHeight(static_cast<std::uint16_t>(height));
+        edit.partChanges.push_back(
+            {DocumentEdit::Kind::insert, parts.size() + edit.partChanges.size(), SpritePart(), part});
+        id = id < std::numeric_limits<std::int32_t>::max() ? id + 1 : id;
+    }
+    Selection after = selection;
+    after.part = parts.size();
+    return commit(std::move(edit), after,
+                  std::to_string(cells.size()) + (cells.size() == 1 ? " part made" : " parts made"));
 }
 
 } // namespace partsprite

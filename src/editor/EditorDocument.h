@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/SpritePartList.h"
+#include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
-#include "editor/SpriteEdit.h"
 #include "sprite/Sprite.h"
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,20 @@ public:
         bool known = true;
     };
 
+    /// A cell of a sheet: its column and row in cells of a given size.
+    struct Cell {
+        int column = 0;
+        int row = 0;
+        bool operator==(const Cell&) const = default;
+    };
+
+    /// A slot of a sprite, by the sprite's position in file order.
+    struct SlotPlace {
+        std::size_t sprite = 0;
+        int slot = 0;
+        bool operator==(const SlotPlace&) const = default;
+    };
+
     /// The smallest and largest offset a slot keeps.
     static constexpr std::int32_t minOffset = -32768;
     static constexpr std::int32_t maxOffset = 32767;
@@ -65,9 +80,11 @@ public:
     explicit EditorDocument(DataFiles files, DATAFILE* data = nullptr);
 
     const DataFiles& getFiles() const { return files; }
-    const SpritePartList& getCatalogue() const { return catalogue; }
-    /// The catalogue's parts in file order; valid while the document lives.
-    const std::vector<const SpritePart*>& getParts() const { return parts; }
+    /// The catalogue as the program would load it from the parts; made anew by every catalogue
+    /// edit, so hold on to nothing of it across edits.
+    const SpritePartList& getCatalogue() const { return *catalogue; }
+    /// The catalogue's parts in file order.
+    const std::vector<SpritePart>& getParts() const { return parts; }
     /// The sprite records in file order.
     const std::vector<Sprite>& getSprites() const { return sprites; }
     /// Whether a lookup of the sprite's id finds this record (the last one with that id).
@@ -128,6 +145,39 @@ public:
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;
 
+    /// Selects the part at `index` of the catalogue (none when empty or out of range).
+    void selectPart(std::optional<std::size_t> index);
+    /// Whether a lookup of the part's id finds this record (the last one with that id).
+    bool isPartFound(std::size_t index) const;
+    /// The slots whose part id is `partId`, sprite by sprite in file order.
+    std::vector<SlotPlace> whereUsed(std::int32_t partId) const;
+    /// Why `name` cannot be a part's name as the loader reads names (one word, not a number), or
+    /// empty when it can.
+    static std::string nameProblem(const std::string& name);
+    /// Renames the selected part; refused for a name the loader would not give back.
+    Outcome setPartName(const std::string& name);
+    /// Gives the selected part its sheet index and cell (each refused outside 0..65535).
+    Outcome setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row, std::int64_t width,
+                        std::int64_t height);
+    /// Points the selected part at cell (`column`, `row`) of sheet `sheet`, keeping its size.
+    Outcome repointPart(int sheet, int column, int row);
+    /// Gives the selected part the id `id` (refused outside the 32-bit ids); with `updateSprites`,
+    /// the slots that used its old id get the new one in the same step.
+    Outcome changePartId(std::int64_t id, bool updateSprites);
+    /// Removes the selected part. When slots use it and no other part has its id, refused unless
+    /// `replacement` names another part, which those slots then get in the same step.
+    Outcome deletePart(std::optional<std::int32_t> replacement);
+    /// One new part per cell of sheet `sheet`, each `width` x `height`, with the next free ids and
+    /// the names `baseName`1, `baseName`2, ... (skipping names in use), after the last part, as one
+    /// step; the first of them gets selected.
+    Outcome makeParts(int sheet, const std::vector<Cell>& cells, int width, int height,
+                      const std::string& baseName);
+    /// Those of `cells` that hold nothing but the mask colour in sheet `sheet` (none without the
+    /// datafile), which would make parts that draw nothing.
+    std::vector<Cell> maskOnlyCells(int sheet, const std::vector<Cell>& cells, int width, int height) const;
+    /// The smallest part id above every id in the catalogue (as nextFreeId does for sprites).
+    std::int32_t nextFreePartId() const;
+
     bool undo();
     bool redo();
     bool canUndo() const { return history.canUndo(); }
@@ -150,8 +200,8 @@ public:
     /// Runs the check on the folder again (needs the library started, as the check reads the
     /// datafile). False when a file cannot be read; the reasons are then in `getFindings` as errors.
     bool refreshFindings();
-    /// The sprite and slot that `finding` is about, when it names a place in the sprite list that
-    /// lies in a record the document holds.
+    /// What `finding` is about, when it names a place in a record the document holds: the sprite
+    /// and slot for the sprite list, the part for the catalogue (the rest of the selection kept).
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
@@ -165,8 +215,9 @@ private:
     Sprite* selectedSprite();
     /// Replaces the selected sprite with `changed` as one step; nothing when they are equal.
     Outcome commitSelected(const Sprite& changed, int slotAfter, std::string message = {});
-    void apply(const SpriteEdit& edit, bool forwards);
+    void apply(const DocumentEdit& edit, bool forwards);
     void touch() { ++revision; }
+    void rebuildCatalogue();
     /// The chain positions of the slots in use of `record`.
     std::vector<Point> positionsOf(const Sprite& record) const;
     /// Gives `record` the slots `ids` standing at `places` (root first), each offset worked out
@@ -176,14 +227,24 @@ private:
     /// Where every root part stands: catalogue parts carry the default position of a part.
     Point rootPlace() const;
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
-    void indexReads(const RecordStarts& starts);
+    /// Records `edit` (its selection before taken now), applies it and selects `after`.
+    Outcome commit(DocumentEdit edit, const Selection& after, std::string message);
+    const SpritePart* selectedPart() const;
+    /// Where a file's records begin and its lines, to place findings.
+    struct FilePlaces {
+        std::vector<RecordStarts::Start> starts;
+        std::vector<std::size_t> lineStarts;
+        /// The last record or part start at or before 1-based (`line`, `column`), or null.
+        const RecordStarts::Start* at(std::size_t line, std::size_t column) const;
+    };
+    static FilePlaces placesOf(const RecordStarts& starts, const std::string& path);
     /// The check, inside the quiet guard that its caller holds.
     bool checkFolder();
 
     DataFiles files;
     DATAFILE* data = nullptr;
-    SpritePartList catalogue;
-    std::vector<const SpritePart*> parts;
+    std::unique_ptr<SpritePartList> catalogue = std::make_unique<SpritePartList>();
+    std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
     Selection selection;
     EditHistory history;
@@ -192,10 +253,11 @@ private:
     // Which record each id finds, rebuilt when the records changed.
     mutable std::unordered_map<std::int32_t, std::size_t> lastWithId;
     mutable std::uint64_t foundRevision = 0;
+    mutable std::unordered_map<std::int32_t, std::size_t> lastPartWithId;
+    mutable std::uint64_t partFoundRevision = ~std::uint64_t{0};
     std::vector<Finding> findings;
-    // Where the sprite list's records and parts begin in the file, and its lines, to place findings.
-    std::vector<RecordStarts::Start> recordStarts;
-    std::vector<std::size_t> lineStarts;
+    FilePlaces spritePlaces;
+    FilePlaces partPlaces;
     std::vector<std::string> partsLosses;
     std::vector<std::string> spritesLosses;
     bool lossesTaken = false;

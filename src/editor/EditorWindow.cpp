@@ -462,7 +462,7 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
     case MSG_CLICK: {
         palette.chosen = palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount);
         if (palette.chosen) {
-            const SpritePart& part = *document.getParts()[*palette.chosen];
+            const SpritePart& part = document.getParts()[*palette.chosen];
             setStatus("part " + std::to_string(part.getId()) + " " + part.getName() +
                       " chosen: Add part puts it after the selected slot, Use here into the selected slot");
         }
@@ -652,7 +652,7 @@ void EditorWindow::addChosenPart() {
         setStatus("choose a part in the palette first");
         return;
     }
-    show(document.addSlot(document.getParts()[*palette.chosen]->getId()));
+    show(document.addSlot(document.getParts()[*palette.chosen].getId()));
 }
 
 void EditorWindow::useChosenPart() {
@@ -660,7 +660,7 @@ void EditorWindow::useChosenPart() {
         setStatus("choose a part in the palette first");
         return;
     }
-    show(document.setPartId(document.getParts()[*palette.chosen]->getId()));
+    show(document.setPartId(document.getParts()[*palette.chosen].getId()));
 }
 
 void EditorWindow::undo() {

@@ -14,8 +14,8 @@ constexpr int largestThumbSource = 512;
 
 } // namespace
 
-void PaletteView::draw(BITMAP* target, int x, int y, int w, int h,
-                       const std::vector<const SpritePart*>& parts, DATAFILE* data) {
+void PaletteView::draw(BITMAP* target, int x, int y, int w, int h, const std::vector<SpritePart>& parts,
+                       DATAFILE* data) {
     const int depth = bitmap_color_depth(target);
     const int background = makecol_depth(depth, 32, 32, 40);
     const int text = makecol_depth(depth, 230, 230, 230);
@@ -35,7 +35,7 @@ void PaletteView::draw(BITMAP* target, int x, int y, int w, int h,
             if (index >= parts.size()) {
                 break;
             }
-            const SpritePart& part = *parts[index];
+            const SpritePart& part = parts[index];
             const int cellX = x + column * cellWidth;
             const int cellY = y + row * cellHeight;
             if (chosen == index) {

@@ -26,7 +26,7 @@ public:
 
     /// Draws the rows in view of `parts` into the `w` x `h` area at (`x`, `y`) of `target`, each
     /// thumbnail cut from `data` as the program cuts the part's cell.
-    void draw(BITMAP* target, int x, int y, int w, int h, const std::vector<const SpritePart*>& parts,
+    void draw(BITMAP* target, int x, int y, int w, int h, const std::vector<SpritePart>& parts,
               DATAFILE* data);
     /// The part under the point (`localX`, `localY`) of an area `w` wide, when there is one.
     std::optional<std::size_t> partAt(int localX, int localY, int w, std::size_t partCount) const;

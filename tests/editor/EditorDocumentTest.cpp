@@ -71,10 +71,10 @@ TEST_F(Document, OpensAsTheProgramReadsWithoutPausing) {
     EditorDocument& doc = open(catalogue, chain);
     EXPECT_EQ(pauses.pauses(), 0);
     ASSERT_EQ(doc.getParts().size(), 4u);
-    EXPECT_EQ(doc.getParts()[0]->getName(), "a");
+    EXPECT_EQ(doc.getParts()[0].getName(), "a");
     ASSERT_EQ(doc.getSprites().size(), 2u);
     EXPECT_EQ(doc.getSprites()[0].getId(), 1);
-    EXPECT_EQ(doc.getSelection(), (Selection{0, -1}));
+    EXPECT_EQ(doc.getSelection(), (Selection{0, -1, std::nullopt}));
     EXPECT_FALSE(doc.isModified());
     // Root at the catalogue's place, each later slot from the one before it.
     doc.selectSprite(0);
@@ -299,14 +299,14 @@ TEST_F(Document, NewDuplicateAndDeleteSpritesWithTheNextFreeId) {
     ASSERT_EQ(doc.getSprites().size(), 3u);
     EXPECT_EQ(doc.getSprites()[2].getId(), 8);
     EXPECT_EQ(doc.getSprites()[2].getPartCount(), 1);
-    EXPECT_EQ(doc.getSelection(), (Selection{2, -1}));
+    EXPECT_EQ(doc.getSelection(), (Selection{2, -1, std::nullopt}));
     EXPECT_TRUE(doc.newSprite().changed);
     EXPECT_EQ(doc.getSprites()[3].getId(), 9);
     EXPECT_EQ(doc.getSprites()[3].getPartCount(), 0);
     doc.selectSprite(0);
     EXPECT_TRUE(doc.deleteSprite().changed);
     EXPECT_EQ(doc.getSprites()[0].getId(), 3);
-    EXPECT_EQ(doc.getSelection(), (Selection{0, -1}));
+    EXPECT_EQ(doc.getSelection(), (Selection{0, -1, std::nullopt}));
 
     EditorDocument& largest = open(catalogue, "2,\n2147483647,0,32,32,0,\n1,0,32,32,0,\n");
     EXPECT_EQ(largest.nextFreeId(), 2);
@@ -462,12 +462,12 @@ TEST_F(Document, FindingsSelectTheirSpriteAndSlot) {
         return f.message.find("part 9 is not in the catalogue") != std::string::npos;
     });
     ASSERT_NE(missing, findings.end());
-    EXPECT_EQ(doc.placeOf(*missing), (Selection{1, 1}));
+    EXPECT_EQ(doc.placeOf(*missing), (Selection{1, 1, std::nullopt}));
     const auto repeated = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
         return f.message.find("is given again") != std::string::npos;
     });
     ASSERT_NE(repeated, findings.end());
-    EXPECT_EQ(doc.placeOf(*repeated), (Selection{1, -1}));
+    EXPECT_EQ(doc.placeOf(*repeated), (Selection{1, -1, std::nullopt}));
     EXPECT_EQ(doc.placeOf(Finding{"data.dat", 0, 0, Finding::Severity::error, "x"}), std::nullopt);
 }
 

@@ -170,14 +170,14 @@ TEST_F(Views, ThePaletteFindsThePartUnderAPointAndScrollsByRows) {
     EXPECT_EQ(palette.firstRow, 2);
 
     // Drawing costs only the rows in view: a palette of the sample's parts draws each cell.
-    std::vector<const SpritePart*> parts;
+    std::vector<SpritePart> parts;
     for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
-        parts.insert(parts.begin(), &node->getPart());
+        parts.insert(parts.begin(), node->getPart());
     }
     const Bitmap target(test::makeBitmap(w, h, makecol(1, 2, 3)));
     palette.firstRow = 0;
     palette.draw(target.get(), 0, 0, w, h, parts, data.get());
-    const SpritePart& torso = *parts[1];
+    const SpritePart& torso = parts[1];
     auto* sheet = static_cast<BITMAP*>(data.get()[torso.getSheetIndex()].dat);
     // The thumbnail of part 2 in the second column: its doubled cell scaled down to the thumbnail.
     const int thumbX = PaletteView::cellWidth + (PaletteView::cellWidth - PaletteView::thumbSize) / 2;
