@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -178,6 +179,9 @@ void EditorWindow::build() {
                          markDirty(canvasObject);
                      }),
                 item("&Preview animation\tP", [this] { togglePreview(); }),
+                item("&Sheets or sprite\tS", [this] { toggleSheets(); }),
+                item("Previous s&heet\t,", [this] { showSheet(sheetView.sheet - 1); }),
+                item("Next sh&eet\t.", [this] { showSheet(sheetView.sheet + 1); }),
                 end};
     menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
@@ -227,11 +231,37 @@ void EditorWindow::build() {
     addButton(838, 466, 88, "Add part", [this] { addChosenPart(); });
     addButton(930, 466, 88, "Use here", [this] { useChosenPart(); });
 
-    // Bottom: the findings and the status line.
-    text(4, 506, "Findings of the check (choose one to go to its sprite)");
+    // Bottom: the findings, the chosen part and the status line.
+    text(4, 506, "Findings of the check (choose one to go to it)");
     findingList = dialog.size();
-    addObject(object(d_list_proc, 4, 516, 1016, 226, reinterpret_cast<void*>(findingRow)));
+    addObject(object(d_list_proc, 4, 516, 560, 226, reinterpret_cast<void*>(findingRow)));
     // Nothing chosen until the user chooses.
+    dialog.back().d1 = -1;
+    partTitle = dialog.size();
+    addObject(object(labelProc, 572, 506, 448, 8, nullptr));
+    static const char* const partLabels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
+    static const int partX[] = {572, 780, 572, 700, 820, 572, 700};
+    static const int partY[] = {520, 520, 536, 536, 536, 552, 552};
+    static const int partW[] = {150, 100, 60, 60, 60, 60, 60};
+    for (std::size_t i = 0; i < partFields.size(); ++i) {
+        const int labelWidth = static_cast<int>(std::strlen(partLabels[i])) * 8 + 4;
+        text(partX[i], partY[i] + 2, partLabels[i]);
+        partFields[i] = addField(partX[i] + labelWidth, partY[i], partW[i], [this] { applyPartFields(); });
+    }
+    addButton(820, 550, 200, "Apply part", [this] { applyPartFields(); });
+    text(572, 574, "instead");
+    replacementField = addField(636, 572, 80, [this] { deleteChosenPart(); });
+    addButton(724, 570, 120, "Delete part", [this] { deleteChosenPart(); });
+    text(572, 594, "new parts");
+    baseNameField = addField(652, 592, 100, [] {});
+    text(760, 594, "grid");
+    gridFields[0] = addField(800, 592, 40, [this] { applyGrid(); });
+    text(846, 594, "x");
+    gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
+    addButton(908, 590, 112, "Sheets (S)", [this] { toggleSheets(); });
+    text(572, 612, "Used by (choose one to go to it)");
+    usedByList = dialog.size();
+    addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
     dialog.back().d1 = -1;
     statusObject = dialog.size();
     addObject(object(statusProc, 0, 746, width, 22, this));
@@ -260,6 +290,9 @@ void EditorWindow::build() {
         canvas.pixelGrid = !canvas.pixelGrid;
         markDirty(canvasObject);
     });
+    addShortcut('s', 0, [this] { toggleSheets(); });
+    addShortcut(',', 0, [this] { showSheet(sheetView.sheet - 1); });
+    addShortcut('.', 0, [this] { showSheet(sheetView.sheet + 1); });
     addShortcut('o', 0, [this] {
         canvas.outlines = !canvas.outlines;
         markDirty(canvasObject);
@@ -333,6 +366,15 @@ char* EditorWindow::findingRow(int index, int* listSize) {
     return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
 }
 
+char* EditorWindow::usedByRow(int index, int* listSize) {
+    const auto& rows = current->usedByRows;
+    if (index < 0) {
+        *listSize = static_cast<int>(rows.size());
+        return nullptr;
+    }
+    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
+}
+
 int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
     return static_cast<EditorWindow*>(d->dp)->canvasMessage(msg, d, c);
 }
@@ -356,6 +398,11 @@ int EditorWindow::statusProc(int msg, DIALOG* d, int) {
 int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
     switch (msg) {
     case MSG_DRAW: {
+        if (sheetMode) {
+            sheetView.draw(gui_get_screen(), d->x, d->y, data, document.getParts(),
+                           document.getSelection().part, sheetRange);
+            return D_O_K;
+        }
         const Selection& selection = document.getSelection();
         if (shownRevision != document.getRevision()) {
             shown = selection.sprite ? document.getSprites()[*selection.sprite] : Sprite();
@@ -373,10 +420,18 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
     case MSG_WANTFOCUS:
         return D_WANTFOCUS;
     case MSG_CLICK:
-        dragOnCanvas(d);
+        if (sheetMode) {
+            dragOnSheet(d);
+        } else {
+            dragOnCanvas(d);
+        }
         return D_O_K;
     case MSG_WHEEL:
-        canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+        if (sheetMode) {
+            zoom(c > 0 ? 1 : -1);
+        } else {
+            canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+        }
         markDirty(canvasObject);
         return D_O_K;
     case MSG_CHAR: {
@@ -395,7 +450,14 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
         } else {
             return D_O_K;
         }
-        show(document.nudge(dx, dy));
+        if (sheetMode) {
+            // Arrows scroll the sheet by a cell.
+            sheetView.origin.x += dx * std::max(1, sheetView.cellWidth) / step;
+            sheetView.origin.y += dy * std::max(1, sheetView.cellHeight) / step;
+            markDirty(canvasObject);
+        } else {
+            show(document.nudge(dx, dy));
+        }
         return D_USED_CHAR;
     }
     default:
@@ -455,12 +517,14 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
     const std::size_t partCount = document.getParts().size();
     switch (msg) {
     case MSG_DRAW:
-        palette.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data);
+        palette.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data,
+                     [this](std::size_t index) { return !document.isPartFound(index); });
         return D_O_K;
     case MSG_WANTFOCUS:
         return D_WANTFOCUS;
     case MSG_CLICK: {
-        palette.chosen = palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount);
+        document.selectPart(palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount));
+        palette.chosen = document.getSelection().part;
         if (palette.chosen) {
             const SpritePart& part = document.getParts()[*palette.chosen];
             setStatus("part " + std::to_string(part.getId()) + " " + part.getName() +
@@ -564,8 +628,23 @@ void EditorWindow::sync() {
             const Finding& finding = findings[static_cast<std::size_t>(seenFinding)];
             setStatus(finding.message);
             if (const std::optional<Selection> place = document.placeOf(finding)) {
-                document.selectSprite(*place->sprite);
-                document.selectSlot(place->slot);
+                if (place->sprite) {
+                    document.selectSprite(*place->sprite);
+                    document.selectSlot(place->slot);
+                }
+                document.selectPart(place->part);
+            }
+        }
+    }
+    DIALOG& usedBy = dialog[usedByList];
+    if (usedBy.d1 != seenUsedBy) {
+        seenUsedBy = usedBy.d1;
+        if (seenUsedBy >= 0 && static_cast<std::size_t>(seenUsedBy) < usedByPlaces.size()) {
+            const EditorDocument::SlotPlace place = usedByPlaces[static_cast<std::size_t>(seenUsedBy)];
+            document.selectSprite(place.sprite);
+            document.selectSlot(place.slot);
+            if (sheetMode) {
+                toggleSheets();
             }
         }
     }
@@ -573,6 +652,39 @@ void EditorWindow::sync() {
         return;
     }
     seenRevision = document.getRevision();
+    palette.chosen = document.getSelection().part;
+    if (palette.chosen) {
+        palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
+    }
+    if (document.getSelection().part != seenPart) {
+        seenPart = document.getSelection().part;
+        if (seenPart) {
+            // The grid and the sheet follow the chosen part, its cell brought into view.
+            const SpritePart& part = document.getParts()[*seenPart];
+            sheetView.cellWidth = std::max<int>(1, part.getWidth());
+            sheetView.cellHeight = std::max<int>(1, part.getHeight());
+            if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
+                sheetView.sheet = part.getSheetIndex();
+            }
+            const int cellX = part.getColumn() * part.getWidth();
+            const int cellY = part.getRow() * part.getHeight();
+            const int viewW = SheetView::width / sheetView.zoom;
+            const int viewH = SheetView::height / sheetView.zoom;
+            if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
+                cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
+                sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
+            }
+            for (std::size_t i = 0; i < gridFields.size(); ++i) {
+                char* buffer = static_cast<char*>(dialog[gridFields[i]].dp);
+                std::snprintf(buffer, fieldLength + 1, "%d",
+                              i == 0 ? sheetView.cellWidth : sheetView.cellHeight);
+                dialog[gridFields[i]].d2 = static_cast<int>(std::strlen(buffer));
+                markDirty(gridFields[i]);
+            }
+        }
+    }
+    fillPartPanel();
+    markDirty(paletteObject);
     findingRows.clear();
     if (document.getFindings().empty()) {
         findingRows.push_back("none: the program reads both files as they are written");
@@ -676,6 +788,16 @@ void EditorWindow::redo() {
 }
 
 void EditorWindow::zoom(int steps) {
+    if (sheetMode) {
+        // Kept over the middle of the view.
+        const EditorDocument::Point middle = sheetView.toSheet(SheetView::width / 2, SheetView::height / 2);
+        sheetView.zoom = std::clamp(sheetView.zoom + steps, SheetView::minZoom, SheetView::maxZoom);
+        sheetView.origin = {middle.x - SheetView::width / 2 / sheetView.zoom,
+                            middle.y - SheetView::height / 2 / sheetView.zoom};
+        setStatus("sheet zoom " + std::to_string(sheetView.zoom) + "x");
+        markDirty(canvasObject);
+        return;
+    }
     canvas.zoomBy(steps, CanvasView::width / 2, CanvasView::height / 2);
     setStatus("zoom " + std::to_string(canvas.zoom) + "x");
     markDirty(canvasObject);
@@ -763,6 +885,219 @@ int EditorWindow::showLines(const std::string& title, const std::vector<std::str
     const int firstButton = 3;
     const int chosen = popup_dialog(box.data(), firstButton);
     return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
+}
+
+void EditorWindow::dragOnSheet(DIALOG* d) {
+    const SheetView::CellRange start{sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
+                                     sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
+    sheetRange = start;
+    object_message(d, MSG_DRAW, 0);
+    while (gui_mouse_b() & 1) {
+        const EditorDocument::Cell now = sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+        if (!(now == sheetRange->last)) {
+            sheetRange->last = now;
+            setStatus(std::to_string(sheetRange->cells().size()) + " cells of " +
+                      std::to_string(sheetView.cellWidth) + "x" + std::to_string(sheetView.cellHeight));
+            object_message(&dialog[statusObject], MSG_DRAW, 0);
+            object_message(d, MSG_DRAW, 0);
+        }
+        rest(1);
+    }
+    const std::vector<EditorDocument::Cell> cells = sheetRange->cells();
+    sheetRange.reset();
+    markDirty(canvasObject);
+    for (const EditorDocument::Cell& cell : cells) {
+        if (cell.column < 0 || cell.row < 0) {
+            setStatus("that is outside the sheet");
+            return;
+        }
+    }
+    if (cells.size() == 1) {
+        show(document.repointPart(sheetView.sheet, cells[0].column, cells[0].row));
+        return;
+    }
+    std::vector<EditorDocument::Cell> chosen = cells;
+    const std::vector<EditorDocument::Cell> empty =
+        document.maskOnlyCells(sheetView.sheet, cells, sheetView.cellWidth, sheetView.cellHeight);
+    if (!empty.empty()) {
+        const std::string line = std::to_string(empty.size()) + " of the " + std::to_string(cells.size()) +
+                                 " cells hold nothing but the mask colour:";
+        const int answer = alert3(line.c_str(), "parts made of them draw nothing.", nullptr, "Make &all",
+                                  "&Skip them", "&Cancel", 'a', 's', 'c');
+        if (answer == 3) {
+            setStatus("no parts made");
+            return;
+        }
+        if (answer == 2) {
+            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                        [&](const EditorDocument::Cell& cell) {
+                                            return std::find(empty.begin(), empty.end(), cell) != empty.end();
+                                        }),
+                         chosen.end());
+        }
+    }
+    if (chosen.empty()) {
+        setStatus("no parts made");
+        return;
+    }
+    show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
+                            static_cast<const char*>(dialog[baseNameField].dp)));
+}
+
+void EditorWindow::toggleSheets() {
+    if (previewing) {
+        togglePreview();
+    }
+    sheetMode = !sheetMode;
+    if (sheetMode) {
+        setStatus(
+            "sheet " + std::to_string(sheetView.sheet) +
+            ": click a cell to point the chosen part at it, drag over cells to make new parts (S: back)");
+    } else {
+        setStatus("sprite view");
+    }
+    markDirty(canvasObject);
+}
+
+void EditorWindow::showSheet(int sheet) {
+    const int entries = SheetView::entryCount(data);
+    if (sheet < 1 || sheet >= entries) {
+        setStatus("sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
+        return;
+    }
+    sheetView.sheet = sheet;
+    sheetView.origin = {};
+    if (!sheetMode) {
+        toggleSheets();
+    }
+    const bool bitmap = data[sheet].type == DAT_BITMAP;
+    setStatus("sheet " + std::to_string(sheet) + (bitmap ? "" : ": not a bitmap, so no part on it is drawn"));
+    markDirty(canvasObject);
+}
+
+void EditorWindow::applyGrid() {
+    const std::optional<std::int64_t> w = parseNumber(static_cast<const char*>(dialog[gridFields[0]].dp));
+    const std::optional<std::int64_t> h = parseNumber(static_cast<const char*>(dialog[gridFields[1]].dp));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
+        setStatus("the grid's cells are 1 to 65535 pixels wide and high");
+        return;
+    }
+    sheetView.cellWidth = static_cast<int>(*w);
+    sheetView.cellHeight = static_cast<int>(*h);
+    markDirty(canvasObject);
+}
+
+void EditorWindow::applyPartFields() {
+    const Selection& selection = document.getSelection();
+    if (!selection.part) {
+        setStatus("choose a part in the palette first");
+        return;
+    }
+    std::array<std::int64_t, 6> numbers{};
+    for (std::size_t i = 1; i < partFields.size(); ++i) {
+        const std::optional<std::int64_t> value =
+            parseNumber(static_cast<const char*>(dialog[partFields[i]].dp));
+        if (!value) {
+            setStatus("a part's id, sheet, column, row, width and height are whole numbers");
+            return;
+        }
+        numbers[i - 1] = *value;
+    }
+    const std::string name = static_cast<const char*>(dialog[partFields[0]].dp);
+    const SpritePart part = document.getParts()[*selection.part];
+    if (name != part.getName()) {
+        const EditorDocument::Outcome renamed = document.setPartName(name);
+        if (!renamed.changed) {
+            show(renamed);
+            return;
+        }
+    }
+    const EditorDocument::Outcome cell =
+        document.setPartCell(numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    if (!cell.message.empty()) {
+        show(cell);
+        return;
+    }
+    if (numbers[0] != part.getId()) {
+        const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
+        bool updateSprites = false;
+        if (!users.empty() && document.isPartFound(*selection.part)) {
+            const std::string line =
+                std::to_string(users.size()) + " slots use part " + std::to_string(part.getId()) + ".";
+            const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
+                                      "&Cancel", 'y', 'n', 'c');
+            if (answer == 3) {
+                setStatus("the id is unchanged");
+                return;
+            }
+            updateSprites = answer == 1;
+        }
+        show(document.changePartId(numbers[0], updateSprites));
+    }
+}
+
+void EditorWindow::deleteChosenPart() {
+    const char* text = static_cast<const char*>(dialog[replacementField].dp);
+    std::optional<std::int32_t> replacement;
+    if (text[0] != '\0') {
+        const std::optional<std::int64_t> value = parseNumber(text);
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max()) {
+            setStatus("the part to put in its place is given by its id");
+            return;
+        }
+        replacement = static_cast<std::int32_t>(*value);
+    }
+    show(document.deletePart(replacement));
+}
+
+void EditorWindow::fillPartPanel() {
+    const Selection& selection = document.getSelection();
+    const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
+    const auto put = [this](std::size_t field, const std::string& value) {
+        char* buffer = static_cast<char*>(dialog[field].dp);
+        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
+        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
+        markDirty(field);
+    };
+    const std::array<std::string, 7> values =
+        part == nullptr ? std::array<std::string, 7>{}
+                        : std::array<std::string, 7>{part->getName(),
+                                                     std::to_string(part->getId()),
+                                                     std::to_string(part->getSheetIndex()),
+                                                     std::to_string(part->getColumn()),
+                                                     std::to_string(part->getRow()),
+                                                     std::to_string(part->getWidth()),
+                                                     std::to_string(part->getHeight())};
+    for (std::size_t i = 0; i < partFields.size(); ++i) {
+        put(partFields[i], values[i]);
+    }
+    usedByRows.clear();
+    usedByPlaces.clear();
+    if (part == nullptr) {
+        partTitleText = "No part chosen";
+    } else {
+        partTitleText = "Part " + std::to_string(part->getId()) + " " + part->getName();
+        if (!document.isPartFound(*selection.part)) {
+            partTitleText += ": hidden, a later part has its id";
+        } else {
+            usedByPlaces = document.whereUsed(part->getId());
+        }
+        for (const EditorDocument::SlotPlace& place : usedByPlaces) {
+            usedByRows.push_back("sprite " + std::to_string(document.getSprites()[place.sprite].getId()) +
+                                 ", slot " + std::to_string(place.slot));
+        }
+        if (usedByPlaces.empty()) {
+            usedByRows.push_back(document.isPartFound(*selection.part) ? "no slot uses it"
+                                                                       : "no slot finds it");
+        }
+    }
+    dialog[partTitle].dp = partTitleText.data();
+    markDirty(partTitle);
+    dialog[usedByList].d1 = -1;
+    dialog[usedByList].d2 = 0;
+    seenUsedBy = -1;
+    markDirty(usedByList);
 }
 
 void EditorWindow::redrawAll() {

@@ -3,6 +3,7 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
+#include "editor/SheetView.h"
 #include "editor/SwapPreview.h"
 
 #include <allegro.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,10 +55,13 @@ private:
     static int menuProc();
     static char* spriteRow(int index, int* listSize);
     static char* findingRow(int index, int* listSize);
+    static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
     int paletteMessage(int msg, DIALOG* d, int c);
     void dragOnCanvas(DIALOG* d);
+    /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
+    void dragOnSheet(DIALOG* d);
 
     void build();
     void addObject(DIALOG object);
@@ -81,6 +86,12 @@ private:
     void redo();
     void requestQuit();
     void togglePreview();
+    void toggleSheets();
+    void showSheet(int sheet);
+    void applyGrid();
+    void applyPartFields();
+    void deleteChosenPart();
+    void fillPartPanel();
     void zoom(int steps);
     /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
     int showLines(const std::string& title, const std::vector<std::string>& lines,
@@ -89,6 +100,9 @@ private:
     EditorDocument& document;
     DATAFILE* data;
     CanvasView canvas;
+    SheetView sheetView;
+    bool sheetMode = false;
+    std::optional<SheetView::CellRange> sheetRange;
     PaletteView palette;
     SwapPreview preview;
     bool previewing = false;
@@ -115,6 +129,17 @@ private:
     std::array<std::size_t, 3> headerFields{};
     std::array<std::size_t, 3> slotFields{};
     std::size_t slotTitle = 0;
+    std::size_t partTitle = 0;
+    std::string partTitleText;
+    std::array<std::size_t, 7> partFields{};
+    std::array<std::size_t, 2> gridFields{};
+    std::size_t replacementField = 0;
+    std::size_t baseNameField = 0;
+    std::size_t usedByList = 0;
+    std::vector<std::string> usedByRows;
+    std::vector<EditorDocument::SlotPlace> usedByPlaces;
+    int seenUsedBy = -1;
+    std::optional<std::size_t> seenPart;
     std::string slotTitleText;
     std::string baseName;
 

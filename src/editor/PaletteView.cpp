@@ -15,7 +15,7 @@ constexpr int largestThumbSource = 512;
 } // namespace
 
 void PaletteView::draw(BITMAP* target, int x, int y, int w, int h, const std::vector<SpritePart>& parts,
-                       DATAFILE* data) {
+                       DATAFILE* data, const std::function<bool(std::size_t)>& hidden) {
     const int depth = bitmap_color_depth(target);
     const int background = makecol_depth(depth, 32, 32, 40);
     const int text = makecol_depth(depth, 230, 230, 230);
@@ -64,8 +64,10 @@ void PaletteView::draw(BITMAP* target, int x, int y, int w, int h, const std::ve
                 }
             }
             set_clip_rect(target, cellX, y, std::min(cellX + cellWidth - 3, x + w - 1), y + h - 1);
-            textout_ex(target, font, std::to_string(part.getId()).c_str(), cellX + 2, cellY + thumbSize + 4,
-                       text, -1);
+            const bool isHidden = hidden && hidden(index);
+            const std::string id = std::to_string(part.getId()) + (isHidden ? " hidden" : "");
+            textout_ex(target, font, id.c_str(), cellX + 2, cellY + thumbSize + 4,
+                       isHidden ? makecol_depth(depth, 255, 90, 90) : text, -1);
             textout_ex(target, font, part.getName().c_str(), cellX + 2, cellY + thumbSize + 13, text, -1);
             set_clip_rect(target, x, y, x + w - 1, y + h - 1);
         }

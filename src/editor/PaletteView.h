@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,8 +27,9 @@ public:
 
     /// Draws the rows in view of `parts` into the `w` x `h` area at (`x`, `y`) of `target`, each
     /// thumbnail cut from `data` as the program cuts the part's cell.
+    /// Parts for which `hidden` holds (a later part has their id) get their id in red.
     void draw(BITMAP* target, int x, int y, int w, int h, const std::vector<SpritePart>& parts,
-              DATAFILE* data);
+              DATAFILE* data, const std::function<bool(std::size_t)>& hidden = {});
     /// The part under the point (`localX`, `localY`) of an area `w` wide, when there is one.
     std::optional<std::size_t> partAt(int localX, int localY, int w, std::size_t partCount) const;
     /// Scrolls by `rows` (kept within the list) for an area of `w` x `h`.

@@ -70,13 +70,20 @@ public:
     // cell's corner at `corner`; a few pixels may be covered by outlines or the pointer.
     bool showsPart(BITMAP* shot, std::int32_t partId, Point corner, int fromRow) const {
         const SpritePart part = catalogue.findPart(partId);
-        auto* sheet = static_cast<BITMAP*>(data[part.getSheetIndex()].dat);
-        const int cellX = part.getColumn() * part.getWidth();
-        const int cellY = part.getRow() * part.getHeight();
+        return showsCell(shot, part.getSheetIndex(), part.getColumn() * part.getWidth(),
+                         part.getRow() * part.getHeight(), part.getWidth(), part.getHeight(), corner,
+                         fromRow);
+    }
+
+    // Whether rows `fromRow` down of the `width` x `height` cell at (`cellX`, `cellY`) of sheet
+    // `sheetIndex` are on `shot` at double size with their corner at `corner`.
+    bool showsCell(BITMAP* shot, int sheetIndex, int cellX, int cellY, int width, int height, Point corner,
+                   int fromRow) const {
+        auto* sheet = static_cast<BITMAP*>(data[sheetIndex].dat);
         int checked = 0;
         int matching = 0;
-        for (int y = fromRow; y < part.getHeight(); ++y) {
-            for (int x = 1; x < part.getWidth() - 1; ++x) {
+        for (int y = fromRow; y < height; ++y) {
+            for (int x = 1; x < width - 1; ++x) {
                 const int colour = getpixel(sheet, cellX + x, cellY + y);
                 if (colour != makecol(255, 0, 255)) {
                     ++checked;
@@ -270,6 +277,58 @@ TEST_F(EditorInWindow, ADragSavesOneOffsetWhichTheProgramShowsAndUndoGivesTheFil
     ASSERT_TRUE(status) << "still running after Discard";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(folder.read("sprits.txt"), edited);
+}
+
+TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsIt) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const std::string oldCatalogue = folder.read("charparts.txt");
+    // Choose the head in the palette (second row, first column), so the sheet view shows its sheet
+    // with its grid of 32x32, then switch to the sheet view.
+    drag({900, 250}, {900, 250});
+    key("s");
+    // The base name for the new parts.
+    drag({700, 596}, {700, 596});
+    for (const char* letter : {"m", "a", "r", "k"}) {
+        key(letter);
+    }
+    // Sheet 3 at zoom 2 from its corner: the bottom row's first cell holds only the mask colour,
+    // its second the sample's question mark. A drag over both asks about the empty one; skip it.
+    drag({canvasX + 32, canvasY + 96}, {canvasX + 96, canvasY + 96});
+    key("s");
+    // Back on sprite 1, the new part (the one chosen now) goes after its last slot.
+    key("s");
+    key("a");
+    key("ctrl+s");
+    const std::string saved = waitForSave(original);
+    ASSERT_NE(saved, original) << "nothing was saved";
+
+    const std::string catalogue = folder.read("charparts.txt");
+    EXPECT_EQ(catalogue.substr(catalogue.find('\n')),
+              oldCatalogue.substr(oldCatalogue.find('\n')) + "mark1\n8,3,1,1,32,32,\n");
+    EXPECT_EQ(catalogue.substr(0, 2), "8,");
+    // Sprite 1 now ends in part 8, standing where its last slot stood.
+    const std::vector<std::string> record =
+        tokens(saved.substr(saved.find('\n') + 1, saved.find('\n', 3) - 2));
+    ASSERT_GE(record.size(), 8u) << saved;
+    EXPECT_EQ(record[4], "5") << saved;
+    EXPECT_EQ(std::vector<std::string>(record.end() - 3, record.end()),
+              (std::vector<std::string>{"8", "0", "0"}))
+        << saved;
+
+    // The head stands at (108, 24); the new part is drawn over it from cell (1, 1) of sheet 3.
+    VirtualDisplay programDisplay;
+    ChildProcess::Options options;
+    options.workingDirectory = folder.root();
+    options.environment["DISPLAY"] = programDisplay.name();
+    ChildProcess demo({program.string()}, options);
+    const bool drawn = waitFor(
+        programDisplay,
+        [&](BITMAP* shot) {
+            return sample.showsCell(shot, 3, 32, 32, 32, 32, {108, 24}, 0);
+        },
+        40s);
+    EXPECT_TRUE(drawn) << "the program never drew the new part's cell at (108, 24)";
+    demo.stop(SIGTERM);
 }
 
 TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritten) {
