@@ -307,8 +307,9 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
               oldCatalogue.substr(oldCatalogue.find('\n')) + "mark1\n8,3,1,1,32,32,\n");
     EXPECT_EQ(catalogue.substr(0, 2), "8,");
     // Sprite 1 now ends in part 8, standing where its last slot stood.
+    const std::size_t secondLine = saved.find('\n') + 1;
     const std::vector<std::string> record =
-        tokens(saved.substr(saved.find('\n') + 1, saved.find('\n', 3) - 2));
+        tokens(saved.substr(secondLine, saved.find('\n', secondLine) - secondLine));
     ASSERT_GE(record.size(), 8u) << saved;
     EXPECT_EQ(record[4], "5") << saved;
     EXPECT_EQ(std::vector<std::string>(record.end() - 3, record.end()),
