@@ -5,6 +5,7 @@
 #include "data/SpritePartList.h"
 #include "editor/CanvasView.h"
 #include "editor/PaletteView.h"
+#include "editor/SheetView.h"
 #include "editor/SwapPreview.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
@@ -196,6 +197,77 @@ TEST_F(Views, ThePaletteFindsThePartUnderAPointAndScrollsByRows) {
     }
     EXPECT_GT(checked, 0);
     EXPECT_GE(matching * 100, checked * 90);
+}
+
+TEST_F(Views, TheSheetViewFindsTheCellUnderAPointAtEveryZoom) {
+    struct Case {
+        int zoom;
+        EditorDocument::Point origin;
+        int cellWidth;
+        int cellHeight;
+        EditorDocument::Point viewPixel;
+        EditorDocument::Cell cell;
+    };
+    const Case cases[] = {
+        {1, {0, 0}, 32, 32, {31, 31}, {0, 0}},   {1, {0, 0}, 32, 32, {32, 0}, {1, 0}},
+        {2, {0, 0}, 32, 32, {63, 64}, {0, 1}},   {2, {0, 0}, 32, 32, {64, 63}, {1, 0}},
+        {3, {10, 0}, 16, 8, {18, 24}, {1, 1}},   {8, {100, 50}, 32, 16, {7, 7}, {3, 3}},
+        {4, {0, 0}, 32, 32, {-1, -1}, {-1, -1}}, {5, {-20, 0}, 10, 10, {0, 0}, {-2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", view pixel (" + std::to_string(c.viewPixel.x) +
+                     ", " + std::to_string(c.viewPixel.y) + ")");
+        SheetView view;
+        view.zoom = c.zoom;
+        view.origin = c.origin;
+        view.cellWidth = c.cellWidth;
+        view.cellHeight = c.cellHeight;
+        EXPECT_EQ(view.cellAt(c.viewPixel.x, c.viewPixel.y), c.cell);
+    }
+}
+
+TEST_F(Views, TheSheetViewShowsTheSheetAndOutlinesOnlyItsOwnParts) {
+    SheetView view;
+    view.sheet = 3;
+    view.zoom = 2;
+    std::vector<SpritePart> parts;
+    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
+        parts.insert(parts.begin(), node->getPart());
+    }
+    const Bitmap target(test::makeBitmap(SheetView::width, SheetView::height, 0));
+    view.draw(target.get(), 0, 0, data.get(), parts, 1);
+    auto* sheet = static_cast<BITMAP*>(data.get()[3].dat);
+    // Inside the cells, away from outlines, grid and labels, the sheet at twice its size.
+    int wrong = 0;
+    int checked = 0;
+    for (int y = 20; y < 2 * sheet->h; ++y) {
+        for (int x = 0; x < 2 * sheet->w; ++x) {
+            const int colour = getpixel(sheet, x / 2, y / 2);
+            if (colour != makecol(255, 0, 255) && x % 64 > 2 && x % 64 < 61 && y % 64 > 2 && y % 64 < 61) {
+                ++checked;
+                wrong += getpixel(target.get(), x, y) != colour ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(wrong, 0);
+    struct Case {
+        const char* what;
+        int x;
+        int y;
+        int colour;
+    };
+    // The left edges of the cells of parts 1 (plain) and 2 (chosen), below their labels.
+    const Case cases[] = {
+        {"a part", 0, 40, makecol(0, 200, 255)},
+        {"the chosen part", 64, 40, makecol(255, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(getpixel(target.get(), c.x, c.y), c.colour);
+    }
+    EXPECT_NE(getpixel(target.get(), 2 * 32 * 5 + 1, 40), makecol(0, 200, 255))
+        << "beyond the sheet's last part";
 }
 
 TEST_F(Views, ThePreviewSwapsAsTheProgramsDemoDoes) {
