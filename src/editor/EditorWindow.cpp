@@ -1079,7 +1079,15 @@ void EditorWindow::fillPartPanel() {
     } else {
         partTitleText = "Part " + std::to_string(part->getId()) + " " + part->getName();
         if (!document.isPartFound(*selection.part)) {
-            partTitleText += ": hidden, a later part has its id";
+            // Name the record that lookups of this id find instead: the last one with it.
+            std::size_t found = *selection.part;
+            for (std::size_t i = 0; i < document.getParts().size(); ++i) {
+                if (document.getParts()[i].getId() == part->getId()) {
+                    found = i;
+                }
+            }
+            partTitleText += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
+                             document.getParts()[found].getName() + ")";
         } else {
             usedByPlaces = document.whereUsed(part->getId());
         }
