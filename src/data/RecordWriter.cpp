@@ -1,8 +1,11 @@
 #include "data/RecordWriter.h"
 
+#include "data/SaveTarget.h"
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace partsprite {
@@ -46,11 +49,16 @@ std::string RecordWriter::temporaryPathFor(const char* fileName) {
 }
 
 bool RecordWriter::commit() {
+    const std::optional<std::filesystem::path> resolved = SaveTarget::resolve(target);
+    if (!resolved) {
+        return false;
+    }
+    const std::string replaced = resolved->string();
     // An existing target must be one that could be opened for writing; putting the new file in its
     // place through the folder would otherwise replace a file that its owner made read-only.
     std::error_code unknown;
-    if (std::filesystem::exists(target, unknown)) {
-        std::FILE* existing = std::fopen(target.c_str(), "r+");
+    if (std::filesystem::exists(replaced, unknown)) {
+        std::FILE* existing = std::fopen(replaced.c_str(), "r+");
         if (existing == nullptr) {
             return false;
         }
@@ -58,7 +66,7 @@ bool RecordWriter::commit() {
     }
     // The target is replaced only by a complete file, so a save that fails midway (no space, no
     // such folder, the target a folder) leaves the old file whole instead of emptied.
-    const std::string temporary = temporaryPathFor(target.c_str());
+    const std::string temporary = temporaryPathFor(replaced.c_str());
     // Text mode, so that the newlines become the platform's line ends.
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (file == nullptr) {
@@ -67,9 +75,10 @@ bool RecordWriter::commit() {
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
+    written = written && SaveTarget::keepPermissions(replaced, temporary);
     std::error_code error;
     if (written) {
-        std::filesystem::rename(temporary, target, error);
+        std::filesystem::rename(temporary, replaced, error);
     }
     if (!written || error) {
         std::error_code ignored;

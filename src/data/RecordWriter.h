@@ -23,8 +23,10 @@ public:
     void writeLineEnd();
 
     /// Writes the text to a temporary file beside the target and, once all of it is written and
-    /// flushed, puts that file in the target's place. True when the target now holds the text; on
-    /// false the target is as it was and the temporary file is gone.
+    /// flushed, puts that file in the target's place with the old file's permission bits. A target
+    /// that is a symbolic link is followed to the file its chain ends at, which is replaced while
+    /// the links stay. True when the target now holds the text; on false (a dangling link among
+    /// them) the target is as it was and the temporary file is gone.
     bool commit();
 
     /// The temporary file that `commit` writes before it replaces `fileName`.

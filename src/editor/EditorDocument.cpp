@@ -2,6 +2,7 @@
 
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
+#include "data/SaveTarget.h"
 #include "data/SpriteList.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
@@ -617,17 +618,35 @@ EditorDocument::Outcome EditorDocument::save() {
     for (const Sprite& sprite : sprites) {
         spritesOut.append(sprite);
     }
-    // Both files are written beside their targets first and put in place only when both were
-    // written, so that a failure leaves both old files as they were.
-    const std::string partsNew = files.parts + ".partsprite-edit";
-    const std::string spritesNew = files.sprites + ".partsprite-edit";
+    // Both files are written beside the files they replace first (at the end of any links, which
+    // stay links) and put in place only when both were written, so that a failure leaves both old
+    // files as they were.
+    const std::optional<std::filesystem::path> partsTarget = SaveTarget::resolve(files.parts);
+    const std::optional<std::filesystem::path> spritesTarget = SaveTarget::resolve(files.sprites);
+    for (const auto& [resolved, name] :
+         {std::pair{&partsTarget, &files.parts}, std::pair{&spritesTarget, &files.sprites}}) {
+        if (!*resolved) {
+            return Outcome{false,
+                           "cannot write " + *name +
+                               ": it is a symbolic link that leads to no file; nothing was changed and the "
+                               "edits are kept"};
+        }
+    }
+    const std::string partsFinal = partsTarget->string();
+    const std::string spritesFinal = spritesTarget->string();
+    const std::string partsNew = partsFinal + ".partsprite-edit";
+    const std::string spritesNew = spritesFinal + ".partsprite-edit";
     std::error_code ignored;
     const auto discard = [&] {
         std::filesystem::remove(partsNew, ignored);
         std::filesystem::remove(spritesNew, ignored);
     };
-    for (const auto& [written, target] : {std::pair{catalogueOut.save(partsNew.c_str()), &files.parts},
-                                          std::pair{spritesOut.save(spritesNew.c_str()), &files.sprites}}) {
+    for (const auto& [written, target] :
+         {std::pair{catalogueOut.save(partsNew.c_str()) && SaveTarget::keepPermissions(partsFinal, partsNew),
+                    &files.parts},
+          std::pair{spritesOut.save(spritesNew.c_str()) &&
+                        SaveTarget::keepPermissions(spritesFinal, spritesNew),
+                    &files.sprites}}) {
         if (!written) {
             discard();
             return Outcome{false, "cannot write " + *target +
@@ -638,7 +657,7 @@ EditorDocument::Outcome EditorDocument::save() {
     // The sprite list first: it is the file with the edits, and a target that cannot be replaced
     // (a folder in its place, say) is met before anything was replaced.
     for (const auto& [written, target] :
-         {std::pair{&spritesNew, &files.sprites}, std::pair{&partsNew, &files.parts}}) {
+         {std::pair{&spritesNew, &spritesFinal}, std::pair{&partsNew, &partsFinal}}) {
         std::error_code error;
         std::filesystem::rename(*written, *target, error);
         if (error) {

@@ -5,6 +5,7 @@
 
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -452,6 +454,39 @@ TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     std::filesystem::remove_all(folder.root() / "sprits.txt");
     ASSERT_TRUE(doc.save().changed);
     EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(Document, SavingThroughLinksKeepsThemAndALinkToNothingKeepsTheEdits) {
+    // The sprite list lives in another folder, linked in; the catalogue is linked twice over.
+    const std::filesystem::path repository = folder.root() / "repository";
+    std::filesystem::create_directories(repository);
+    std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+    std::ofstream(repository / "list.txt") << chain;
+    std::ofstream(repository / "parts.txt") << catalogue;
+    std::filesystem::create_symlink(repository / "list.txt", folder.root() / "sprits.txt");
+    std::filesystem::create_symlink("parts.txt", repository / "current.txt");
+    std::filesystem::create_symlink(repository / "current.txt", folder.root() / "charparts.txt");
+    document.emplace(DataFiles::inFolder(folder.root().string()));
+    EditorDocument& doc = *document;
+    ASSERT_EQ(doc.getSprites().size(), 2u);
+    doc.selectSlot(1);
+    doc.nudge(1, 0);
+    ASSERT_TRUE(doc.save().changed);
+    for (const char* name : {"sprits.txt", "charparts.txt"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.root() / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(repository / "current.txt"));
+    EXPECT_EQ(test::readFile(repository / "parts.txt"), catalogue);
+    EXPECT_NE(test::readFile(repository / "list.txt"), chain);
+    EXPECT_EQ(test::readFile(repository / "list.txt"), folder.read("sprits.txt"));
+
+    std::filesystem::remove(repository / "list.txt");
+    doc.nudge(1, 0);
+    const EditorDocument::Outcome refused = doc.save();
+    EXPECT_FALSE(refused.changed);
+    EXPECT_NE(refused.message.find("link"), std::string::npos) << refused.message;
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(std::filesystem::exists(repository / "list.txt"));
 }
 
 TEST_F(Document, FindingsSelectTheirSpriteAndSlot) {
