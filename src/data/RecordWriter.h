@@ -29,6 +29,9 @@ public:
     /// them) the target is as it was and the temporary file is gone.
     bool commit();
 
+    /// The text collected so far, as `commit` would write it.
+    const std::string& getText() const { return text; }
+
     /// The temporary file that `commit` writes before it replaces `fileName`.
     static std::string temporaryPathFor(const char* fileName);
 

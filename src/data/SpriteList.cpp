@@ -126,6 +126,11 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
 
 bool SpriteList::save(const char* fileName) const {
     RecordWriter file(fileName);
+    write(file);
+    return file.commit();
+}
+
+void SpriteList::write(RecordWriter& file) const {
     file.writeSigned32(nodeCount);
     file.writeSeparator();
     file.writeLineEnd();
@@ -157,7 +162,6 @@ bool SpriteList::save(const char* fileName) const {
         }
         file.writeLineEnd();
     }
-    return file.commit();
 }
 
 bool SpriteList::contains(std::int32_t id) const {

@@ -98,6 +98,11 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
 
 bool SpritePartList::save(const char* fileName) const {
     RecordWriter file(fileName);
+    write(file);
+    return file.commit();
+}
+
+void SpritePartList::write(RecordWriter& file) const {
     file.writeSigned32(nodeCount);
     file.writeSeparator();
     file.writeLineEnd();
@@ -120,7 +125,6 @@ bool SpritePartList::save(const char* fileName) const {
         }
         file.writeLineEnd();
     }
-    return file.commit();
 }
 
 bool SpritePartList::contains(std::int32_t id) const {

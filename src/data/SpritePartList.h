@@ -9,6 +9,7 @@ namespace partsprite {
 
 class ObservedReader;
 class RecordReader;
+class RecordWriter;
 
 /// The part catalogue: the parts that sprites are built from, loaded from a text file and found
 /// by id. Lookups walk from the newest node to the oldest, so of two parts with one id the later
@@ -34,6 +35,8 @@ public:
     /// `load` reads. True when written;
     /// on false `fileName` is as it was. Draws nothing.
     bool save(const char* fileName) const;
+    /// Writes what `save` writes into `file`, which the caller commits or only reads.
+    void write(RecordWriter& file) const;
 
     std::int32_t count() const { return nodeCount; }
     bool isEmpty() const { return nodeCount == 0; }

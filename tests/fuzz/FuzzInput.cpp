@@ -15,7 +15,7 @@ namespace partsprite::fuzz {
 
 namespace {
 
-constexpr std::uint32_t recordLimit = 4096;
+constexpr std::uint32_t recordLimit = 64;
 
 void noPause(std::uint32_t) {}
 
@@ -40,6 +40,10 @@ ScratchFile::ScratchFile(const std::string& name, const std::uint8_t* data, std:
 
 ScratchFile::~ScratchFile() {
     std::remove(fileName.c_str());
+}
+
+bool isWord(const std::string& name) {
+    return !name.empty() && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
 bool countTooLarge(const std::string& text, bool countIsSigned) {

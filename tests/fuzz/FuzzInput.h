@@ -25,8 +25,12 @@ private:
     std::string fileName;
 };
 
-/// Whether the count header of `text` asks for more records than a fuzz input needs: beyond a
-/// few thousand, a file only does more of the same, one record per pause.
+/// Whether `name` is a word as the loader reads one: not empty and without white space.
+bool isWord(const std::string& name);
+
+/// Whether the count header of `text` asks for more records than a fuzz input needs: beyond a few
+/// dozen, a file only does more of the same (every record past the text repeats the values read
+/// last), and each of them costs the input time that new inputs are better spent on.
 bool countTooLarge(const std::string& text, bool countIsSigned);
 
 } // namespace partsprite::fuzz

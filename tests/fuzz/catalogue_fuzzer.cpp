@@ -1,8 +1,12 @@
-// Any bytes as a part catalogue: the load, every lookup kind and a save must stay in bounds.
+// Any bytes as a part catalogue, handed to the loader from memory: the load, every lookup kind
+// and a save must stay in bounds, and what is saved must load back as the same parts.
 #include "fuzz/FuzzInput.h"
 
+#include "data/RecordReader.h"
+#include "data/RecordWriter.h"
 #include "data/SpritePartList.h"
 
+#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -12,19 +16,39 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace partsprite;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string text(reinterpret_cast<const char*>(data), size);
     if (fuzz::countTooLarge(text, true)) {
         return -1;
     }
     SpritePartList catalogue;
-    const fuzz::ScratchFile input("charparts.txt", data, size);
-    catalogue.load(input.path());
+    RecordReader reader = RecordReader::fromText(std::move(text));
+    catalogue.load(reader);
     for (std::int32_t id : {0, 1, 5, 6, -1}) {
         catalogue.contains(id);
         catalogue.indexOf(id);
         catalogue.findPart(id);
     }
-    const fuzz::ScratchFile saved("saved-charparts.txt", nullptr, 0);
-    catalogue.save(saved.path());
+    RecordWriter saved("unused");
+    catalogue.write(saved);
+    // Names that are not single words cannot come back; the rest must, in the same order.
+    bool wordNames = true;
+    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
+        wordNames = wordNames && fuzz::isWord(node->getPart().getName());
+    }
+    if (wordNames) {
+        SpritePartList reloaded;
+        RecordReader again = RecordReader::fromText(saved.getText());
+        reloaded.load(again);
+        const SpritePartNode* a = catalogue.getNewest();
+        const SpritePartNode* b = reloaded.getNewest();
+        for (; a != nullptr && b != nullptr; a = a->older(), b = b->older()) {
+            if (!(a->getPart() == b->getPart())) {
+                std::abort();
+            }
+        }
+        if (a != nullptr || b != nullptr) {
+            std::abort();
+        }
+    }
     return 0;
 }
