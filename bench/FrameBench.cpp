@@ -3,6 +3,7 @@
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "bench/RecordFiles.h"
+#include "bench/SlotCall.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
 
@@ -26,17 +27,6 @@ constexpr int frameBytes32 = FrameLoop::width * FrameLoop::height * 4;
 
 void noPause(std::uint32_t) {}
 
-// What the demo's drawing step comes down to for one slot, read from the assembled sprite.
-struct SlotCall {
-    BITMAP* sheet = nullptr;
-    int sourceX = 0;
-    int sourceY = 0;
-    int width = 0;
-    int height = 0;
-    int screenX = 0;
-    int screenY = 0;
-};
-
 // The bundled pictures and catalogue, and a sprite 1 with all ten slots in use, loaded once.
 class FrameScene {
 public:
@@ -59,13 +49,7 @@ public:
         }
         for (std::size_t i = 0; i < Sprite::maxParts; ++i) {
             SpritePart& part = *sprite.getPart(i);
-            slots[i] = {static_cast<BITMAP*>(data[part.getSheetIndex()].dat),
-                        part.getColumn() * part.getWidth(),
-                        part.getRow() * part.getHeight(),
-                        part.getWidth(),
-                        part.getHeight(),
-                        part.getX(),
-                        part.getY()};
+            slots[i] = SlotCall::of(part, data);
         }
         BITMAP* const previousScreen = screen;
         screen = lookupScreen;
@@ -94,8 +78,7 @@ public:
         textout_ex(screen, font, "looking for id  source:1", 40, 300, white, _textmode);
         for (const SlotCall& slot : slots) {
             textout_ex(backBuffer, font, "drawing sprites", 100, 400, white, _textmode);
-            masked_stretch_blit(slot.sheet, backBuffer, slot.sourceX, slot.sourceY, slot.width, slot.height,
-                                slot.screenX, slot.screenY, 2 * slot.width, 2 * slot.height);
+            slot.drawOn(backBuffer);
         }
     }
 

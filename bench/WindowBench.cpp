@@ -14,6 +14,7 @@
 #include "app/FrameLoop.h"
 #include "app/Startup.h"
 #include "bench/RecordFiles.h"
+#include "bench/SlotCall.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
@@ -205,17 +206,6 @@ int measureClock(Seconds length) {
     return 0;
 }
 
-// What drawing the editor's canvas comes down to for one slot, read from the assembled sprite.
-struct SlotCall {
-    BITMAP* sheet = nullptr;
-    int sourceX = 0;
-    int sourceY = 0;
-    int width = 0;
-    int height = 0;
-    int screenX = 0;
-    int screenY = 0;
-};
-
 // The editor's canvas from the library's calls alone: the program's screen composed in a frame
 // bitmap, then put where the window shows it.
 class BareCanvas {
@@ -232,9 +222,7 @@ public:
                                  part.getHeight()};
             // A slot the program would skip gets no call here either; the table shows how many there are.
             if (cell.sourceIn(data, part.getSheetIndex(), frame.get()) != nullptr) {
-                slots.push_back({static_cast<BITMAP*>(data[part.getSheetIndex()].dat),
-                                 part.getColumn() * part.getWidth(), part.getRow() * part.getHeight(),
-                                 part.getWidth(), part.getHeight(), part.getX(), part.getY()});
+                slots.push_back(SlotCall::of(part, data));
             }
         }
     }
@@ -244,8 +232,7 @@ public:
     void draw(BITMAP* target, int x, int y) {
         blit(background, frame.get(), 0, 0, 0, 0, CanvasView::width, CanvasView::height);
         for (const SlotCall& slot : slots) {
-            masked_stretch_blit(slot.sheet, frame.get(), slot.sourceX, slot.sourceY, slot.width, slot.height,
-                                slot.screenX, slot.screenY, 2 * slot.width, 2 * slot.height);
+            slot.drawOn(frame.get());
         }
         blit(frame.get(), target, 0, 0, x, y, CanvasView::width, CanvasView::height);
     }

@@ -1,6 +1,7 @@
 #include "editor/CanvasView.h"
 
 #include "data/SpritePartList.h"
+#include "editor/FloorDivide.h"
 #include "editor/SwapPreview.h"
 #include "sprite/SheetCell.h"
 
@@ -12,13 +13,6 @@ namespace partsprite {
 namespace {
 
 constexpr int checkerSize = 8;
-
-// Rounds towards minus infinity, so that canvas pixels left of or above the origin belong to the
-// program pixels there.
-int floorDivide(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
 
 } // namespace
 

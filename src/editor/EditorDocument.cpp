@@ -7,6 +7,7 @@
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "sprite/SheetCell.h"
+#include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -26,9 +26,25 @@ namespace partsprite {
 
 namespace {
 
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The smallest id above every id of `records` (and above 0), or the smallest unused positive id
+// when the largest id is the largest there is.
+template <class Record> std::int32_t nextIdAbove(const std::vector<Record>& records) {
+    std::int32_t largest = 0;
+    for (const Record& record : records) {
+        largest = std::max(largest, record.getId());
+    }
+    if (largest < std::numeric_limits<std::int32_t>::max()) {
+        return largest + 1;
+    }
+    std::unordered_set<std::int32_t> used;
+    for (const Record& record : records) {
+        used.insert(record.getId());
+    }
+    std::int32_t id = 1;
+    while (used.count(id) > 0) {
+        ++id;
+    }
+    return id;
 }
 
 // What a 32-bit offset gives the part: its low 16 bits, read as signed.
@@ -57,17 +73,6 @@ std::string place(const Finding& finding) {
     return text + ": " + finding.message;
 }
 
-// Loads `list` from `path` as the program does, watched by `starts`, which may end the load.
-template <class List> void loadWatched(List& list, const std::string& path, RecordStarts& starts) {
-    RecordReader reader = RecordReader::fromFile(path.c_str());
-    ObservedReader observed(reader, starts);
-    try {
-        list.load(observed);
-    } catch (const RecordStarts::Stopped&) {
-        // The list holds every record of the file and the records made from held values so far.
-    }
-}
-
 } // namespace
 
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
@@ -75,8 +80,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     const QuietLoads quiet;
     {
         RecordStarts starts(maxPaddingRecords);
-        loadWatched(*catalogue, files.parts, starts);
-        partPlaces = placesOf(starts, files.parts);
+        partPlaces = placesOf(starts, loadBounded(*catalogue, files.parts, starts).text());
     }
     for (const SpritePartNode* node = catalogue->getNewest(); node != nullptr; node = node->older()) {
         parts.push_back(node->getPart());
@@ -85,23 +89,22 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
 
     SpriteList loaded;
     RecordStarts starts(maxPaddingRecords);
-    loadWatched(loaded, files.sprites, starts);
+    const RecordReader spritesRead = loadBounded(loaded, files.sprites, starts);
     for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
         sprites.push_back(node->getSprite());
     }
     std::reverse(sprites.begin(), sprites.end());
-    spritePlaces = placesOf(starts, files.sprites);
+    spritePlaces = placesOf(starts, spritesRead.text());
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
     checkFolder();
 }
 
-EditorDocument::FilePlaces EditorDocument::placesOf(const RecordStarts& starts, const std::string& path) {
+EditorDocument::FilePlaces EditorDocument::placesOf(const RecordStarts& starts, const std::string& text) {
     FilePlaces places;
     places.starts = starts.starts();
     places.lineStarts.assign(1, 0);
-    const std::string text = contentOf(path);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
             places.lineStarts.push_back(i + 1);
@@ -123,7 +126,7 @@ const RecordStarts::Start* EditorDocument::FilePlaces::at(std::size_t line, std:
 }
 
 bool EditorDocument::isFound(std::size_t index) const {
-    if (foundRevision != revision || lastWithId.empty()) {
+    if (foundRevision != revision) {
         lastWithId.clear();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             lastWithId[sprites[i].getId()] = i;
@@ -453,28 +456,7 @@ EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std:
 }
 
 std::int32_t EditorDocument::nextFreeId() const {
-    if (sprites.empty()) {
-        return 1;
-    }
-    std::int32_t largest = std::numeric_limits<std::int32_t>::min();
-    for (const Sprite& sprite : sprites) {
-        largest = std::max(largest, sprite.getId());
-    }
-    if (largest < 1) {
-        return 1;
-    }
-    if (largest < std::numeric_limits<std::int32_t>::max()) {
-        return largest + 1;
-    }
-    std::unordered_set<std::int32_t> used;
-    for (const Sprite& sprite : sprites) {
-        used.insert(sprite.getId());
-    }
-    std::int32_t id = 1;
-    while (used.count(id) > 0) {
-        ++id;
-    }
-    return id;
+    return nextIdAbove(sprites);
 }
 
 EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
@@ -687,6 +669,7 @@ bool EditorDocument::checkFolder() {
         ProgramDepth() { set_color_depth(24); }
         ~ProgramDepth() { set_color_depth(previous); }
     } programDepth;
+    ++findingsRevision;
     findings.clear();
     // The check refuses a missing file; the editor starts such a list empty, so the check reads an
     // empty stand-in in its place and its findings about the stand-in are dropped.
@@ -702,7 +685,7 @@ bool EditorDocument::checkFolder() {
             *path = standIn.string();
         }
     }
-    DataCheck check = data != nullptr ? DataCheck(checked, data) : DataCheck(checked);
+    DataCheck check(checked, data);
     const bool ran = check.run();
     std::filesystem::remove(standIn, ignored);
     for (const std::string& path : missing) {
@@ -734,12 +717,10 @@ bool EditorDocument::checkFolder() {
     if (spritesOverwritten) {
         SpriteList rereadSprites;
         RecordStarts spriteStarts(maxPaddingRecords);
-        loadWatched(rereadSprites, files.sprites, spriteStarts);
-        spritePlaces = placesOf(spriteStarts, files.sprites);
+        spritePlaces = placesOf(spriteStarts, loadBounded(rereadSprites, files.sprites, spriteStarts).text());
         SpritePartList rereadParts;
         RecordStarts partStarts(maxPaddingRecords);
-        loadWatched(rereadParts, files.parts, partStarts);
-        partPlaces = placesOf(partStarts, files.parts);
+        partPlaces = placesOf(partStarts, loadBounded(rereadParts, files.parts, partStarts).text());
     }
     return true;
 }
@@ -928,18 +909,7 @@ EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updat
     edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
     std::size_t updated = 0;
     if (updateSprites) {
-        for (std::size_t s = 0; s < sprites.size(); ++s) {
-            Sprite sprite = sprites[s];
-            for (int i = 0; i < sprite.getPartCount(); ++i) {
-                if (sprite.getPartIds()[i] == oldId) {
-                    sprite.setPartId(static_cast<std::size_t>(i), newId);
-                    ++updated;
-                }
-            }
-            if (!(sprite == sprites[s])) {
-                edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
-            }
-        }
+        updated = replacePartId(oldId, newId, edit);
     }
     std::string message =
         updateSprites ? std::to_string(updated) + " slots now use part " + std::to_string(newId) : "";
@@ -975,17 +945,7 @@ EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> r
         if (!known) {
             return Outcome{false, "the part to put in its place must be another part of the catalogue"};
         }
-        for (std::size_t s = 0; s < sprites.size(); ++s) {
-            Sprite sprite = sprites[s];
-            for (int i = 0; i < sprite.getPartCount(); ++i) {
-                if (sprite.getPartIds()[i] == id) {
-                    sprite.setPartId(static_cast<std::size_t>(i), *replacement);
-                }
-            }
-            if (!(sprite == sprites[s])) {
-                edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
-            }
-        }
+        replacePartId(id, *replacement, edit);
         message +=
             "; its " + std::to_string(users.size()) + " slots now use part " + std::to_string(*replacement);
     } else if (!users.empty()) {
@@ -998,22 +958,24 @@ EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> r
 }
 
 std::int32_t EditorDocument::nextFreePartId() const {
-    std::int32_t largest = 0;
-    for (const SpritePart& part : parts) {
-        largest = std::max(largest, part.getId());
+    return nextIdAbove(parts);
+}
+
+std::size_t EditorDocument::replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const {
+    std::size_t replaced = 0;
+    for (std::size_t s = 0; s < sprites.size(); ++s) {
+        Sprite sprite = sprites[s];
+        for (int i = 0; i < sprite.getPartCount(); ++i) {
+            if (sprite.getPartIds()[i] == from) {
+                sprite.setPartId(static_cast<std::size_t>(i), to);
+                ++replaced;
+            }
+        }
+        if (!(sprite == sprites[s])) {
+            edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
+        }
     }
-    if (largest < std::numeric_limits<std::int32_t>::max()) {
-        return largest + 1;
-    }
-    std::unordered_set<std::int32_t> used;
-    for (const SpritePart& part : parts) {
-        used.insert(part.getId());
-    }
-    std::int32_t id = 1;
-    while (used.count(id) > 0) {
-        ++id;
-    }
-    return id;
+    return replaced;
 }
 
 std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const std::vector<Cell>& cells,

@@ -197,6 +197,8 @@ public:
 
     /// The findings of the check of the folder, as last refreshed; empty before.
     const std::vector<Finding>& getFindings() const { return findings; }
+    /// Raised every time the findings are made anew.
+    std::uint64_t getFindingsRevision() const { return findingsRevision; }
     /// Runs the check on the folder again (needs the library started, as the check reads the
     /// datafile). False when a file cannot be read; the reasons are then in `getFindings` as errors.
     bool refreshFindings();
@@ -230,6 +232,9 @@ private:
     /// Records `edit` (its selection before taken now), applies it and selects `after`.
     Outcome commit(DocumentEdit edit, const Selection& after, std::string message);
     const SpritePart* selectedPart() const;
+    /// Adds to `edit` the sprites whose slots use part `from` with `to` in its place; returns how
+    /// many slots that is.
+    std::size_t replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const;
     /// Where a file's records begin and its lines, to place findings.
     struct FilePlaces {
         std::vector<RecordStarts::Start> starts;
@@ -237,7 +242,7 @@ private:
         /// The last record or part start at or before 1-based (`line`, `column`), or null.
         const RecordStarts::Start* at(std::size_t line, std::size_t column) const;
     };
-    static FilePlaces placesOf(const RecordStarts& starts, const std::string& path);
+    static FilePlaces placesOf(const RecordStarts& starts, const std::string& text);
     /// The check, inside the quiet guard that its caller holds.
     bool checkFolder();
 
@@ -252,10 +257,11 @@ private:
     std::uint64_t revision = 0;
     // Which record each id finds, rebuilt when the records changed.
     mutable std::unordered_map<std::int32_t, std::size_t> lastWithId;
-    mutable std::uint64_t foundRevision = 0;
+    mutable std::uint64_t foundRevision = ~std::uint64_t{0};
     mutable std::unordered_map<std::int32_t, std::size_t> lastPartWithId;
     mutable std::uint64_t partFoundRevision = ~std::uint64_t{0};
     std::vector<Finding> findings;
+    std::uint64_t findingsRevision = 0;
     FilePlaces spritePlaces;
     FilePlaces partPlaces;
     std::vector<std::string> partsLosses;

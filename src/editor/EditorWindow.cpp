@@ -150,6 +150,13 @@ void EditorWindow::build() {
         return MENU{const_cast<char*>(label), menuProc, nullptr, 0, actions.back().get()};
     };
     const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
+    // A view option turned on or off, from the menu or its key alike.
+    const auto flip = [this](bool CanvasView::*option) -> Action {
+        return [this, option] {
+            canvas.*option = !(canvas.*option);
+            markDirty(canvasObject);
+        };
+    };
     fileMenu = {item("&Save\tCtrl+S", [this] { save(); }), item("&Quit\tEsc", [this] { requestQuit(); }),
                 end};
     editMenu = {item("&Undo\tCtrl+Z", [this] { undo(); }), item("&Redo\tCtrl+Y", [this] { redo(); }), end};
@@ -163,21 +170,9 @@ void EditorWindow::build() {
                   end};
     viewMenu = {item("Zoom &in\t+", [this] { zoom(1); }),
                 item("Zoom &out\t-", [this] { zoom(-1); }),
-                item("&Checkerboard\tB",
-                     [this] {
-                         canvas.checkerboard = !canvas.checkerboard;
-                         markDirty(canvasObject);
-                     }),
-                item("Pixel &grid\tG",
-                     [this] {
-                         canvas.pixelGrid = !canvas.pixelGrid;
-                         markDirty(canvasObject);
-                     }),
-                item("&Outlines\tO",
-                     [this] {
-                         canvas.outlines = !canvas.outlines;
-                         markDirty(canvasObject);
-                     }),
+                item("&Checkerboard\tB", flip(&CanvasView::checkerboard)),
+                item("Pixel &grid\tG", flip(&CanvasView::pixelGrid)),
+                item("&Outlines\tO", flip(&CanvasView::outlines)),
                 item("&Preview animation\tP", [this] { togglePreview(); }),
                 item("&Sheets or sprite\tS", [this] { toggleSheets(); }),
                 item("Previous s&heet\t,", [this] { showSheet(sheetView.sheet - 1); }),
@@ -282,21 +277,12 @@ void EditorWindow::build() {
     addShortcut('-', 0, [this] { zoom(-1); });
     addShortcut('p', 0, [this] { togglePreview(); });
     addShortcut('a', 0, [this] { addChosenPart(); });
-    addShortcut('b', 0, [this] {
-        canvas.checkerboard = !canvas.checkerboard;
-        markDirty(canvasObject);
-    });
-    addShortcut('g', 0, [this] {
-        canvas.pixelGrid = !canvas.pixelGrid;
-        markDirty(canvasObject);
-    });
+    addShortcut('b', 0, flip(&CanvasView::checkerboard));
+    addShortcut('g', 0, flip(&CanvasView::pixelGrid));
     addShortcut('s', 0, [this] { toggleSheets(); });
     addShortcut(',', 0, [this] { showSheet(sheetView.sheet - 1); });
     addShortcut('.', 0, [this] { showSheet(sheetView.sheet + 1); });
-    addShortcut('o', 0, [this] {
-        canvas.outlines = !canvas.outlines;
-        markDirty(canvasObject);
-    });
+    addShortcut('o', 0, flip(&CanvasView::outlines));
     addShortcut(0, KEY_DEL, [this] { show(document.removeSlot()); });
     addShortcut(0, KEY_PGUP, [this] { show(document.moveSlot(true)); });
     addShortcut(0, KEY_PGDN, [this] { show(document.moveSlot(false)); });
@@ -685,21 +671,26 @@ void EditorWindow::sync() {
     }
     fillPartPanel();
     markDirty(paletteObject);
-    findingRows.clear();
-    if (document.getFindings().empty()) {
-        findingRows.push_back("none: the program reads both files as they are written");
-    }
-    for (const Finding& finding : document.getFindings()) {
-        findingRows.push_back(
-            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
-            std::filesystem::path(finding.file).filename().string() +
-            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
-                              : "") +
-            ": " + finding.message);
-    }
-    if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
-        findingsList.d1 = -1;
-        seenFinding = -1;
+    // The findings change only when the files are checked again, not at every edit.
+    if (seenFindings != document.getFindingsRevision()) {
+        seenFindings = document.getFindingsRevision();
+        findingRows.clear();
+        if (document.getFindings().empty()) {
+            findingRows.push_back("none: the program reads both files as they are written");
+        }
+        for (const Finding& finding : document.getFindings()) {
+            findingRows.push_back(
+                std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
+                std::filesystem::path(finding.file).filename().string() +
+                (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
+                                  : "") +
+                ": " + finding.message);
+        }
+        if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
+            findingsList.d1 = -1;
+            seenFinding = -1;
+        }
+        markDirty(findingList);
     }
     const Selection& now = document.getSelection();
     list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
@@ -712,7 +703,6 @@ void EditorWindow::sync() {
     }
     fillFields();
     markDirty(spriteList);
-    markDirty(findingList);
     markDirty(canvasObject);
     updateTitle();
 }

@@ -147,6 +147,7 @@ private:
     std::vector<std::string> spriteRows;
     std::vector<std::string> findingRows;
     int seenFinding = -1;
+    std::uint64_t seenFindings = ~std::uint64_t{0};
     bool quitting = false;
     bool titleModified = false;
     bool titleSet = false;

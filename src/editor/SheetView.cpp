@@ -1,5 +1,7 @@
 #include "editor/SheetView.h"
 
+#include "editor/FloorDivide.h"
+
 #include <algorithm>
 #include <string>
 
@@ -8,11 +10,6 @@ namespace partsprite {
 namespace {
 
 constexpr int checkerSize = 8;
-
-int floorDivide(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
 
 } // namespace
 

@@ -19,7 +19,7 @@ class DataCheck {
 public:
     explicit DataCheck(DataFiles toCheck) : files(std::move(toCheck)) {}
     /// Checks against `data`, the datafile of `toCheck` already loaded and refused by nothing
-    /// (not owned; must outlive `run`), instead of loading it again.
+    /// (not owned; must outlive `run`), instead of loading it again; null loads it as above.
     DataCheck(DataFiles toCheck, DATAFILE* data) : files(std::move(toCheck)), loaded(data) {}
 
     /// Runs the check once. False when a file cannot be read at all: `getReadErrors` then holds

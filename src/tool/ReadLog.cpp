@@ -5,8 +5,7 @@ namespace partsprite {
 void ReadLog::tokenRead(const TokenRead& read) {
     if (read.field.startsRecord) {
         ++record;
-        if (!read.succeeded && limit != Limit::completeRecords &&
-            ++recordsStartedAfterFailure > paddingKept) {
+        if (!read.succeeded && limit == Limit::onePaddingRecord && ++recordsStartedAfterFailure == 2) {
             stoppedLoad = true;
             throw Stopped{};
         }

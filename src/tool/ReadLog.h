@@ -23,9 +23,6 @@ public:
         /// Stop at the first read made after a failure: the list then holds only the records
         /// that were read completely (one whose last separator is missing at the end included).
         completeRecords,
-        /// As onePaddingRecord, but stop only when the record after `paddingRecordsKept` records
-        /// made from held values begins.
-        boundedPadding,
     };
 
     /// Thrown from `tokenRead` to end the load.
@@ -37,8 +34,7 @@ public:
         std::int32_t record = -1;
     };
 
-    explicit ReadLog(Limit mode, std::int32_t paddingRecordsKept = 1)
-        : limit(mode), paddingKept(mode == Limit::onePaddingRecord ? 1 : paddingRecordsKept) {}
+    explicit ReadLog(Limit mode) : limit(mode) {}
 
     void tokenRead(const TokenRead& read) override;
 
@@ -52,10 +48,9 @@ public:
 
 private:
     Limit limit;
-    std::int32_t paddingKept;
     std::vector<Entry> log;
     std::int32_t record = -1;
-    std::int32_t recordsStartedAfterFailure = 0;
+    int recordsStartedAfterFailure = 0;
     bool stoppedLoad = false;
 };
 

@@ -42,6 +42,14 @@ protected:
     void SetUp() override {
         test::PauseCounter noPauses;
         list.load(folder.write("source.txt", newList).c_str());
+        freshFolders();
+    }
+
+    // A game folder and a repository beside it, both empty.
+    void freshFolders() {
+        for (const char* sub : {"game", "repository"}) {
+            fs::remove_all(folder.root() / sub);
+        }
         fs::create_directories(folder.root() / "game");
         fs::create_directories(folder.root() / "repository" / "data");
     }
@@ -69,11 +77,7 @@ TEST_F(SaveLink, LinksStayLinksAndTheFileTheyLeadToGetsTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* sub : {"game", "repository"}) {
-            fs::remove_all(folder.root() / sub);
-        }
-        fs::create_directories(folder.root() / "game");
-        fs::create_directories(folder.root() / "repository" / "data");
+        freshFolders();
         folder.write(c.real, oldList);
         for (const auto& [from, to] : c.links) {
             const fs::path pointed = to == "ABSOLUTE" ? folder.root() / c.real : fs::path(to);
@@ -101,11 +105,7 @@ TEST_F(SaveLink, ALinkThatLeadsNowhereIsRefusedWithNothingWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* sub : {"game", "repository"}) {
-            fs::remove_all(folder.root() / sub);
-        }
-        fs::create_directories(folder.root() / "game");
-        fs::create_directories(folder.root() / "repository" / "data");
+        freshFolders();
         for (const auto& [from, to] : c.links) {
             fs::create_symlink(to, folder.root() / from);
         }

@@ -190,6 +190,19 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
+    // Runs the program on the folder under a display of its own until `wanted` holds for its
+    // screen; its first frames come after the one-second pause per record of both files.
+    bool programShows(const std::function<bool(BITMAP*)>& wanted) {
+        VirtualDisplay programDisplay;
+        ChildProcess::Options options;
+        options.workingDirectory = folder.root();
+        options.environment["DISPLAY"] = programDisplay.name();
+        ChildProcess demo({program.string()}, options);
+        const bool shown = waitFor(programDisplay, wanted, 40s);
+        demo.stop(SIGTERM);
+        return shown;
+    }
+
     std::string windowTitle() const {
         ChildProcess::Options options;
         options.environment["DISPLAY"] = display->name();
@@ -233,24 +246,11 @@ TEST_F(EditorInWindow, ADragSavesOneOffsetWhichTheProgramShowsAndUndoGivesTheFil
     ASSERT_EQ(changed, std::vector<std::size_t>{slot2X}) << saved;
     EXPECT_EQ(std::stoi(after[slot2X]), std::stoi(before[slot2X]) + 20);
 
-    // The program on the saved folder shows the arms 20 pixels to the right. Its first frames come
-    // after the one-second pause per record of both files.
-    {
-        VirtualDisplay programDisplay;
-        ChildProcess::Options options;
-        options.workingDirectory = folder.root();
-        options.environment["DISPLAY"] = programDisplay.name();
-        ChildProcess demo({program.string()}, options);
-        // The head covers the arms' upper half; their lower rows show.
-        const bool moved = waitFor(
-            programDisplay,
-            [&](BITMAP* shot) {
-                return sample.showsPart(shot, 4, {128, 60}, 16) && !sample.showsPart(shot, 4, {108, 60}, 16);
-            },
-            40s);
-        EXPECT_TRUE(moved) << "the program never showed the arms at (128, 60)";
-        demo.stop(SIGTERM);
-    }
+    // The program on the saved folder shows the arms 20 pixels to the right; the head covers their
+    // upper half, their lower rows show.
+    EXPECT_TRUE(programShows([&](BITMAP* shot) {
+        return sample.showsPart(shot, 4, {128, 60}, 16) && !sample.showsPart(shot, 4, {108, 60}, 16);
+    })) << "the program never showed the arms at (128, 60)";
 
     key("ctrl+z");
     key("ctrl+s");
@@ -317,19 +317,9 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
         << saved;
 
     // The head stands at (108, 24); the new part is drawn over it from cell (1, 1) of sheet 3.
-    VirtualDisplay programDisplay;
-    ChildProcess::Options options;
-    options.workingDirectory = folder.root();
-    options.environment["DISPLAY"] = programDisplay.name();
-    ChildProcess demo({program.string()}, options);
-    const bool drawn = waitFor(
-        programDisplay,
-        [&](BITMAP* shot) {
-            return sample.showsCell(shot, 3, 32, 32, 32, 32, {108, 24}, 0);
-        },
-        40s);
-    EXPECT_TRUE(drawn) << "the program never drew the new part's cell at (108, 24)";
-    demo.stop(SIGTERM);
+    EXPECT_TRUE(programShows([&](BITMAP* shot) {
+        return sample.showsCell(shot, 3, 32, 32, 32, 32, {108, 24}, 0);
+    })) << "the program never drew the new part's cell at (108, 24)";
 }
 
 TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritten) {
