@@ -4,11 +4,17 @@ option(PARTSPRITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSan
 # The fuzzing build (clang only): every target gets coverage instrumentation and the sanitizers;
 # the fuzz targets add libFuzzer's own main.
 option(PARTSPRITE_FUZZ "Build the libFuzzer targets, instrumenting all of the project's code" OFF)
+# Off for a user's build, where a newer compiler's new warning must not stop it; the project's own
+# scripts and CI turn it on, so no warning gets in.
+option(PARTSPRITE_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's code as errors" OFF)
 
 function(partsprite_target_options target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+    if(PARTSPRITE_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     if(PARTSPRITE_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)

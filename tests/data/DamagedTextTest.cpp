@@ -126,7 +126,11 @@ DataFile makeFile(FileKind kind, const std::string& count,
                 field.role = spriteRole(position);
             }
             field.token = records[r][position];
-            field.separator = field.role == Role::name ? "" : ",";
+            // Cleared rather than assigned "": GCC 12 at -O3 takes a string literal copied into a
+            // field of this loop for an overlapping copy (a false -Wrestrict).
+            if (field.role == Role::name) {
+                field.separator.clear();
+            }
             field.record = static_cast<int>(r);
             file.fields.push_back(field);
         }

@@ -50,7 +50,10 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
     if (number.find('\n') == std::string::npos) {
         throw std::runtime_error("Xvfb did not report a display within 10 s");
     }
-    displayName = ":" + number.substr(0, number.find('\n'));
+    // Built without copying a string literal in: GCC 12 at -O3 takes that copy for an overlapping
+    // one (a false -Wrestrict).
+    displayName.assign(1, ':');
+    displayName.append(number, 0, number.find('\n'));
     // The number comes once the server listens; a busy machine has been seen to refuse the first
     // clients a moment longer, so the display is served only once a client of ours gets in.
     while (std::chrono::steady_clock::now() < deadline) {
