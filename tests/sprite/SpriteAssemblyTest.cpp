@@ -165,7 +165,13 @@ class SpriteDrawing : public SpriteAssembly {
 protected:
     void SetUp() override {
         SpriteAssembly::SetUp();
-        clear_to_color(sheet.get(), mask);
+        // No mask around part 12's cell, so a cell cut from anywhere else shows when it is drawn;
+        // blue 40 keeps these pixels apart from the mask, the grey target and the cell.
+        for (int y = 0; y < sheet->h; ++y) {
+            for (int x = 0; x < sheet->w; ++x) {
+                putpixel(sheet.get(), x, y, makecol(2 * x, 4 * y, 40));
+            }
+        }
         // The cell of part 12, at (40, 30) and 20 x 10: every pixel a colour of its own.
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 20; ++x) {
@@ -235,15 +241,21 @@ TEST_F(SpriteDrawing, SlotsThatCannotBeCutFromTheirSheetGetTheTextButNoPicture) 
     struct Case {
         const char* name;
         std::uint16_t sheetIndex, column, row, width, height;
+        bool drawn;
     };
+    // The sheet is 128 x 64: each cell that crosses an edge by one pixel stands beside one that
+    // ends on it, which must still be drawn.
     const Case cases[] = {
-        {"sheet index naming no entry", 2, 0, 0, 32, 32},
-        {"sheet index 65535", 65535, 0, 0, 32, 32},
-        {"cell partly outside", 1, 3, 0, 32, 32},
-        {"cell wholly outside", 1, 40, 40, 32, 32},
-        {"width 0", 1, 0, 0, 0, 32},
-        {"height 65535", 1, 0, 0, 32, 65535},
-        {"product beyond 16 bits", 1, 65535, 65535, 65535, 65535},
+        {"sheet index naming no entry", 2, 0, 0, 32, 32, false},
+        {"sheet index 65535", 65535, 0, 0, 32, 32, false},
+        {"cell ending on the right edge", 1, 3, 0, 32, 32, true},
+        {"cell one pixel past the right edge", 1, 2, 0, 43, 32, false},
+        {"cell ending on the bottom edge", 1, 0, 1, 32, 32, true},
+        {"cell one pixel past the bottom edge", 1, 0, 4, 32, 13, false},
+        {"cell wholly outside", 1, 40, 40, 32, 32, false},
+        {"width 0", 1, 0, 0, 0, 32, false},
+        {"height 65535", 1, 0, 0, 32, 65535, false},
+        {"product beyond 16 bits", 1, 65535, 65535, 65535, 65535, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,8 +272,19 @@ TEST_F(SpriteDrawing, SlotsThatCannotBeCutFromTheirSheetGetTheTextButNoPicture) 
         test::TextRecorder texts;
         sprite.draw(target.get(), data);
         EXPECT_EQ(texts.count("drawing sprites"), 1);
-        EXPECT_EQ(pixel(0, 0), grey);
-        EXPECT_EQ(pixel(20, 20), grey);
+        if (c.drawn) {
+            // Its first and last sheet pixels at the doubled corners, so the edge row or column
+            // that it ends on was cut too.
+            const int left = c.column * c.width;
+            const int top = c.row * c.height;
+            EXPECT_EQ(pixel(0, 0), getpixel(sheet.get(), left, top));
+            EXPECT_EQ(pixel(2 * c.width - 1, 2 * c.height - 1),
+                      getpixel(sheet.get(), left + c.width - 1, top + c.height - 1));
+            EXPECT_EQ(pixel(2 * c.width, 0), grey);
+        } else {
+            EXPECT_EQ(pixel(0, 0), grey);
+            EXPECT_EQ(pixel(20, 20), grey);
+        }
     }
 
     // An entry that is not a bitmap.
