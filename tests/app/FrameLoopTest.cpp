@@ -19,7 +19,17 @@ using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 class FrameLoopTest : public ::testing::Test {
 protected:
     // The presentation needs a screen to lock; without a graphics mode it copies nothing to it.
-    void SetUp() override { screen = screenBitmap.get(); }
+    void SetUp() override {
+        screen = screenBitmap.get();
+        // A colour of its own at every pixel, none black as the buffers start, so that a frame
+        // copied from anywhere but the top-left 640x480 (centred, shifted) differs from it.
+        for (int y = 0; y < background->h; ++y) {
+            for (int x = 0; x < background->w; ++x) {
+                const int place = y * background->w + x + 1;
+                putpixel(background.get(), x, y, makecol(place >> 16, (place >> 8) & 0xff, place & 0xff));
+            }
+        }
+    }
 
     void TearDown() override {
         screen = nullptr;
@@ -29,19 +39,21 @@ protected:
     }
 
     // Larger than the frame, so a copy of more than 640x480 would show at the edges.
-    Bitmap background{makeBitmap(700, 500, makecol(0, 0, 255))};
+    Bitmap background{makeBitmap(700, 500, makecol(0, 0, 0))};
     Bitmap backBuffer{makeBitmap(640, 480, makecol(0, 0, 0))};
     Bitmap screenBitmap{makeBitmap(640, 480, makecol(0, 0, 0))};
 };
 
 // Each frame starts from the background whatever the frame before left, and its corners match.
-bool startsFromTheBackground(BITMAP* target, BITMAP* background) {
+::testing::AssertionResult startsFromTheBackground(BITMAP* target, BITMAP* background) {
     for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 240}}) {
         if (getpixel(target, x, y) != getpixel(background, x, y)) {
-            return false;
+            return ::testing::AssertionFailure()
+                   << "(" << x << ", " << y << ") holds " << getpixel(target, x, y)
+                   << " instead of the background's " << getpixel(background, x, y);
         }
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 TEST_F(FrameLoopTest, RunsThePendingTicksBeforeEachFrameAndEndsAfterTheFrameThatAskedForIt) {
