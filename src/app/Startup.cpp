@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/DatafileWalk.h"
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -35,14 +37,22 @@ void closeButtonPressed() {
 }
 
 // The library's datafile reader trusts what it reads: most truncated or damaged files make it
-// crash or corrupt its heap. So the file is read once in a child process first, which dies in
-// the program's place. Returns why the file cannot be used, or null when the child read it.
-const char* datafileDamage(const char* fileName) {
+// crash or corrupt its heap, and a file cut short late loads with zeros for what is missing. So
+// the file is first walked and then read in a child process, which dies in the program's place.
+// Returns why the file cannot be used, or an empty string when the child read it whole.
+std::string datafileDamage(const char* fileName) {
+    int report[2] = {-1, -1};
+    if (pipe(report) != 0) {
+        return {}; // no probe to be had; the load itself will tell
+    }
     const pid_t child = fork();
     if (child < 0) {
-        return nullptr; // no probe to be had; the load itself will tell
+        close(report[0]);
+        close(report[1]);
+        return {};
     }
     if (child == 0) {
+        close(report[0]);
         // The library's crash handlers would shut its X connection down, which the child shares
         // with the program; the child must die quietly instead.
         for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT}) {
@@ -51,6 +61,13 @@ const char* datafileDamage(const char* fileName) {
         // Whatever the library or a checker prints as the reader fails is not the program's.
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
+        const std::string problem = DatafileWalk::problem(fileName);
+        if (!problem.empty()) {
+            // Short enough to reach the pipe whole, and the parent reads it only once we have ended.
+            const ssize_t written =
+                write(report[1], problem.data(), std::min<std::size_t>(problem.size(), 512));
+            _exit(written > 0 ? 2 : 1);
+        }
         DATAFILE* data = load_datafile(fileName);
         if (data == nullptr) {
             _exit(1);
@@ -58,12 +75,16 @@ const char* datafileDamage(const char* fileName) {
         unload_datafile(data);
         _exit(0);
     }
+    close(report[1]);
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     pid_t done = 0;
     while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    char reported[512];
+    const ssize_t length = done == child ? read(report[0], reported, sizeof reported) : 0;
+    close(report[0]);
     if (done != child) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
@@ -72,7 +93,10 @@ const char* datafileDamage(const char* fileName) {
     if (WIFSIGNALED(status)) {
         return "damaged or truncated (the library's reader cannot read it safely)";
     }
-    return WEXITSTATUS(status) == 0 ? nullptr : "not an Allegro datafile, or damaged";
+    if (WEXITSTATUS(status) == 2 && length > 0) {
+        return std::string(reported, static_cast<std::size_t>(length));
+    }
+    return WEXITSTATUS(status) == 0 ? std::string() : "not an Allegro datafile, or damaged";
 }
 
 void reportError(const std::string& line) {
@@ -136,7 +160,7 @@ DATAFILE* loadGameData(const char* fileName, std::string& error) {
                 std::filesystem::current_path(ignored).string();
         return nullptr;
     }
-    if (const char* damage = datafileDamage(fileName)) {
+    if (const std::string damage = datafileDamage(fileName); !damage.empty()) {
         error = std::string("cannot read ") + fileName + ": " + damage;
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
+#include "support/PackedDatafile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +69,6 @@ TEST(GameData, UnloadableFilesGiveAReasonThatNamesTheFile) {
     }
 }
 
-// Runs the library's dat tool to pack `files` (in `folder`) as objects of `type` into `name`.
-std::string packDatafile(const test::FixtureFolder& folder, const std::string& name, const char* type,
-                         std::vector<std::string> files) {
-    std::vector<std::string> command{"dat", "-n0", "-bpp", "24", "-t", type, "-a", folder.path(name)};
-    for (const std::string& file : files) {
-        command.push_back(folder.path(file));
-    }
-    test::ChildProcess::Options options;
-    options.workingDirectory = folder.root();
-    EXPECT_EQ(test::runCommand(command, options, std::chrono::seconds(20)), 0) << name;
-    return folder.path(name);
-}
-
 TEST(GameData, DamagedDatafilesGiveOneLineAndNeverCrash) {
     test::FixtureFolder folder;
     const std::string sample = test::readFile(std::filesystem::path(PARTSPRITE_SAMPLE_DATA) / "data.dat");
@@ -94,34 +82,27 @@ TEST(GameData, DamagedDatafilesGiveOneLineAndNeverCrash) {
         std::string name;
         std::string file;
         const char* cause;
-        // A cut late in the packed data can still read as a datafile whose tail decodes as
-        // zeros: then the program runs with those pictures, which is a defined result.
-        bool mayLoad = false;
     };
     std::vector<Case> cases{
         {"empty file", folder.write("empty.dat", ""), "cannot read"},
         {"text file", folder.write("text.dat", "2,\nhead\n1,3,0,0,32,32,\n"), "not an Allegro datafile"},
-        {"entry 0 not a bitmap", packDatafile(folder, "data-only.dat", "DATA", {"notes.txt"}),
+        {"entry 0 not a bitmap", test::packDatafile(folder, "data-only.dat", "DATA", {"notes.txt"}),
          "entry 0 is not a bitmap"},
-        {"entry 0 of 320x200", packDatafile(folder, "small.dat", "BMP", {"small.bmp"}), "entry 0 is 320x200"},
+        {"entry 0 of 320x200", test::packDatafile(folder, "small.dat", "BMP", {"small.bmp"}),
+         "entry 0 is 320x200"},
     };
-    // The library's own reader crashes on most truncations of a packed datafile.
+    // The library's own reader crashes on most truncations of a packed datafile, and reads the
+    // rest as zeros.
     for (const std::size_t length : {std::size_t{4}, std::size_t{12}, std::size_t{13}, std::size_t{100},
                                      std::size_t{1000}, sample.size() / 2, sample.size() - 1}) {
         const std::string name = "cut-" + std::to_string(length) + ".dat";
         cases.push_back({"truncated to " + std::to_string(length) + " bytes",
-                         folder.write(name, sample.substr(0, length)), "cannot read", length > 1000});
+                         folder.write(name, sample.substr(0, length)), "cut short"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        DATAFILE* data = loadGameData(c.file.c_str(), error);
-        if (data != nullptr && c.mayLoad) {
-            EXPECT_EQ(backgroundProblem(data), "");
-            unload_datafile(data);
-            continue;
-        }
-        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(loadGameData(c.file.c_str(), error), nullptr);
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;

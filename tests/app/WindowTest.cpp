@@ -217,7 +217,7 @@ TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
     const Case cases[] = {
         {"no data.dat", true, std::nullopt, "partsprite: cannot open data.dat: no such file in "},
         {"no display", false, sampleFile.size(), "partsprite: cannot start the Allegro library"},
-        {"truncated data.dat", true, 12, "partsprite: cannot read data.dat: damaged or truncated"},
+        {"truncated data.dat", true, 12, "partsprite: cannot read data.dat: cut short: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

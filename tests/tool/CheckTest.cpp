@@ -1,5 +1,6 @@
 // The check command run as users run it: the built tool in a folder of fixture files, its output
 // lines and exit status compared with what each kind of damage must give.
+#include "app/DatafileWalk.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/ToolRun.h"
@@ -198,15 +199,21 @@ TEST(Tool, FilesThatCannotBeReadAreNamedWithTheReasonAndGiveStatus2) {
     folder.write("charparts.txt", parts);
     const test::ToolRun damaged = runTool({"check"}, folder.root());
     EXPECT_EQ(damaged.status, 2) << damaged.output;
-    EXPECT_EQ(damaged.output,
-              "partsprite-tool check: cannot read data.dat: not an Allegro datafile, or damaged\n");
+    EXPECT_EQ(damaged.output, "partsprite-tool check: cannot read data.dat: not an Allegro datafile\n");
 
-    // Most truncated datafiles crash the library's reader; the tool must survive to say so.
-    folder.write("data.dat", test::readFile(sampleData / "data.dat").substr(0, 300));
-    const test::ToolRun truncated = runTool({"check"}, folder.root());
-    EXPECT_EQ(truncated.status, 2) << truncated.output;
-    EXPECT_EQ(truncated.output.rfind("partsprite-tool check: cannot read data.dat: ", 0), 0u)
-        << truncated.output;
+    // Most truncated datafiles crash the library's reader, and the rest read as zeros where the
+    // data is missing; the tool must survive to say so, with the cause the program gives.
+    const std::string whole = test::readFile(sampleData / "data.dat");
+    for (const std::size_t percent : {0u, 25u, 50u, 75u, 99u}) {
+        const std::size_t length = percent == 0 ? 300 : whole.size() * percent / 100;
+        SCOPED_TRACE("data.dat cut to " + std::to_string(length) + " bytes");
+        const std::string cut = folder.write("data.dat", whole.substr(0, length));
+        const std::string cause = DatafileWalk::problem(cut.c_str());
+        ASSERT_EQ(cause.rfind("cut short: ", 0), 0u) << cause;
+        const test::ToolRun truncated = runTool({"check"}, folder.root());
+        EXPECT_EQ(truncated.status, 2) << truncated.output;
+        EXPECT_EQ(truncated.output, "partsprite-tool check: cannot read data.dat: " + cause + "\n");
+    }
 }
 
 TEST(Tool, JsonGivesTheSameFindingsAsTheLines) {

@@ -1,0 +1,223 @@
+// Datafiles cut short or damaged are refused before the library's reader is given them, and whole
+// ones, however the library's dat tool packs them, are read as before.
+#include "app/DatafileWalk.h"
+
+#include "app/Startup.h"
+#include "support/ChildProcess.h"
+#include "support/FixtureFolder.h"
+#include "support/MemoryAllegro.h"
+#include "support/PackedDatafile.h"
+
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+const std::filesystem::path sampleData = std::filesystem::path(PARTSPRITE_SAMPLE_DATA) / "data.dat";
+
+// A place in the bundled file: `share` of its length, plus `bytes`.
+struct Mark {
+    double share;
+    long bytes;
+    std::size_t in(std::size_t length) const {
+        return static_cast<std::size_t>(static_cast<double>(length) * share + static_cast<double>(bytes));
+    }
+};
+
+struct CutRange {
+    const char* where;
+    Mark from; // the shortest length kept
+    Mark to;   // one past the longest
+    std::size_t step;
+};
+
+void PrintTo(const CutRange& range, std::ostream* out) {
+    *out << range.where;
+}
+
+// Every cut of the bundled file (packed as a whole, so that every cut unpacks to a shorter
+// stream). The rows of every byte near the end each unpack the whole file about a thousand
+// times; they are split so that the test runner can spread them over the cores.
+const CutRange cutRanges[] = {
+    {"every byte of the first 4 KiB: the signature, the header, the background's first rows",
+     {0, 0},
+     {0, 4096},
+     1},
+    {"every 97th byte of the first half after that", {0, 4096}, {0.5, 0}, 97},
+    {"every 97th byte of the second half, up to the last 4 KiB", {0.5, 0}, {1, -4096}, 97},
+    {"every byte of the 4th KiB from the end", {1, -4096}, {1, -3072}, 1},
+    {"every byte of the 3rd KiB from the end", {1, -3072}, {1, -2048}, 1},
+    {"every byte of the 2nd KiB from the end", {1, -2048}, {1, -1024}, 1},
+    {"every byte of the last KiB: the last sheet's last rows", {1, -1024}, {1, 0}, 1},
+};
+
+class CutSample : public testing::TestWithParam<CutRange> {};
+
+TEST_P(CutSample, IsRefusedAsCutShort) {
+    const CutRange& range = GetParam();
+    test::FixtureFolder folder;
+    const std::string whole = test::readFile(sampleData);
+    ASSERT_GT(whole.size(), 3 * 4096u);
+    const std::string file = folder.write("data.dat", whole);
+    // Alive: the whole file passes, so a refusal below is the cut's.
+    ASSERT_EQ(DatafileWalk::problem(file.c_str()), "");
+
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = range.from.in(whole.size()); length < range.to.in(whole.size());
+         length += range.step) {
+        lengths.push_back(length);
+    }
+    ASSERT_FALSE(lengths.empty());
+    int wrong = 0;
+    // From the longest down, each cut made by shortening the same file.
+    for (auto length = lengths.rbegin(); length != lengths.rend() && wrong < 10; ++length) {
+        std::filesystem::resize_file(file, *length);
+        const std::string problem = DatafileWalk::problem(file.c_str());
+        // Shorter than its signature, a file is no datafile at all.
+        const std::string expected = *length < 4 ? "not an Allegro datafile" : "cut short: ";
+        if (problem.rfind(expected, 0) != 0) {
+            ADD_FAILURE() << "cut to " << *length << " of " << whole.size() << " bytes: \"" << problem
+                          << "\"";
+            ++wrong;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DatafileWalk, CutSample, testing::ValuesIn(cutRanges));
+
+// A datafile as authors make one: a background, a sheet, a block of data and a nested datafile
+// holding one more sheet, packed by the library's dat tool with `options`.
+std::string packedByDat(const test::FixtureFolder& folder, const std::string& name,
+                        const std::vector<std::string>& options) {
+    std::unique_ptr<BITMAP, test::BitmapDeleter> background(test::makeBitmap(640, 480, makecol(30, 60, 120)));
+    std::unique_ptr<BITMAP, test::BitmapDeleter> sheet(test::makeBitmap(64, 32, makecol(200, 0, 0)));
+    for (int x = 0; x < 64; x += 3) {
+        putpixel(sheet.get(), x, x / 2, makecol(x * 4, 255, 0));
+    }
+    std::filesystem::create_directories(folder.root() / "nested");
+    EXPECT_EQ(save_bmp(folder.path("background.bmp").c_str(), background.get(), nullptr), 0);
+    EXPECT_EQ(save_bmp(folder.path("sheet.bmp").c_str(), sheet.get(), nullptr), 0);
+    EXPECT_EQ(save_bmp(folder.path("nested/inner.bmp").c_str(), sheet.get(), nullptr), 0);
+    folder.write("notes.txt", "not a picture\n");
+    std::filesystem::remove(folder.path(name));
+    test::packDatafile(folder, name, "BMP", {"background.bmp", "sheet.bmp"}, options);
+    test::packDatafile(folder, name, "DATA", {"notes.txt"}, options);
+    std::vector<std::string> recursive = options;
+    recursive.push_back("-r");
+    return test::packDatafile(folder, name, "BMP", {"nested"}, recursive);
+}
+
+TEST(DatafileWalk, WholeFilesMadeByTheDatToolAreAccepted) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int entries; // the four, and the object dat adds with what it needs to write headers
+    };
+    const Case cases[] = {
+        {"not packed", {"-c0"}, 5},
+        {"each object packed on its own", {"-c1"}, 5},
+        {"packed as a whole", {"-c2"}, 5},
+        {"every property kept, not packed", {"-c0", "-s0"}, 5},
+        {"every property stripped, each object packed", {"-c1", "-s2"}, 4},
+    };
+    test::FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = packedByDat(folder, "data.dat", c.options);
+        EXPECT_EQ(DatafileWalk::problem(file.c_str()), "");
+        std::string error;
+        DATAFILE* data = loadGameData(file.c_str(), error);
+        ASSERT_NE(data, nullptr) << error;
+        int entries = 0;
+        while (data[entries].type != DAT_END) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, c.entries);
+        unload_datafile(data);
+    }
+}
+
+// The bytes of a big-endian number, as the datafile stores it.
+void storeLong(std::string& file, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFFu);
+    }
+}
+
+std::uint32_t longAt(const std::string& file, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+TEST(DatafileWalk, DamagedStructureIsRefusedWithItsCause) {
+    test::FixtureFolder folder;
+    const std::string plain = test::readFile(packedByDat(folder, "plain.dat", {"-c0"}));
+    const std::string packed = test::readFile(packedByDat(folder, "packed.dat", {"-c1"}));
+    // Each object's type comes right before its two sizes; a picture's depth, width and height
+    // begin its contents. The background is the first picture, the nested sheet the last.
+    const std::size_t background = plain.find("BMP ");
+    const std::size_t inner = plain.rfind("BMP ");
+    const std::size_t packedBackground = packed.find("BMP ");
+    ASSERT_NE(background, std::string::npos);
+    ASSERT_NE(inner, background);
+    ASSERT_NE(packedBackground, std::string::npos);
+    ASSERT_EQ(longAt(plain, 8), 5u)
+        << "the number of entries (dat adds one of its own) follows the signatures";
+
+    struct Case {
+        const char* name;
+        const std::string& file;
+        std::size_t at;
+        std::uint32_t value; // stored as a number at `at`, or as a 16-bit word at `at` + 2 with `word`
+        bool word;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"more entries than the file holds", plain, 8, 6, false, "cut short: it ends before entry 5 of 6"},
+        {"a negative number of entries", plain, 8, 0xFFFFFFFFu, false,
+         "damaged: it gives -1 as its number of entries"},
+        {"a stored size past the end of the file", plain, background + 4, 0x7FFFFFFFu, false,
+         "cut short: it ends inside entry 0 (BMP), after "},
+        {"two sizes that disagree", plain, background + 8, longAt(plain, background + 8) + 1, false,
+         "damaged: entry 0 (BMP) gives two sizes that disagree"},
+        {"a picture taller than its pixels", plain, background + 14, 481, true,
+         "damaged: entry 0 (BMP) is 640x481 at 24 bits per pixel but holds 921600 of the 923520 bytes"},
+        {"a depth the library does not have", plain, background + 10, 7, true,
+         "damaged: entry 0 (BMP) gives 7 bits per pixel"},
+        {"a nested picture wider than its pixels", plain, inner + 12, 65, true,
+         "damaged: entry 3.0 (BMP) is 65x32"},
+        {"packed data that unpacks to less than it says", packed, packedBackground + 8,
+         longAt(packed, packedBackground + 8) - 1000, false,
+         "damaged: the packed data of entry 0 (BMP) unpacks to 921606 of its 922606 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = c.file;
+        if (c.word) {
+            damaged[c.at + 2] = static_cast<char>((c.value >> 8) & 0xFFu);
+            damaged[c.at + 3] = static_cast<char>(c.value & 0xFFu);
+        } else {
+            storeLong(damaged, c.at, c.value);
+        }
+        const std::string file = folder.write("damaged.dat", damaged);
+        EXPECT_EQ(DatafileWalk::problem(file.c_str()).rfind(c.cause, 0), 0u)
+            << DatafileWalk::problem(file.c_str());
+        std::string error;
+        EXPECT_EQ(loadGameData(file.c_str(), error), nullptr);
+        EXPECT_EQ(error, "cannot read " + file + ": " + DatafileWalk::problem(file.c_str()));
+    }
+}
+
+} // namespace
+} // namespace partsprite
