@@ -1,8 +1,8 @@
 #include "editor/CanvasView.h"
 
+#include "app/SwapPreview.h"
 #include "data/SpritePartList.h"
 #include "editor/FloorDivide.h"
-#include "editor/SwapPreview.h"
 #include "sprite/SheetCell.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/SwapPreview.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
-#include "editor/SwapPreview.h"
 
 #include <allegro.h>
 

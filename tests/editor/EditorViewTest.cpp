@@ -1,12 +1,12 @@
 // The editor's pictures on memory bitmaps: the canvas against the tool's rendering of the same
 // sprite, its marks, the palette's layout, and the preview against the program's own demo.
 #include "app/Demo.h"
+#include "app/SwapPreview.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/CanvasView.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
-#include "editor/SwapPreview.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
 #include "tool/SpriteRender.h"

@@ -1,4 +1,4 @@
-#include "editor/SwapPreview.h"
+#include "app/SwapPreview.h"
 
 #include "data/SpritePartList.h"
 
