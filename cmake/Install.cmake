@@ -31,10 +31,11 @@ set(CPACK_PACKAGE_VENDOR "partsprite")
 set(CPACK_PACKAGE_CONTACT "partsprite maintainers <maintainers@partsprite.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "character sprites composed of parts cut from sprite sheets")
 set(CPACK_PACKAGE_DESCRIPTION
-    "partsprite shows a sprite made of reusable parts over a background, animates it and lets you drag it.
-partsprite-tool checks its data files and draws sprites into pictures without a window;
-partsprite-edit composes sprites from the catalogue's parts with the mouse.
-The sample data and manual pages for the programs and both text formats are included.")
+    "partsprite shows a sprite made of reusable parts over a background, animates
+it and lets you drag it. partsprite-tool checks its data files
+and draws sprites into pictures without a window; partsprite-edit composes
+sprites from the catalogue's parts with the mouse. The sample data and manual
+pages for the programs and both text formats are included.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
