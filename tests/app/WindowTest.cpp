@@ -1,20 +1,22 @@
 // The real program in a real window, each test on an Xvfb server of its own, with the bundled
 // sample data. Screenshots are checked by their pixels against the sample's own pictures.
-#include "data/SpritePartList.h"
 #include "support/ChildProcess.h"
+#include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
-#include "support/PauseCounter.h"
+#include "support/SamplePictures.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace partsprite {
 namespace {
@@ -26,69 +28,13 @@ using test::FixtureFolder;
 using test::VirtualDisplay;
 
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
+using Point = test::SamplePictures::Point;
 
 const std::filesystem::path program = PARTSPRITE_PROGRAM;
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 // Loading pauses a second per record of the sample files; this bounds it with room to spare.
 constexpr auto loadingTimeout = 60s;
-
-// Corners and edges, away from where sprites, status texts and the pointer are drawn.
-constexpr std::array<std::pair<int, int>, 5> probes{{{10, 10}, {630, 10}, {320, 12}, {10, 470}, {630, 470}}};
-
-struct Point {
-    int x;
-    int y;
-};
-
-// The sample's pictures: the background and the two leg parts that sprite 1's root slot swaps.
-class SampleData {
-public:
-    SampleData() : data(load_datafile((sampleData / "data.dat").c_str())) {
-        test::PauseCounter noPauses;
-        catalogue.load((sampleData / "charparts.txt").c_str());
-    }
-    ~SampleData() {
-        if (data != nullptr) {
-            unload_datafile(data);
-        }
-    }
-    SampleData(const SampleData&) = delete;
-    SampleData& operator=(const SampleData&) = delete;
-
-    bool showsBackground(BITMAP* shot) const {
-        auto* background = static_cast<BITMAP*>(data[0].dat);
-        return std::all_of(probes.begin(), probes.end(), [&](auto p) {
-            return getpixel(shot, p.first, p.second) == getpixel(background, p.first, p.second);
-        });
-    }
-
-    // Whether the lower half of part `partId`'s cell is on `shot` at double size with its
-    // corner at `corner`. The upper half is covered by the torso; a few pixels may be covered
-    // by the mouse pointer.
-    bool showsLegs(BITMAP* shot, std::int32_t partId, Point corner) const {
-        const SpritePart part = catalogue.findPart(partId);
-        auto* sheet = static_cast<BITMAP*>(data[part.getSheetIndex()].dat);
-        const int cellX = part.getColumn() * part.getWidth();
-        const int cellY = part.getRow() * part.getHeight();
-        int checked = 0;
-        int matching = 0;
-        for (int y = part.getHeight() / 2; y < part.getHeight(); ++y) {
-            for (int x = 0; x < part.getWidth(); ++x) {
-                const int colour = getpixel(sheet, cellX + x, cellY + y);
-                if (colour != makecol(255, 0, 255)) {
-                    ++checked;
-                    matching += getpixel(shot, corner.x + 2 * x, corner.y + 2 * y) == colour ? 1 : 0;
-                }
-            }
-        }
-        return checked > 0 && matching * 100 >= checked * 97;
-    }
-
-private:
-    DATAFILE* data;
-    SpritePartList catalogue;
-};
 
 class Window : public ::testing::Test {
 protected:
@@ -108,41 +54,33 @@ protected:
 
     std::string output() const { return test::readFile(folder.root() / "output.txt"); }
 
-    // Takes screenshots until `wanted` holds for one, the program ends or `timeout` passes.
+    // The program started last, on the display made last.
+    test::DisplayedProgram shown() { return {*display, *process, folder.root()}; }
+
     bool waitForScreen(const std::function<bool(BITMAP*)>& wanted, std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline && !process->waitFor(0ms)) {
-            Bitmap shot(display->screenshot(folder.root()));
-            if (shot != nullptr && wanted(shot.get())) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return shown().waitForScreen(wanted, timeout);
     }
 
-    bool showsSprite1At(BITMAP* shot, Point corner) const {
-        return sample.showsLegs(shot, 1, corner) || sample.showsLegs(shot, 5, corner);
-    }
+    bool showsSprite1At(BITMAP* shot, Point corner) const { return sample.showsSprite1At(shot, corner); }
 
     // Starts the program on its own display and waits until loading is over and sprite 1 shows.
     void startDemo() {
         display.emplace();
         start(display->name());
-        const bool shown = waitForScreen(
+        const bool loaded = waitForScreen(
             [&](BITMAP* shot) {
                 return showsSprite1At(shot, {100, 100});
             },
             loadingTimeout);
         const std::optional<int> ended = process->waitFor(std::chrono::milliseconds(0));
-        ASSERT_TRUE(shown) << "sprite 1 never appeared at (100, 100); "
-                           << (ended ? "the program ended with status " + std::to_string(*ended)
-                                     : "it still runs")
-                           << "; output: " << output();
+        ASSERT_TRUE(loaded) << "sprite 1 never appeared at (100, 100); "
+                            << (ended ? "the program ended with status " + std::to_string(*ended)
+                                      : "it still runs")
+                            << "; output: " << output();
     }
 
     FixtureFolder folder;
-    SampleData sample;
+    test::SamplePictures sample{sampleData};
     std::optional<VirtualDisplay> display;
     std::unique_ptr<ChildProcess> process;
 };
@@ -169,33 +107,39 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
 
 TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
     ASSERT_NO_FATAL_FAILURE(startDemo());
+    const test::DisplayedProgram demo = shown();
     display->xdotool({"mousemove", "300", "250"});
     display->xdotool({"mousedown", "1"});
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {300, 250}); }, 3s));
     // Held through at least two toggles, the figure stays under the pointer.
-    const auto heldUntil = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < heldUntil) {
-        Bitmap shot(display->screenshot(folder.root()));
-        ASSERT_NE(shot, nullptr);
-        ASSERT_TRUE(showsSprite1At(shot.get(), {300, 250})) << "left the pointer while the button was held";
-    }
+    const auto underThePointer = [&](BITMAP* shot) {
+        return ::testing::AssertionResult(showsSprite1At(shot, {300, 250}))
+               << "left the pointer while the button was held";
+    };
+    EXPECT_TRUE(demo.screenThroughout(underThePointer, 1s));
     display->xdotool({"mousemove", "500", "400"});
+    // Seen there before the release, so that (500, 400) is where it was dropped.
+    EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {500, 400}); }, 5s));
     display->xdotool({"mouseup", "1"});
+    display->xdotool({"mousemove", "420", "150"});
 
-    // Dropped where it was, then back at the catalogue position at the next toggle (0.35 s).
+    // Dropped where it was, then back at the catalogue position at the next toggle (0.35 s), and
+    // there through several toggles: the same screenshots that show it there show it nowhere else.
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {100, 100}); }, 2s));
-    EXPECT_FALSE(waitForScreen(
-        [&](BITMAP* shot) {
-            return showsSprite1At(shot, {300, 250});
-        },
-        1s))
-        << "came back to the drop point without the button";
-    EXPECT_FALSE(waitForScreen(
-        [&](BITMAP* shot) {
-            return showsSprite1At(shot, {500, 400});
-        },
-        500ms))
-        << "followed the pointer without the button";
+    const auto onlyAtTheCataloguePosition = [&](BITMAP* shot) {
+        if (showsSprite1At(shot, {500, 400})) {
+            return ::testing::AssertionFailure() << "came back to the drop point without the button";
+        }
+        if (showsSprite1At(shot, {420, 150})) {
+            return ::testing::AssertionFailure() << "followed the pointer without the button";
+        }
+        if (showsSprite1At(shot, {300, 250})) {
+            return ::testing::AssertionFailure() << "came back to where the button went down";
+        }
+        return ::testing::AssertionResult(showsSprite1At(shot, {100, 100}))
+               << "not at the catalogue position (100, 100)";
+    };
+    EXPECT_TRUE(demo.screenThroughout(onlyAtTheCataloguePosition, 2s));
 }
 
 TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
