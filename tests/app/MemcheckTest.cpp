@@ -1,6 +1,7 @@
 // The real program under valgrind's memcheck on an Xvfb of its own: loading, several toggles, a
 // drag and F12, with no memory error and no block definitely lost.
 #include "support/ChildProcess.h"
+#include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
 #include "support/VirtualDisplay.h"
 
@@ -32,22 +33,23 @@ TEST(Memcheck, ARunWithTogglesADragAndF12HasNoErrorAndLosesNothing) {
                                 "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
                                 "--child-silent-after-fork=yes", "--log-file=" + log, PARTSPRITE_PROGRAM},
                                options);
+    const test::DisplayedProgram shown(display, program, folder.root());
 
     // Loading takes a second per record (ten in the sample) and valgrind slows the rest of
     // start-up; the toggles, every 0.35 s, then go on through the drag below.
     std::this_thread::sleep_for(20s);
     ASSERT_FALSE(program.waitFor(0ms)) << test::readFile(log) << test::readFile(folder.root() / "output.txt");
-    display.xdotool({"mousemove", "300", "250"});
-    display.xdotool({"mousedown", "1"});
+    ASSERT_TRUE(shown.xdotool({"mousemove", "300", "250"}));
+    ASSERT_TRUE(shown.xdotool({"mousedown", "1"}));
     std::this_thread::sleep_for(1s);
-    display.xdotool({"mousemove", "400", "300"});
+    ASSERT_TRUE(shown.xdotool({"mousemove", "400", "300"}));
     std::this_thread::sleep_for(1s);
-    display.xdotool({"mouseup", "1"});
+    ASSERT_TRUE(shown.xdotool({"mouseup", "1"}));
     std::this_thread::sleep_for(1s);
 
-    display.xdotool({"keydown", "F12"});
+    ASSERT_TRUE(shown.xdotool({"keydown", "F12"}));
     const std::optional<int> status = program.waitFor(60s);
-    display.xdotool({"keyup", "F12"});
+    EXPECT_TRUE(shown.xdotool({"keyup", "F12"}));
     ASSERT_TRUE(status) << "still running 60 s after F12";
     const std::string report = test::readFile(log);
     EXPECT_EQ(*status, 0) << report;

@@ -35,6 +35,9 @@ const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 // Loading pauses a second per record of the sample files; this bounds it with room to spare.
 constexpr auto loadingTimeout = 60s;
+// How long F12 or the close button may take to end the run on a busy machine or under the
+// sanitizers, and so also how long a key that must not end it is given to do so.
+constexpr auto endTimeout = 5s;
 
 class Window : public ::testing::Test {
 protected:
@@ -92,15 +95,17 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 5, {100, 100}); }, 5s));
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 1, {100, 100}); }, 5s));
 
-    for (const char* other : {"Escape", "q", "F11"}) {
-        display->xdotool({"key", other});
-    }
-    EXPECT_FALSE(process->waitFor(500ms)) << "a key other than F12 ended the run";
+    // Held down a while as F12 is below, since a program that polls the keys between frames can
+    // miss a bare press and release, and then given as long to end the run as F12 is.
+    ASSERT_TRUE(shown().xdotool({"keydown", "Escape", "q", "F11"}));
+    const bool endedWhileHeld = process->waitFor(2s).has_value();
+    EXPECT_TRUE(shown().xdotool({"keyup", "Escape", "q", "F11"}));
+    EXPECT_FALSE(endedWhileHeld || process->waitFor(endTimeout)) << "a key other than F12 ended the run";
 
-    display->xdotool({"keydown", "F12"});
-    const std::optional<int> status = process->waitFor(2s);
-    display->xdotool({"keyup", "F12"});
-    ASSERT_TRUE(status) << "still running 2 s after F12 went down";
+    ASSERT_TRUE(shown().xdotool({"keydown", "F12"}));
+    const std::optional<int> status = process->waitFor(endTimeout);
+    EXPECT_TRUE(shown().xdotool({"keyup", "F12"}));
+    ASSERT_TRUE(status) << "still running " << endTimeout.count() << " s after F12 went down";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(output(), "");
 }
@@ -108,8 +113,8 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
 TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
     ASSERT_NO_FATAL_FAILURE(startDemo());
     const test::DisplayedProgram demo = shown();
-    display->xdotool({"mousemove", "300", "250"});
-    display->xdotool({"mousedown", "1"});
+    ASSERT_TRUE(demo.xdotool({"mousemove", "300", "250"}));
+    ASSERT_TRUE(demo.xdotool({"mousedown", "1"}));
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {300, 250}); }, 3s));
     // Held through at least two toggles, the figure stays under the pointer.
     const auto underThePointer = [&](BITMAP* shot) {
@@ -117,11 +122,11 @@ TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
                << "left the pointer while the button was held";
     };
     EXPECT_TRUE(demo.screenThroughout(underThePointer, 1s));
-    display->xdotool({"mousemove", "500", "400"});
+    ASSERT_TRUE(demo.xdotool({"mousemove", "500", "400"}));
     // Seen there before the release, so that (500, 400) is where it was dropped.
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return showsSprite1At(shot, {500, 400}); }, 5s));
-    display->xdotool({"mouseup", "1"});
-    display->xdotool({"mousemove", "420", "150"});
+    ASSERT_TRUE(demo.xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(demo.xdotool({"mousemove", "420", "150"}));
 
     // Dropped where it was, then back at the catalogue position at the next toggle (0.35 s), and
     // there through several toggles: the same screenshots that show it there show it nowhere else.
@@ -145,8 +150,8 @@ TEST_F(Window, TheRootPartFollowsTheHeldButtonAndReturnsAfterTheRelease) {
 TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(startDemo());
     ASSERT_GT(display->clickCloseButtons(), 0) << "the program's window does not offer to be closed";
-    const std::optional<int> status = process->waitFor(2s);
-    ASSERT_TRUE(status) << "still running 2 s after the close button";
+    const std::optional<int> status = process->waitFor(endTimeout);
+    ASSERT_TRUE(status) << "still running " << endTimeout.count() << " s after the close button";
     EXPECT_EQ(*status, 0);
 }
 

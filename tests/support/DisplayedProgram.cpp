@@ -21,6 +21,18 @@ DisplayedProgram::DisplayedProgram(const VirtualDisplay& programDisplay, ChildPr
                                    std::filesystem::path scratchFolder)
     : display(programDisplay), program(runningProgram), scratch(std::move(scratchFolder)) {}
 
+::testing::AssertionResult DisplayedProgram::xdotool(const std::vector<std::string>& arguments) const {
+    const int status = display.xdotool(arguments);
+    if (status == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "xdotool";
+    for (const std::string& argument : arguments) {
+        failure << " " << argument;
+    }
+    return failure << " ended with status " << status;
+}
+
 bool DisplayedProgram::waitForScreen(const std::function<bool(BITMAP*)>& wanted,
                                      std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -14,13 +14,18 @@
 
 namespace partsprite::test {
 
-/// A program running on a virtual display, seen through screenshots, each watch bounded in time.
+/// A program running on a virtual display, driven through xdotool and seen through screenshots,
+/// each watch bounded in time.
 class DisplayedProgram {
 public:
     /// Neither `display` nor `program` is owned; both must outlive this. The screenshots pass
     /// through a file in `scratchFolder`.
     DisplayedProgram(const VirtualDisplay& display, ChildProcess& program,
                      std::filesystem::path scratchFolder);
+
+    /// Runs xdotool with `arguments` on the display: a failure naming them unless it exits with 0,
+    /// so that input that never reached the display cannot pass for input the program ignored.
+    ::testing::AssertionResult xdotool(const std::vector<std::string>& arguments) const;
 
     /// Takes screenshots until `wanted` holds for one (true), or the program ends or `timeout`
     /// passes (false).
