@@ -1,0 +1,28 @@
+#pragma once
+
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// Writes pictures as an animated GIF that loops for ever, through giflib.
+class AnimatedGif {
+public:
+    /// How the frames were written.
+    struct Written {
+        /// Why the file could not be written; empty when it was.
+        std::string error;
+        /// Frames of more than 256 colours, which had to be reduced to 256.
+        int quantisedFrames = 0;
+    };
+
+    /// Writes `frames` (24-bit pictures of one size, at least one; not kept) to `path`, each
+    /// shown for `delayMilliseconds` (rounded to the GIF's hundredths of a second). A frame of at
+    /// most 256 colours keeps them exactly, without dithering; one with more is reduced to 256 by
+    /// giflib's quantiser. The file is written beside `path` and replaces it only when whole.
+    static Written save(const std::vector<BITMAP*>& frames, int delayMilliseconds, const std::string& path);
+};
+
+} // namespace partsprite

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "tool/DataFiles.h"
+
+#include <allegro.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The three files of a data folder loaded as the program loads them, for drawing: the datafile
+/// (refused as the program refuses it), the catalogue and the sprite list, each list stopped
+/// where a damaged count would only repeat the values read last.
+class LoadedFolder {
+public:
+    /// Loads `files`. On failure `getErrors` says why, one line per file ("cannot read PATH:
+    /// reason", or "PATH: " and what is wrong with the datafile's background).
+    explicit LoadedFolder(const DataFiles& files);
+    LoadedFolder(const LoadedFolder&) = delete;
+    LoadedFolder& operator=(const LoadedFolder&) = delete;
+
+    bool isLoaded() const { return errors.empty(); }
+    const std::vector<std::string>& getErrors() const { return errors; }
+    /// Whether a read failed (the files are missing, unreadable or damaged), rather than the
+    /// datafile being read whole with a background that does not serve.
+    bool isReadError() const { return readError; }
+
+    const DataFiles& getFiles() const { return files; }
+    /// Valid only when loaded; owned by the folder.
+    DATAFILE* getData() const { return data.get(); }
+    SpritePartList& getCatalogue() { return catalogue; }
+    SpriteList& getSprites() { return sprites; }
+
+private:
+    struct DataDeleter {
+        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
+    };
+
+    DataFiles files;
+    std::unique_ptr<DATAFILE, DataDeleter> data;
+    SpritePartList catalogue;
+    SpriteList sprites;
+    std::vector<std::string> errors;
+    bool readError = false;
+};
+
+} // namespace partsprite
