@@ -63,19 +63,6 @@ SpriteRender::Area difference(BITMAP* a, BITMAP* b) {
     return SpriteRender::Area{left, top, right - left + 1, bottom - top + 1};
 }
 
-SpriteRender::Area unite(SpriteRender::Area a, SpriteRender::Area b) {
-    if (a.empty()) {
-        return b;
-    }
-    if (b.empty()) {
-        return a;
-    }
-    const int x = std::min(a.x, b.x);
-    const int y = std::min(a.y, b.y);
-    return SpriteRender::Area{x, y, std::max(a.x + a.width, b.x + b.width) - x,
-                              std::max(a.y + a.height, b.y + b.height) - y};
-}
-
 SpriteRender::Area grown(SpriteRender::Area area, int width, int height) {
     const int x = std::max(0, area.x - SpriteRender::margin);
     const int y = std::max(0, area.y - SpriteRender::margin);
@@ -223,7 +210,8 @@ SpriteDiff::Result SpriteDiff::compare(LoadedFolder& before, LoadedFolder& after
         }
         result.changed.push_back(id);
         const SpriteRender::Area area =
-            grown(unite(unite(oldBounds, newBounds), changedPixels), newFrame->w, newFrame->h);
+            grown(SpriteRender::unite(SpriteRender::unite(oldBounds, newBounds), changedPixels), newFrame->w,
+                  newFrame->h);
         row.label = name + ": changed";
         const Picture marks = marked(oldFrame.get(), newFrame.get());
         for (const auto& [frame, caption] :

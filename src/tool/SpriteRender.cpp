@@ -32,9 +32,10 @@ BITMAP* SpriteRender::frame(Sprite& sprite) const {
 
 SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
     const std::unique_ptr<BITMAP, void (*)(BITMAP*)> picture(frame(sprite), destroy_bitmap);
-    if (picture == nullptr) {
-        return {};
-    }
+    return picture == nullptr ? Area{} : boundsOf(picture.get());
+}
+
+SpriteRender::Area SpriteRender::boundsOf(BITMAP* picture) const {
     // Compared with the background rather than worked out from the slots, so the bounds are
     // those of what was really drawn: masked pixels and slots that draw nothing leave no trace.
     auto* background = static_cast<BITMAP*>(data[0].dat);
@@ -44,7 +45,7 @@ SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
     int bottom = -1;
     for (int y = 0; y < frameHeight; ++y) {
         for (int x = 0; x < frameWidth; ++x) {
-            if (getpixel(picture.get(), x, y) != getpixel(background, x, y)) {
+            if (getpixel(picture, x, y) != getpixel(background, x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -59,6 +60,19 @@ SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
     const int y = std::max(0, top - margin);
     return Area{x, y, std::min(frameWidth, right + 1 + margin) - x,
                 std::min(frameHeight, bottom + 1 + margin) - y};
+}
+
+SpriteRender::Area SpriteRender::unite(Area a, Area b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return Area{x, y, std::max(a.x + a.width, b.x + b.width) - x,
+                std::max(a.y + a.height, b.y + b.height) - y};
 }
 
 BITMAP* SpriteRender::crop(BITMAP* picture, Area area) {

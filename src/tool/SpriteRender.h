@@ -43,6 +43,13 @@ public:
     /// the frame; empty when it draws nothing there.
     Area bounds(Sprite& sprite) const;
 
+    /// Where `picture`, a frame of this datafile, differs from the background, grown by `margin`
+    /// and kept inside the frame; empty when it does not differ.
+    Area boundsOf(BITMAP* picture) const;
+
+    /// The smallest area that holds both; an empty area adds nothing.
+    static Area unite(Area a, Area b);
+
     /// `area` of `picture` as a picture of its own.
     static BITMAP* crop(BITMAP* picture, Area area);
 

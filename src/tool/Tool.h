@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tool/ToolRequest.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace partsprite {
 
-/// The command line of partsprite-tool: `check` and `render`, their options and their help.
+/// partsprite-tool: `check` and `render` (a picture, an animation or a comparison of two folders).
 /// Expects the library started (without a display, colour depth 24, PNG registered) and the
 /// program's pause turned off; writes results to `out` and errors to `err`.
 class Tool {
@@ -19,9 +21,10 @@ public:
     int run(const std::vector<std::string>& arguments);
 
 private:
-    int check(const std::vector<std::string>& arguments);
-    int render(const std::vector<std::string>& arguments);
-    int usageError(const std::string& command, const std::string& message);
+    int check(const ToolRequest& request);
+    int render(const ToolRequest& request);
+    int animate(const ToolRequest& request);
+    int diff(const ToolRequest& request);
 
     std::ostream& out;
     std::ostream& err;

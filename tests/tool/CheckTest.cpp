@@ -256,10 +256,10 @@ TEST(Tool, CommandLineMistakesExplainThemselvesAndGiveStatus2) {
     const Case cases[] = {
         {{}, "partsprite-tool: a command is needed: check or render"},
         {{"draw"}, "partsprite-tool: unknown command 'draw'"},
-        {{"check", "--colour"}, "partsprite-tool check: unknown option '--colour'"},
+        {{"check", "--colour"}, "partsprite-tool check: The following argument was not expected: --colour"},
         {{"check", "--format", "xml"}, "partsprite-tool check: unknown format 'xml': use text or json"},
-        {{"check", "a", "b"}, "partsprite-tool check: unexpected argument 'b': only one FOLDER may be given"},
-        {{"check", "--parts"}, "partsprite-tool check: option '--parts' needs a value"},
+        {{"check", "a", "b"}, "partsprite-tool check: FOLDER: At Most 1 required but received 2"},
+        {{"check", "--parts"}, "partsprite-tool check: --parts: 1 required TEXT missing"},
         {{"render", "--out", "x.png"}, "partsprite-tool render: give either --sprite ID or --all"},
         {{"render", "--all", "--sprite", "1", "--out", "x.png"},
          "partsprite-tool render: give either --sprite ID or --all"},
@@ -268,6 +268,16 @@ TEST(Tool, CommandLineMistakesExplainThemselvesAndGiveStatus2) {
         {{"render", "--sprite", "1"}, "partsprite-tool render: --out FILE is needed"},
         {{"render", "--all", "--out", "x.jpg"},
          "partsprite-tool render: cannot tell the picture format of 'x.jpg'"},
+        {{"render", "--all", "--animate", "--out", "x.gif"},
+         "partsprite-tool render: --animate draws one sprite"},
+        {{"render", "--sprite", "1", "--animate", "--out", "x.png"},
+         "partsprite-tool render: an animation is written as GIF"},
+        {{"render", "--sprite", "1", "--out", "x.gif"},
+         "partsprite-tool render: cannot tell the picture format"},
+        {{"render", "--diff", "old", "--out", "x.png"},
+         "partsprite-tool render: --diff: At least 2 required but received 1"},
+        {{"render", "here", "--diff", "old", "new", "--out", "x.png"},
+         "partsprite-tool render: --diff compares the two folders it is given"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLine);
