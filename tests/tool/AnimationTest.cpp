@@ -10,6 +10,7 @@
 #include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
+#include "tool/ToolRun.h"
 
 #include <allegro.h>
 #include <gif_lib.h>
@@ -180,6 +181,50 @@ TEST_F(Animation, TheGifDecodesToTheFramesWithTheProgramsDelayAndLoopsForEver) {
         }
     }
     EXPECT_TRUE(loopsForEver) << "no loop block with a count of 0";
+}
+
+TEST_F(Animation, TheToolWritesTheLoopWholeOrCroppedToAllItsFrames) {
+    const SpriteRender render(folder.getData());
+    const std::vector<Picture> loop =
+        SwapAnimation::loop(folder.getSprites().findSprite(1), folder.getCatalogue(), render);
+    SpriteRender::Area area;
+    for (const Picture& frame : loop) {
+        area = SpriteRender::unite(area, render.boundsOf(frame.get()));
+    }
+    ASSERT_FALSE(area.empty());
+    test::FixtureFolder out;
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int width;
+        int height;
+        bool reduced; // the sample's background has more colours than a GIF frame can hold
+    };
+    const Case cases[] = {
+        {"the whole frame", {}, 640, 480, true},
+        {"cropped", {"--crop"}, area.width, area.height, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"render", sampleData.string(), "--sprite", "1", "--animate",
+                                           "--out",  "sprite1.gif"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const test::ToolRun run = test::runTool(arguments, out.root());
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("reduced to 256") != std::string::npos, c.reduced) << run.output;
+        const Gif gif = decoded(out.path("sprite1.gif"));
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Width, c.width);
+            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Height, c.height);
+            if (!c.reduced) {
+                const std::unique_ptr<BITMAP, test::BitmapDeleter> cropped(
+                    SpriteRender::crop(loop[static_cast<std::size_t>(i)].get(), area));
+                EXPECT_EQ(firstDifference(gif.get(), i, cropped.get()), "") << "frame " << i;
+            }
+        }
+    }
 }
 
 TEST(AnimatedGifColours, FramesOfAtMost256ColoursKeepThemAndMoreAreReducedAndCounted) {

@@ -7,6 +7,7 @@
 #include "tool/DataFiles.h"
 #include "tool/LoadedFolder.h"
 #include "tool/SpriteDiff.h"
+#include "tool/ToolRun.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -128,6 +129,52 @@ TEST(SpriteDiffTest, EachChangeNamesTheSpritesItTouches) {
         } else {
             EXPECT_GT(redPixels(result.sheet.get()), 0) << "the changed pixels are marked";
         }
+    }
+}
+
+TEST(SpriteDiffTest, TheToolPrintsTheIdsAndEndsWithWhatADataRepositoryNeeds) {
+    test::FixtureFolder folder;
+    const std::string sprites = test::readFile(sampleData / "sprits.txt");
+    for (const char* side : {"old", "new"}) {
+        std::filesystem::create_directories(folder.root() / side);
+        for (const char* file : {"charparts.txt", "sprits.txt", "data.dat"}) {
+            std::filesystem::copy_file(sampleData / file, folder.root() / side / file);
+        }
+    }
+    struct Case {
+        const char* name;
+        std::string newSprites; // empty: no sprits.txt in the new folder
+        int status;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nothing differs", sprites, 0, {"added: none", "removed: none", "changed: none"}},
+        {"sprites 1 and 2 moved their torso, sprite 4 added",
+         replaced(replaced(replaced(sprites, ",2,8,-40,", ",2,9,-40,"), ",2,8,-40,", ",2,9,-40,"), "3,\n",
+                  "4,\n") +
+             "4,0,32,32,1,6,0,0,\n",
+         1,
+         {"added: 4", "removed: none", "changed: 1, 2"}},
+        {"the new folder cannot be read", "", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.root() / "new" / "sprits.txt");
+        std::filesystem::remove(folder.root() / "sheet.png");
+        if (!c.newSprites.empty()) {
+            folder.write("new/sprits.txt", c.newSprites);
+        }
+        const test::ToolRun run =
+            test::runTool({"render", "--diff", "old", "new", "--out", "sheet.png"}, folder.root());
+        EXPECT_EQ(run.status, c.status) << run.output;
+        if (c.status == 2) {
+            EXPECT_NE(run.output.find("cannot read new/sprits.txt: no such file"), std::string::npos)
+                << run.output;
+            EXPECT_FALSE(std::filesystem::exists(folder.root() / "sheet.png"));
+            continue;
+        }
+        EXPECT_EQ(run.lines, c.lines);
+        EXPECT_TRUE(std::filesystem::exists(folder.root() / "sheet.png"));
     }
 }
 
