@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,8 @@ namespace {
 using test::FixtureFolder;
 using test::ScreenWatch;
 
-const ScreenWatch::Text loadingText{"loading sprites", 300, 400};
+// What loading does alike in both lists (files without records, the status and pauses, loading
+// twice, the real pause) is one table over both, in SpritePartListTest.cpp.
 
 struct PartEntry {
     std::int32_t id;
@@ -87,39 +87,6 @@ TEST(SpriteList, AppendedSpritesAreNewestAndSavedLast) {
     EXPECT_EQ(loaded.list.count(), 2);
     EXPECT_EQ(loaded.list.findSprite(1).getHeaderValue1(), 9);
     EXPECT_EQ(loaded.saved(), "2,\n1,0,32,32,0,\n1,9,32,32,0,\n");
-}
-
-TEST(SpriteList, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
-    LoadedList loaded("3,\n1,0,32,32,0,\n2,0,32,32,0,\n3,0,32,32,0,\n");
-    EXPECT_EQ(loaded.list.count(), 3);
-    ASSERT_EQ(loaded.watch.pauses(), 3);
-    EXPECT_EQ(loaded.watch.pausedMilliseconds(), 3000u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(loaded.watch.pauseShowed(i, {loadingText})) << "pause " << i;
-    }
-    EXPECT_TRUE(loaded.watch.showsNow({}));
-
-    loaded.watch.forget();
-    loaded.list.load(loaded.folder.path("sprits.txt").c_str());
-    EXPECT_EQ(loaded.list.count(), 3);
-    EXPECT_EQ(loaded.watch.pauses(), 0);
-}
-
-TEST(SpriteList, FilesWithoutRecordsGiveAnEmptyListQuietly) {
-    for (const char* content : {"", "0,\n", " \r\n"}) {
-        SCOPED_TRACE(content);
-        LoadedList loaded(content);
-        EXPECT_TRUE(loaded.list.isEmpty());
-        EXPECT_EQ(loaded.watch.pauses(), 0);
-        EXPECT_TRUE(loaded.watch.showsNow({}));
-    }
-    FixtureFolder folder;
-    ScreenWatch watch;
-    SpriteList list;
-    list.load(folder.path("missing.txt").c_str());
-    EXPECT_TRUE(list.isEmpty());
-    EXPECT_EQ(watch.pauses(), 0);
-    EXPECT_TRUE(watch.showsNow({}));
 }
 
 TEST(SpriteList, FieldsKeepTheirWidths) {
@@ -233,16 +200,6 @@ TEST(SpriteList, AMissShowsTheMessagePausesAndGivesAFreshDefaultSpriteEveryTime)
         2, {{"looking for id  source:9", 40, 300}, {" Sprite not found", 120, 200}}));
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(list.findSprite(4).getHeaderValue1(), 1);
-}
-
-TEST(SpriteList, WithTheRealPauseThreeRecordsTakeThreeSeconds) {
-    FixtureFolder folder;
-    const std::string fileName = folder.write("sprits.txt", "3,\n1,0,32,32,0,\n2,0,32,32,0,\n3,0,32,32,0,\n");
-    SpriteList list;
-    const auto start = std::chrono::steady_clock::now();
-    list.load(fileName.c_str());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(list.count(), 3);
 }
 
 } // namespace

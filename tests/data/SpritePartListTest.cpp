@@ -1,5 +1,6 @@
 #include "data/SpritePartList.h"
 
+#include "data/SpriteList.h"
 #include "support/FixtureFolder.h"
 #include "support/ScreenWatch.h"
 
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace partsprite {
 namespace {
@@ -15,7 +17,6 @@ using test::FixtureFolder;
 using test::ScreenWatch;
 
 const char* const twoParts = "2,\nhead\n1,3,0,0,32,32,\ntorso\n2,3,1,0,32,48,\n";
-const ScreenWatch::Text loadingText{"loading spriteParts", 100, 400};
 
 SpritePart catalogued(const char* name, std::int32_t id, std::uint16_t sheet, std::uint16_t column,
                       std::uint16_t row, std::uint16_t width, std::uint16_t height) {
@@ -54,56 +55,6 @@ TEST(SpritePartList, LoadsTheExampleAndSavesItInFileOrder) {
     EXPECT_EQ(reloaded.findPart(1), catalogue.findPart(1));
     EXPECT_EQ(reloaded.findPart(2), catalogue.findPart(2));
     EXPECT_EQ(reloaded.indexOf(1), catalogue.indexOf(1));
-}
-
-TEST(SpritePartList, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
-    FixtureFolder folder;
-    const std::string fileName =
-        folder.write("charparts.txt", "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\nc\n3,3,2,0,32,32,\n");
-    ScreenWatch watch;
-    SpritePartList catalogue;
-    catalogue.load(fileName.c_str());
-
-    EXPECT_EQ(catalogue.count(), 3);
-    ASSERT_EQ(watch.pauses(), 3);
-    EXPECT_EQ(watch.pausedMilliseconds(), 3000u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(watch.pauseShowed(i, {loadingText})) << "pause " << i;
-    }
-    EXPECT_TRUE(watch.showsNow({}));
-
-    watch.forget();
-    catalogue.load(fileName.c_str());
-    EXPECT_EQ(catalogue.count(), 3);
-    EXPECT_EQ(watch.pauses(), 0);
-    EXPECT_TRUE(watch.showsNow({}));
-}
-
-TEST(SpritePartList, FilesWithoutRecordsGiveAnEmptyCatalogueQuietly) {
-    struct Case {
-        const char* name;
-        const char* content; // null: no file at all
-    };
-    const Case cases[] = {
-        {"missing file", nullptr},
-        {"empty file", ""},
-        {"count 0", "0,\n"},
-        {"negative count", "-3,\nhead\n1,3,0,0,32,32,\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FixtureFolder folder;
-        if (c.content != nullptr) {
-            folder.write("charparts.txt", c.content);
-        }
-        ScreenWatch watch;
-        SpritePartList catalogue;
-        catalogue.load(folder.path("charparts.txt").c_str());
-        EXPECT_TRUE(catalogue.isEmpty());
-        EXPECT_EQ(catalogue.count(), 0);
-        EXPECT_EQ(watch.pauses(), 0);
-        EXPECT_TRUE(watch.showsNow({}));
-    }
 }
 
 TEST(SpritePartList, LineEndsAndBlanksBetweenTokensDoNotMatter) {
@@ -207,15 +158,87 @@ TEST(SpritePartList, AMissShowsTheMessagePausesAndGivesADefaultPartEveryTime) {
     EXPECT_EQ(watch.pauses(), 2);
 }
 
-TEST(SpritePartList, WithTheRealPauseThreeRecordsTakeThreeSeconds) {
+// The catalogue and the sprite list load alike: a count, then as many records, each announced on
+// the screen and paused for, and nothing at all for a file without records.
+struct CatalogueFile {
+    using List = SpritePartList;
+    static constexpr const char* fileName = "charparts.txt";
+    static constexpr ScreenWatch::Text loadingText{"loading spriteParts", 100, 400};
+    static constexpr const char* threeRecords =
+        "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\nc\n3,3,2,0,32,32,\n";
+    // Read signed, so a negative count makes no record; the sprite list reads its count unsigned.
+    static constexpr const char* negativeCount = "-3,\nhead\n1,3,0,0,32,32,\n";
+};
+
+struct SpriteListFile {
+    using List = SpriteList;
+    static constexpr const char* fileName = "sprits.txt";
+    static constexpr ScreenWatch::Text loadingText{"loading sprites", 300, 400};
+    static constexpr const char* threeRecords = "3,\n1,0,32,32,0,\n2,0,32,32,0,\n3,0,32,32,0,\n";
+    static constexpr const char* negativeCount = nullptr;
+};
+
+template <typename File> class ListLoading : public ::testing::Test {};
+
+using ListFiles = ::testing::Types<CatalogueFile, SpriteListFile>;
+TYPED_TEST_SUITE(ListLoading, ListFiles);
+
+TYPED_TEST(ListLoading, FilesWithoutRecordsGiveAnEmptyListQuietly) {
+    struct Case {
+        const char* name;
+        const char* content; // null: no file at all
+    };
+    std::vector<Case> cases = {
+        {"missing file", nullptr}, {"empty file", ""}, {"count 0", "0,\n"}, {"blanks only", " \r\n"}};
+    if (TypeParam::negativeCount != nullptr) {
+        cases.push_back({"negative count", TypeParam::negativeCount});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        if (c.content != nullptr) {
+            folder.write(TypeParam::fileName, c.content);
+        }
+        ScreenWatch watch;
+        typename TypeParam::List list;
+        list.load(folder.path(TypeParam::fileName).c_str());
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_EQ(list.count(), 0);
+        EXPECT_EQ(watch.pauses(), 0);
+        EXPECT_TRUE(watch.showsNow({}));
+    }
+}
+
+TYPED_TEST(ListLoading, DrawsTheStatusAndPausesBeforeEveryRecordAndLoadingAgainAddsNothing) {
     FixtureFolder folder;
-    const std::string fileName =
-        folder.write("charparts.txt", "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\nc\n3,3,2,0,32,32,\n");
-    SpritePartList catalogue;
+    const std::string fileName = folder.write(TypeParam::fileName, TypeParam::threeRecords);
+    ScreenWatch watch;
+    typename TypeParam::List list;
+    list.load(fileName.c_str());
+
+    EXPECT_EQ(list.count(), 3);
+    ASSERT_EQ(watch.pauses(), 3);
+    EXPECT_EQ(watch.pausedMilliseconds(), 3000u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(watch.pauseShowed(i, {TypeParam::loadingText})) << "pause " << i;
+    }
+    EXPECT_TRUE(watch.showsNow({}));
+
+    watch.forget();
+    list.load(fileName.c_str());
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(watch.pauses(), 0);
+    EXPECT_TRUE(watch.showsNow({}));
+}
+
+TYPED_TEST(ListLoading, WithTheRealPauseThreeRecordsTakeThreeSeconds) {
+    FixtureFolder folder;
+    const std::string fileName = folder.write(TypeParam::fileName, TypeParam::threeRecords);
+    typename TypeParam::List list;
     const auto start = std::chrono::steady_clock::now();
-    catalogue.load(fileName.c_str());
+    list.load(fileName.c_str());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(catalogue.count(), 3);
+    EXPECT_EQ(list.count(), 3);
 }
 
 } // namespace
