@@ -3,7 +3,6 @@
 #include "support/ChildProcess.h"
 #include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
-#include "support/MemoryAllegro.h"
 #include "support/SamplePictures.h"
 #include "support/VirtualDisplay.h"
 
@@ -22,12 +21,10 @@ namespace partsprite {
 namespace {
 
 using namespace std::chrono_literals;
-using test::BitmapDeleter;
 using test::ChildProcess;
 using test::FixtureFolder;
 using test::VirtualDisplay;
 
-using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 using Point = test::SamplePictures::Point;
 
 const std::filesystem::path program = PARTSPRITE_PROGRAM;
