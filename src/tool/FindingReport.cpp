@@ -1,11 +1,19 @@
 #include "tool/FindingReport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace partsprite {
 
 namespace {
 
 const char* severityName(Finding::Severity severity) {
     return severity == Finding::Severity::error ? "error" : "warning";
+}
+
+// File names and messages quote the files, which need not be UTF-8: a byte that is not part of
+// a well-formed sequence becomes U+FFFD, so that the output is always valid JSON.
+std::string dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string counted(int count, const char* one, const char* many) {
@@ -29,88 +37,26 @@ std::string findingSummary(int errors, int warnings) {
 }
 
 void writeFindingJson(const std::vector<Finding>& findings, std::ostream& out) {
+    // One object a line inside the array, members in a fixed order, so that the output reads like
+    // the text form and can be written finding by finding; the values are the library's.
     out << '[';
     for (std::size_t i = 0; i < findings.size(); ++i) {
         const Finding& finding = findings[i];
         out << (i == 0 ? "\n  " : ",\n  ") << "{\"file\": " << jsonString(finding.file) << ", \"line\": ";
         if (finding.line > 0) {
-            out << finding.line << ", \"column\": " << finding.column;
+            out << nlohmann::json(finding.line).dump()
+                << ", \"column\": " << nlohmann::json(finding.column).dump();
         } else {
             out << "null, \"column\": null";
         }
-        out << ", \"severity\": \"" << severityName(finding.severity)
-            << "\", \"message\": " << jsonString(finding.message) << '}';
+        out << ", \"severity\": " << jsonString(severityName(finding.severity))
+            << ", \"message\": " << jsonString(finding.message) << '}';
     }
     out << (findings.empty() ? "]\n" : "\n]\n");
 }
 
-// The length of the well-formed UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-namespace {
-
-std::size_t utf8Length(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xf0 && lead <= 0xf4  ? 4
-                               : lead >= 0xe0                ? 3
-                               : lead >= 0xc2 && lead < 0xe0 ? 2
-                                                             : 0;
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-} // namespace
-
 std::string jsonString(const std::string& text) {
-    // Control characters escaped, well-formed UTF-8 passed on, and any other byte (a file name
-    // need not be UTF-8) replaced by U+FFFD, so the output is always valid JSON.
-    static const char digits[] = "0123456789abcdef";
-    std::string result = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            const std::size_t length = utf8Length(text, i);
-            if (length == 0) {
-                result += "\\ufffd";
-            } else {
-                result.append(text, i, length);
-                i += length - 1;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            result += "\\\"";
-            break;
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                result += "\\u00";
-                result += digits[byte >> 4];
-                result += digits[byte & 15];
-            } else {
-                result += c;
-            }
-        }
-    }
-    return result + "\"";
+    return dumped(nlohmann::json(text));
 }
 
 } // namespace partsprite

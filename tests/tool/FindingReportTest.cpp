@@ -19,7 +19,8 @@ TEST(FindingReport, JsonStringsAreValidWhateverTheBytes) {
         {"line\nend\r\ttab", "\"line\\nend\\r\\ttab\""},
         {std::string("nul\0one\x01", 8), "\"nul\\u0000one\\u0001\""},
         {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
-        {"bad \xff byte, cut \xc3", "\"bad \\ufffd byte, cut \\ufffd\""},
+        // A byte that is not part of well-formed UTF-8 becomes U+FFFD itself.
+        {"bad \xff byte, cut \xc3", "\"bad \xef\xbf\xbd byte, cut \xef\xbf\xbd\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
