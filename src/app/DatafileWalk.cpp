@@ -193,7 +193,7 @@ private:
             }
             return contents(type, raw, named, entry, depth);
         }
-        const std::uint64_t expected = 0 - static_cast<std::int64_t>(unpackedSize);
+        const auto expected = static_cast<std::uint64_t>(-static_cast<std::int64_t>(unpackedSize));
         const std::vector<unsigned char> unpacked = unpack(raw, expected);
         if (unpacked.size() < expected) {
             return "damaged: the packed data of " + named + " unpacks to " + std::to_string(unpacked.size()) +
