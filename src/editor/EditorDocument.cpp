@@ -2,6 +2,7 @@
 
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
+#include "data/RecordWriter.h"
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
 #include "editor/QuietLoads.h"
@@ -590,8 +591,8 @@ std::vector<std::string> EditorDocument::unconfirmedLosses() const {
     return lines;
 }
 
-EditorDocument::Outcome EditorDocument::save() {
-    endDrag();
+EditorDocument::SavedTexts EditorDocument::savedTexts() const {
+    // Through the lists' own writers, so that the files hold what the lists' saves would write.
     SpritePartList catalogueOut;
     for (const SpritePart& part : parts) {
         catalogueOut.append(part);
@@ -600,6 +601,16 @@ EditorDocument::Outcome EditorDocument::save() {
     for (const Sprite& sprite : sprites) {
         spritesOut.append(sprite);
     }
+    RecordWriter partsText(files.parts.c_str());
+    catalogueOut.write(partsText);
+    RecordWriter spritesText(files.sprites.c_str());
+    spritesOut.write(spritesText);
+    return SavedTexts{partsText.getText(), spritesText.getText()};
+}
+
+EditorDocument::Outcome EditorDocument::save() {
+    endDrag();
+    const SavedTexts texts = savedTexts();
     // Both files are written beside the files they replace first (at the end of any links, which
     // stay links) and put in place only when both were written, so that a failure leaves both old
     // files as they were.
@@ -623,11 +634,15 @@ EditorDocument::Outcome EditorDocument::save() {
         std::filesystem::remove(partsNew, ignored);
         std::filesystem::remove(spritesNew, ignored);
     };
+    const auto write = [](const std::string& path, const std::string& text) {
+        RecordWriter file(path.c_str());
+        file.writeText(text);
+        return file.commit();
+    };
     for (const auto& [written, target] :
-         {std::pair{catalogueOut.save(partsNew.c_str()) && SaveTarget::keepPermissions(partsFinal, partsNew),
+         {std::pair{write(partsNew, texts.parts) && SaveTarget::keepPermissions(partsFinal, partsNew),
                     &files.parts},
-          std::pair{spritesOut.save(spritesNew.c_str()) &&
-                        SaveTarget::keepPermissions(spritesFinal, spritesNew),
+          std::pair{write(spritesNew, texts.sprites) && SaveTarget::keepPermissions(spritesFinal, spritesNew),
                     &files.sprites}}) {
         if (!written) {
             discard();

@@ -191,8 +191,15 @@ public:
     /// each, for files that `save` has not yet overwritten: the user confirms these before the
     /// first save. Empty when nothing would be lost.
     std::vector<std::string> unconfirmedLosses() const;
-    /// Writes both files through the lists' `save`, the records in file order. On failure neither
-    /// file is changed and the edits stay; the result's message tells why.
+    /// The texts of the two files as `save` writes them.
+    struct SavedTexts {
+        std::string parts;
+        std::string sprites;
+    };
+    /// What `save` would write now (a drag in progress included), made in memory; touches no file.
+    SavedTexts savedTexts() const;
+    /// Writes both files with the texts of `savedTexts`, the records in file order. On failure
+    /// neither file is changed and the edits stay; the result's message tells why.
     Outcome save();
 
     /// The findings of the check of the folder, as last refreshed; empty before.

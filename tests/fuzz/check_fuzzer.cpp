@@ -2,6 +2,7 @@
 // does against a small datafile: the observed loads and every review must end, and every finding
 // must name a place inside the file it is about.
 #include "fuzz/FuzzInput.h"
+#include "fuzz/MemoryDatafile.h"
 
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
@@ -9,31 +10,13 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A background that serves, sheets of several sizes, an entry that is not a bitmap, and the end.
-struct Data {
-    Data() {
-        const std::array<std::pair<int, int>, 4> sizes{{{640, 480}, {32, 16}, {64, 64}, {160, 64}}};
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            BITMAP* bitmap = create_bitmap_ex(24, sizes[i].first, sizes[i].second);
-            clear_to_color(bitmap, makecol(255, 0, 255));
-            entries[i].type = DAT_BITMAP;
-            entries[i].dat = bitmap;
-        }
-        entries[4].type = DAT_DATA;
-        entries[4].dat = &entries[4];
-        entries[5].type = DAT_END;
-    }
-    std::array<DATAFILE, 6> entries{};
-};
-
-Data* data = nullptr;
+partsprite::fuzz::MemoryDatafile* data = nullptr;
 
 // Whether 1-based (`line`, `column`) lies in `text` or just past its end.
 bool inside(const std::string& text, std::size_t line, std::size_t column) {
@@ -52,7 +35,7 @@ bool inside(const std::string& text, std::size_t line, std::size_t column) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     partsprite::fuzz::startQuietly();
-    data = new Data;
+    data = new partsprite::fuzz::MemoryDatafile;
     return 0;
 }
 
@@ -74,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     files.parts = partsFile.path();
     files.sprites = spritesFile.path();
     files.data = dataFile.path();
-    DataCheck check(files, data->entries.data());
+    DataCheck check(files, data->entries());
     if (!check.run()) {
         std::abort();
     }
