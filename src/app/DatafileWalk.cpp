@@ -259,6 +259,12 @@ private:
             std::uint32_t packedSize = 0;
             takeLong(size, packedSize);
             needed = packedSize;
+            // The stored size is what the sprite takes in memory. At 24 and 32 bits that is four
+            // bytes for every run length and every pixel, while the file keeps a pixel in three,
+            // so the file holds between three quarters of it and all of it.
+            if (bits == 24 || bits == 32) {
+                needed = needed / 4 * 3;
+            }
         }
         const std::uint64_t held = data.size() - headerSize;
         if (held < needed) {

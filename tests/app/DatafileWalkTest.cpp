@@ -12,6 +12,7 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -216,6 +217,46 @@ TEST(DatafileWalk, DamagedStructureIsRefusedWithItsCause) {
         std::string error;
         EXPECT_EQ(loadGameData(file.c_str(), error), nullptr);
         EXPECT_EQ(error, "cannot read " + file + ": " + DatafileWalk::problem(file.c_str()));
+    }
+}
+
+// A run-length sprite stores its size as it takes it in memory: at 24 and 32 bits four bytes for
+// every run length and pixel, while the file keeps a pixel in three. A whole sprite therefore
+// holds less than its stored size there; one that holds less than three quarters of it is damaged.
+TEST(DatafileWalk, RunLengthSpritesAreAcceptedAtEveryDepthAndRefusedWhenTheyHoldTooLittle) {
+    test::FixtureFolder folder;
+    // Runs of the mask colour between runs of pixels, so that the file has both kinds of run.
+    std::unique_ptr<BITMAP, test::BitmapDeleter> sprite(test::makeBitmap(16, 8, makecol(255, 0, 255)));
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            if ((x * y) % 5 != 1) {
+                putpixel(sprite.get(), x, y, makecol(x * 16, y * 32, 90));
+            }
+        }
+    }
+    ASSERT_EQ(save_bmp(folder.path("sprite.bmp").c_str(), sprite.get(), nullptr), 0);
+    for (const char* depth : {"8", "15", "16", "24", "32"}) {
+        SCOPED_TRACE(std::string(depth) + " bits per pixel");
+        const std::string file = folder.path("sprite.dat");
+        std::filesystem::remove(file);
+        // At a depth of its own, which the packing helper does not take; properties stripped, so
+        // that the file holds the sprite's object alone.
+        ASSERT_EQ(test::runCommand({"dat", "-bpp", depth, "-t", "RLE", "-c0", "-s2", "-a", file,
+                                    folder.path("sprite.bmp")},
+                                   test::ChildProcess::Options{}, std::chrono::seconds(20)),
+                  0);
+        EXPECT_EQ(DatafileWalk::problem(file.c_str()), "");
+
+        // The type, the two sizes of the object, then depth, width and height, then the stored size.
+        std::string damaged = test::readFile(file);
+        const std::size_t size = damaged.find("RLE ") + 18;
+        ASSERT_LT(size + 4, damaged.size());
+        storeLong(damaged, size, 2 * longAt(damaged, size));
+        const std::string damagedFile = folder.write("damaged.dat", damaged);
+        const std::string expected =
+            "damaged: entry 0 (RLE) is 16x8 at " + std::string(depth) + " bits per pixel but holds ";
+        EXPECT_EQ(DatafileWalk::problem(damagedFile.c_str()).rfind(expected, 0), 0u)
+            << DatafileWalk::problem(damagedFile.c_str());
     }
 }
 
