@@ -1,9 +1,13 @@
 #include "tool/AnimatedGif.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -129,9 +133,19 @@ AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int d
     hidden += ".partial";
     temporary.replace_filename(hidden);
 
+    // Opened here rather than by giflib, which would make the file readable by its owner alone;
+    // a picture gets the permissions the user's umask gives any new file.
+    const int descriptor = open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) {
+        written.error = std::strerror(errno);
+        return written;
+    }
     int code = 0;
-    GifFileType* gif = EGifOpenFileName(temporary.string().c_str(), false, &code);
+    GifFileType* gif = EGifOpenFileHandle(descriptor, &code);
     if (gif == nullptr) {
+        close(descriptor);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         written.error = gifError(code);
         return written;
     }

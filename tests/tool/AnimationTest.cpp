@@ -159,6 +159,10 @@ TEST_F(Animation, TheGifDecodesToTheFramesWithTheProgramsDelayAndLoopsForEver) {
     ASSERT_EQ(written.error, "");
     EXPECT_EQ(written.quantisedFrames, 0);
 
+    // Any new file of the user's, not one that only its owner may read.
+    const std::string ordinary = out.write("ordinary.txt", "");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::status(ordinary).permissions());
+
     const Gif gif = decoded(path);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
