@@ -1,0 +1,94 @@
+#include "tool/DatafileCheck.h"
+
+#include "app/Startup.h"
+#include "sprite/SheetCell.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace partsprite {
+
+namespace {
+
+using Severity = Finding::Severity;
+
+// The datafile's entries before its DAT_END.
+std::size_t entryCount(const DATAFILE* data) {
+    std::size_t count = 0;
+    while (data[count].type != DAT_END) {
+        ++count;
+    }
+    return count;
+}
+
+std::string typeName(int type) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((type >> shift) & 0xff);
+        if (c != ' ') {
+            name += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+std::vector<Finding> checkBackground(const DATAFILE* data, const std::string& path) {
+    const std::string background = backgroundProblem(data);
+    if (background.empty()) {
+        return {};
+    }
+    return {Finding{path, 0, 0, Severity::error, background + " (the program does not start without it)"}};
+}
+
+void checkSheets(TextReview& review, const std::vector<const SpritePart*>& parts, DATAFILE* data,
+                 const std::string& path) {
+    const std::size_t entries = entryCount(data);
+    // A target of the depth the sheets were loaded at, which is the screen's in the program.
+    const int depth = entries > 0 && data[0].type == DAT_BITMAP
+                          ? bitmap_color_depth(static_cast<BITMAP*>(data[0].dat))
+                          : 24;
+    BITMAP* const probe = create_bitmap_ex(depth, 1, 1);
+    const std::size_t realParts = std::min(review.realRecords(), parts.size());
+    for (std::size_t r = 0; r < realParts; ++r) {
+        if (!review.sound(r)) {
+            continue; // what held values made of it is told where the reads failed
+        }
+        const SpritePart& part = *parts[r];
+        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
+                             static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
+                             part.getHeight()};
+        const std::size_t sheet = part.getSheetIndex();
+        if (cell.sourceIn(data, part.getSheetIndex(), probe) != nullptr) {
+            continue;
+        }
+        if (sheet >= entries) {
+            review.add(Severity::error, review.placeOfField(r, "sheet index"),
+                       "sheet index " + std::to_string(sheet) + " names no entry: " + path +
+                           (entries == 0 ? std::string(" holds none")
+                                         : " holds entries 0 to " + std::to_string(entries - 1)) +
+                           ", so the part is never drawn");
+        } else if (data[sheet].type != DAT_BITMAP) {
+            review.add(Severity::error, review.placeOfField(r, "sheet index"),
+                       "entry " + std::to_string(sheet) + " of " + path + " is not a bitmap (its type is " +
+                           typeName(data[sheet].type) + "), so the part is never drawn");
+        } else if (cell.width == 0 || cell.height == 0) {
+            review.add(Severity::error, review.placeOfField(r, cell.width == 0 ? "width" : "height"),
+                       std::string("the cell is empty (its ") + (cell.width == 0 ? "width" : "height") +
+                           " is 0), so the part is never drawn");
+        } else {
+            const auto* bitmap = static_cast<const BITMAP*>(data[sheet].dat);
+            review.add(Severity::error, review.placeOfField(r, "column"),
+                       "the cell of " + std::to_string(cell.width) + "x" + std::to_string(cell.height) +
+                           " at (" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
+                           ") reaches outside entry " + std::to_string(sheet) + ", which is " +
+                           std::to_string(bitmap->w) + "x" + std::to_string(bitmap->h) +
+                           ", so the part is never drawn");
+        }
+    }
+    destroy_bitmap(probe);
+}
+
+} // namespace partsprite
