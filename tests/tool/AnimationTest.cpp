@@ -68,7 +68,14 @@ std::string firstDifference(const GifFileType* gif, int index, BITMAP* picture) 
     for (int y = 0; y < picture->h; ++y) {
         for (int x = 0; x < picture->w; ++x) {
             if (colourAt(gif, index, x, y) != getpixel(picture, x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                // Appended piece by piece: GCC 12 at -O3 takes "(" + a temporary string for an
+                // overlapping copy (a false -Wrestrict).
+                std::string place(1, '(');
+                place += std::to_string(x);
+                place += ", ";
+                place += std::to_string(y);
+                place += ')';
+                return place;
             }
         }
     }
