@@ -1,11 +1,12 @@
 #include "tool/CatalogueCheck.h"
 
-#include "data/SpritePartList.h"
+#include "data/RecordReader.h"
+#include "tool/BoundedLoad.h"
+#include "tool/CompleteRecords.h"
+#include "tool/RecordSurvey.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
-#include <unordered_map>
 
 namespace partsprite {
 
@@ -21,34 +22,65 @@ std::string describePart(const SpritePart& part) {
            std::to_string(part.getHeight());
 }
 
+// The ids of the list's parts in file order.
+std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(catalogue.count()));
+    std::size_t index = ids.size();
+    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr && index > 0;
+         node = node->older()) {
+        ids[--index] = node->getPart().getId();
+    }
+    return ids;
+}
+
 } // namespace
 
-void checkCatalogue(TextReview& review, const std::vector<const SpritePart*>& parts) {
-    review.reviewReads([](std::size_t) { return std::uint16_t{0}; });
-    review.reviewRecords(
-        [&parts](std::size_t record) {
-            return record < parts.size() ? describePart(*parts[record]) : std::string();
-        },
-        [](const std::string& rest) { return LoadedText::recordIdsIn<SpritePartList>(rest, "2147483647"); });
-
-    // The last record that gives each id, so that large files are checked in linear time; the
-    // list's own lookups walk every node.
-    const std::size_t realParts = std::min(review.realRecords(), parts.size());
-    std::unordered_map<std::int32_t, std::size_t> lastRecord;
-    for (std::size_t r = 0; r < realParts; ++r) {
-        lastRecord[parts[r]->getId()] = r;
+std::vector<std::int32_t> CatalogueCheck::run() {
+    std::vector<std::int32_t> ids;
+    {
+        SpritePartList catalogue;
+        RecordSurvey survey;
+        loadBounded(catalogue, file, survey);
+        ids = idsOf(catalogue);
+        // Only the records that hold something of the file are ever told to be given again.
+        later.emplace(std::vector<std::int32_t>(
+            ids.begin(),
+            ids.begin() + static_cast<std::ptrdiff_t>(std::min(survey.realRecords(), ids.size()))));
     }
-    for (std::size_t r = 0; r < realParts; ++r) {
-        if (!review.sound(r)) {
-            continue; // what held values made of it is told where the reads failed
-        }
-        const SpritePart& part = *parts[r];
-        if (const std::size_t later = lastRecord[part.getId()]; later != r) {
-            review.add(Severity::warning, review.placeOfField(r, "id"),
-                       "part id " + std::to_string(part.getId()) + " is given again by record " +
-                           std::to_string(later + 1) +
-                           ", which every lookup finds instead, so this record is never used");
-        }
+
+    SpritePartList catalogue;
+    RecordReader reader = RecordReader::fromFile(file.c_str());
+    TextReview review(file, reader, true, *this, out);
+    loading = &catalogue;
+    loadBounded(catalogue, reader, review);
+    review.finish(
+        [&catalogue](std::size_t record) {
+            const auto count = static_cast<std::size_t>(catalogue.count());
+            const SpritePartNode* node = catalogue.getNewest();
+            for (std::size_t i = count; node != nullptr && i > record + 1; --i) {
+                node = node->older();
+            }
+            return record < count && node != nullptr ? describePart(node->getPart()) : std::string();
+        },
+        [](const std::string& rest) {
+            return CompleteRecords::idsIn<SpritePartList>(
+                rest, "2147483647", [](const SpritePartNode& node) { return node.getPart().getId(); });
+        });
+    loading = nullptr;
+    return ids;
+}
+
+void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
+    if (!review.progress().sound(record)) {
+        return; // what held values made of it is told where the reads failed
+    }
+    const SpritePart& part = loading->getNewest()->getPart();
+    datafile.checkSheet(review, part);
+    if (const std::optional<std::size_t> laterRecord = later->laterOf(record)) {
+        review.add(Severity::warning, review.placeOfField("id"),
+                   "part id " + std::to_string(part.getId()) + " is given again by record " +
+                       std::to_string(*laterRecord + 1) +
+                       ", which every lookup finds instead, so this record is never used");
     }
 }
 

@@ -1,14 +1,42 @@
 #pragma once
 
-#include "sprite/SpritePart.h"
+#include "data/SpritePartList.h"
+#include "tool/DatafileCheck.h"
+#include "tool/FindingSink.h"
+#include "tool/LaterRecords.h"
 #include "tool/TextReview.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace partsprite {
 
-/// The part catalogue's own findings: how its text reads, and ids that two records give.
-/// `parts` are the catalogue's records in file order (not owned), `review` the catalogue's.
-void checkCatalogue(TextReview& review, const std::vector<const SpritePart*>& parts);
+/// The part catalogue: how its text reads, ids that two records give, and (through the datafile
+/// check) whether each part can be drawn. Loads the file twice as the program does: first to
+/// learn every record's id, since whether a later record repeats an id is told at the earlier
+/// one, then to review it and hand on the findings in file order.
+class CatalogueCheck : private TextReview::RecordChecks {
+public:
+    /// Checks the catalogue at `path` (the name findings show) against `sheets` (not owned),
+    /// handing findings to `sink` (not owned).
+    CatalogueCheck(std::string path, const DatafileCheck& sheets, FindingSink& sink)
+        : file(std::move(path)), datafile(sheets), out(sink) {}
+
+    /// Runs the check once. Returns the ids of every part the program's catalogue holds.
+    std::vector<std::int32_t> run();
+
+private:
+    void headRead(TextReview&) override {}
+    void recordRead(TextReview& review, std::size_t record) override;
+
+    std::string file;
+    const DatafileCheck& datafile;
+    FindingSink& out;
+    const SpritePartList* loading = nullptr;
+    std::optional<LaterRecords> later;
+};
 
 } // namespace partsprite

@@ -1,27 +1,32 @@
 #include "tool/DataCheck.h"
 
-#include "data/SpriteList.h"
-#include "data/SpritePartList.h"
 #include "platform/Sleep.h"
 #include "tool/CatalogueCheck.h"
 #include "tool/DatafileCheck.h"
 #include "tool/GameDataFile.h"
-#include "tool/LoadedText.h"
 #include "tool/ReadableFile.h"
 #include "tool/ReferenceCheck.h"
 #include "tool/SpriteListCheck.h"
-#include "tool/TextReview.h"
-
-#include <allegro.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_set>
-#include <vector>
 
 namespace partsprite {
+
+namespace {
+
+// Keeps every finding it is handed.
+class CollectedFindings : public FindingSink {
+public:
+    explicit CollectedFindings(std::vector<Finding>& into) : findings(into) {}
+    void found(const Finding& finding) override { findings.push_back(finding); }
+
+private:
+    std::vector<Finding>& findings;
+};
+
+} // namespace
 
 int DataCheck::count(Finding::Severity severity) const {
     return static_cast<int>(
@@ -30,12 +35,17 @@ int DataCheck::count(Finding::Severity severity) const {
 }
 
 bool DataCheck::run() {
+    findings.clear();
+    CollectedFindings collected(findings);
+    return run(collected);
+}
+
+bool DataCheck::run(FindingSink& sink) {
     // The loaders pause one second per record, and lookups per miss; the check never waits.
     struct NoPauses {
         SleepHandler previous = setSleepHandler([](std::uint32_t) {});
         ~NoPauses() { setSleepHandler(previous); }
     } noPauses;
-    findings.clear();
     readErrors.clear();
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
         const std::string reason = unreadableReason(*path);
@@ -58,43 +68,13 @@ bool DataCheck::run() {
             return false;
         }
     }
-    DATAFILE* const data = loaded != nullptr ? loaded : owned.get();
-
-    SpritePartList catalogue;
-    const LoadedText partsText = LoadedText::load(files.parts, catalogue);
-    SpriteList sprites;
-    const LoadedText spritesText = LoadedText::load(files.sprites, sprites);
-
-    std::vector<const SpritePart*> parts;
-    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
-        parts.push_back(&node->getPart());
-    }
-    std::reverse(parts.begin(), parts.end());
-    std::vector<Sprite*> spriteRecords;
-    for (SpriteNode* node = sprites.getNewest(); node != nullptr; node = node->older()) {
-        spriteRecords.push_back(&node->getSprite());
-    }
-    std::reverse(spriteRecords.begin(), spriteRecords.end());
-    std::unordered_set<std::int32_t> partIds;
-    for (const SpritePart* part : parts) {
-        partIds.insert(part->getId());
-    }
-
-    std::vector<Finding> partFindings;
-    TextReview partReview(partsText, true, partFindings);
-    checkCatalogue(partReview, parts);
-    std::vector<Finding> spriteFindings;
-    TextReview spriteReview(spritesText, false, spriteFindings);
-    checkSpriteList(spriteReview, spriteRecords, sprites);
-    std::vector<Finding> dataFindings = checkBackground(data, files.data);
-    checkSheets(partReview, parts, data, files.data);
-    checkReferences(spriteReview, spriteRecords, sprites, partIds);
-
-    for (std::vector<Finding>* group : {&partFindings, &spriteFindings, &dataFindings}) {
-        std::stable_sort(group->begin(), group->end(), [](const Finding& a, const Finding& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
-        findings.insert(findings.end(), group->begin(), group->end());
+    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
+    // One file at a time, each list let go before the next is loaded, so that the check never
+    // holds more than one of them.
+    const ReferenceCheck references(CatalogueCheck(files.parts, datafile, sink).run());
+    SpriteListCheck(files.sprites, references, sink).run();
+    for (const Finding& finding : datafile.background()) {
+        sink.found(finding);
     }
     return true;
 }

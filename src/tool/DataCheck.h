@@ -2,6 +2,7 @@
 
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
+#include "tool/FindingSink.h"
 
 #include <allegro.h>
 
@@ -22,11 +23,15 @@ public:
     /// (not owned; must outlive `run`), instead of loading it again; null loads it as above.
     DataCheck(DataFiles toCheck, DATAFILE* data) : files(std::move(toCheck)), loaded(data) {}
 
-    /// Runs the check once. False when a file cannot be read at all: `getReadErrors` then holds
-    /// one line per such file (name and reason) and nothing was checked.
+    /// Runs the check once, handing each finding to `sink` as soon as its place in the report is
+    /// certain: grouped by file (catalogue, sprite list, datafile) and in file order. Holds only
+    /// what a finding still to come may precede. False when a file cannot be read at all:
+    /// `getReadErrors` then holds one line per such file (name and reason) and `sink` got nothing.
+    bool run(FindingSink& sink);
+    /// As run(sink), keeping the findings for `getFindings` and `count`.
     bool run();
 
-    /// The findings, grouped by file (catalogue, sprite list, datafile) and in file order.
+    /// The findings of the last run(), in the order the sink would have them.
     const std::vector<Finding>& getFindings() const { return findings; }
     const std::vector<std::string>& getReadErrors() const { return readErrors; }
     int count(Finding::Severity severity) const;

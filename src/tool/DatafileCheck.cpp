@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <utility>
 
 namespace partsprite {
 
@@ -35,60 +36,56 @@ std::string typeName(int type) {
 
 } // namespace
 
-std::vector<Finding> checkBackground(const DATAFILE* data, const std::string& path) {
+DatafileCheck::DatafileCheck(DATAFILE* datafile, std::string path)
+    : data(datafile), file(std::move(path)), entries(entryCount(datafile)) {
+    const int depth = entries > 0 && data[0].type == DAT_BITMAP
+                          ? bitmap_color_depth(static_cast<BITMAP*>(data[0].dat))
+                          : 24;
+    probe = create_bitmap_ex(depth, 1, 1);
+}
+
+DatafileCheck::~DatafileCheck() {
+    destroy_bitmap(probe);
+}
+
+std::vector<Finding> DatafileCheck::background() const {
     const std::string background = backgroundProblem(data);
     if (background.empty()) {
         return {};
     }
-    return {Finding{path, 0, 0, Severity::error, background + " (the program does not start without it)"}};
+    return {Finding{file, 0, 0, Severity::error, background + " (the program does not start without it)"}};
 }
 
-void checkSheets(TextReview& review, const std::vector<const SpritePart*>& parts, DATAFILE* data,
-                 const std::string& path) {
-    const std::size_t entries = entryCount(data);
-    // A target of the depth the sheets were loaded at, which is the screen's in the program.
-    const int depth = entries > 0 && data[0].type == DAT_BITMAP
-                          ? bitmap_color_depth(static_cast<BITMAP*>(data[0].dat))
-                          : 24;
-    BITMAP* const probe = create_bitmap_ex(depth, 1, 1);
-    const std::size_t realParts = std::min(review.realRecords(), parts.size());
-    for (std::size_t r = 0; r < realParts; ++r) {
-        if (!review.sound(r)) {
-            continue; // what held values made of it is told where the reads failed
-        }
-        const SpritePart& part = *parts[r];
-        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
-                             static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
-                             part.getHeight()};
-        const std::size_t sheet = part.getSheetIndex();
-        if (cell.sourceIn(data, part.getSheetIndex(), probe) != nullptr) {
-            continue;
-        }
-        if (sheet >= entries) {
-            review.add(Severity::error, review.placeOfField(r, "sheet index"),
-                       "sheet index " + std::to_string(sheet) + " names no entry: " + path +
-                           (entries == 0 ? std::string(" holds none")
-                                         : " holds entries 0 to " + std::to_string(entries - 1)) +
-                           ", so the part is never drawn");
-        } else if (data[sheet].type != DAT_BITMAP) {
-            review.add(Severity::error, review.placeOfField(r, "sheet index"),
-                       "entry " + std::to_string(sheet) + " of " + path + " is not a bitmap (its type is " +
-                           typeName(data[sheet].type) + "), so the part is never drawn");
-        } else if (cell.width == 0 || cell.height == 0) {
-            review.add(Severity::error, review.placeOfField(r, cell.width == 0 ? "width" : "height"),
-                       std::string("the cell is empty (its ") + (cell.width == 0 ? "width" : "height") +
-                           " is 0), so the part is never drawn");
-        } else {
-            const auto* bitmap = static_cast<const BITMAP*>(data[sheet].dat);
-            review.add(Severity::error, review.placeOfField(r, "column"),
-                       "the cell of " + std::to_string(cell.width) + "x" + std::to_string(cell.height) +
-                           " at (" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
-                           ") reaches outside entry " + std::to_string(sheet) + ", which is " +
-                           std::to_string(bitmap->w) + "x" + std::to_string(bitmap->h) +
-                           ", so the part is never drawn");
-        }
+void DatafileCheck::checkSheet(TextReview& review, const SpritePart& part) const {
+    const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
+                         static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
+                         part.getHeight()};
+    const std::size_t sheet = part.getSheetIndex();
+    if (cell.sourceIn(data, part.getSheetIndex(), probe) != nullptr) {
+        return;
     }
-    destroy_bitmap(probe);
+    if (sheet >= entries) {
+        review.add(Severity::error, review.placeOfField("sheet index"),
+                   "sheet index " + std::to_string(sheet) + " names no entry: " + file +
+                       (entries == 0 ? std::string(" holds none")
+                                     : " holds entries 0 to " + std::to_string(entries - 1)) +
+                       ", so the part is never drawn");
+    } else if (data[sheet].type != DAT_BITMAP) {
+        review.add(Severity::error, review.placeOfField("sheet index"),
+                   "entry " + std::to_string(sheet) + " of " + file + " is not a bitmap (its type is " +
+                       typeName(data[sheet].type) + "), so the part is never drawn");
+    } else if (cell.width == 0 || cell.height == 0) {
+        review.add(Severity::error, review.placeOfField(cell.width == 0 ? "width" : "height"),
+                   std::string("the cell is empty (its ") + (cell.width == 0 ? "width" : "height") +
+                       " is 0), so the part is never drawn");
+    } else {
+        const auto* bitmap = static_cast<const BITMAP*>(data[sheet].dat);
+        review.add(Severity::error, review.placeOfField("column"),
+                   "the cell of " + std::to_string(cell.width) + "x" + std::to_string(cell.height) + " at (" +
+                       std::to_string(cell.x) + ", " + std::to_string(cell.y) + ") reaches outside entry " +
+                       std::to_string(sheet) + ", which is " + std::to_string(bitmap->w) + "x" +
+                       std::to_string(bitmap->h) + ", so the part is never drawn");
+    }
 }
 
 } // namespace partsprite

@@ -24,12 +24,16 @@ std::string counted(int count, const char* one, const char* many) {
 
 void writeFindingLines(const std::vector<Finding>& findings, std::ostream& out) {
     for (const Finding& finding : findings) {
-        out << finding.file;
-        if (finding.line > 0) {
-            out << ':' << finding.line << ':' << finding.column;
-        }
-        out << ": " << severityName(finding.severity) << ": " << finding.message << '\n';
+        writeFindingLine(finding, out);
     }
+}
+
+void writeFindingLine(const Finding& finding, std::ostream& out) {
+    out << finding.file;
+    if (finding.line > 0) {
+        out << ':' << finding.line << ':' << finding.column;
+    }
+    out << ": " << severityName(finding.severity) << ": " << finding.message << '\n';
 }
 
 std::string findingSummary(int errors, int warnings) {
@@ -37,22 +41,25 @@ std::string findingSummary(int errors, int warnings) {
 }
 
 void writeFindingJson(const std::vector<Finding>& findings, std::ostream& out) {
-    // One object a line inside the array, members in a fixed order, so that the output reads like
-    // the text form and can be written finding by finding; the values are the library's.
     out << '[';
     for (std::size_t i = 0; i < findings.size(); ++i) {
-        const Finding& finding = findings[i];
-        out << (i == 0 ? "\n  " : ",\n  ") << "{\"file\": " << jsonString(finding.file) << ", \"line\": ";
-        if (finding.line > 0) {
-            out << nlohmann::json(finding.line).dump()
-                << ", \"column\": " << nlohmann::json(finding.column).dump();
-        } else {
-            out << "null, \"column\": null";
-        }
-        out << ", \"severity\": " << jsonString(severityName(finding.severity))
-            << ", \"message\": " << jsonString(finding.message) << '}';
+        writeFindingJsonElement(findings[i], i == 0, out);
     }
     out << (findings.empty() ? "]\n" : "\n]\n");
+}
+
+void writeFindingJsonElement(const Finding& finding, bool first, std::ostream& out) {
+    // One object a line inside the array, members in a fixed order, so that the output reads like
+    // the text form and can be written finding by finding; the values are the library's.
+    out << (first ? "\n  " : ",\n  ") << "{\"file\": " << jsonString(finding.file) << ", \"line\": ";
+    if (finding.line > 0) {
+        out << nlohmann::json(finding.line).dump()
+            << ", \"column\": " << nlohmann::json(finding.column).dump();
+    } else {
+        out << "null, \"column\": null";
+    }
+    out << ", \"severity\": " << jsonString(severityName(finding.severity))
+        << ", \"message\": " << jsonString(finding.message) << '}';
 }
 
 std::string jsonString(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace partsprite {
 
@@ -16,16 +18,24 @@ namespace {
 using Severity = Finding::Severity;
 using Storage = RecordField::Storage;
 
+// The fields that the checks of a record ask the places of belong to no part or to one of the
+// ten parts a sprite keeps.
+constexpr std::int32_t keptParts = Sprite::maxParts;
+
 bool named(const TokenRead& read, const char* name) {
     return read.field.name != nullptr && std::strcmp(read.field.name, name) == 0;
 }
 
-std::string fieldName(const TokenRead& read) {
-    std::string name = read.field.name != nullptr ? read.field.name : "separator";
-    if (read.field.part >= 0) {
-        name += " of part " + std::to_string(read.field.part + 1);
+std::string fieldName(const RecordField& field) {
+    std::string name = field.name != nullptr ? field.name : "separator";
+    if (field.part >= 0) {
+        name += " of part " + std::to_string(field.part + 1);
     }
     return name;
+}
+
+std::string fieldName(const TokenRead& read) {
+    return fieldName(read.field);
 }
 
 // "the width 70000", "the x offset 40000 of part 2": a field as the author wrote it.
@@ -71,7 +81,7 @@ std::int64_t storedValue(const TokenRead& read) {
 }
 
 // A word made of digits, signs and commas only: numbers read where a name is due.
-bool looksLikeNumbers(const std::string& word) {
+bool looksLikeNumbers(std::string_view word) {
     return std::any_of(word.begin(), word.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
            std::all_of(word.begin(), word.end(), [](char c) {
@@ -81,134 +91,142 @@ bool looksLikeNumbers(const std::string& word) {
 
 } // namespace
 
-TextReview::TextReview(const LoadedText& loaded, bool hasNames, std::vector<Finding>& out)
-    : file(loaded), lines(loaded.text), names(hasNames), findings(out) {
-    for (std::size_t i = 0; i < file.reads.size(); ++i) {
-        const std::int32_t record = file.reads[i].record;
-        if (record < 0) {
-            continue;
-        }
-        if (static_cast<std::size_t>(record) >= spans.size()) {
-            spans.push_back(RecordSpan{i, i, !file.reads[i].read.succeeded, std::nullopt});
-        }
-        RecordSpan& span = spans.back();
-        span.last = i + 1;
-        const TokenRead& read = file.reads[i].read;
-        if (!read.succeeded && !read.alreadyFailed && !span.padding) {
-            span.failure = i;
+TextReview::TextReview(std::string path, const RecordReader& loadReader, bool hasNames,
+                       RecordChecks& recordChecks, FindingSink& sink)
+    : reader(loadReader), text(loadReader.text()), names(hasNames), checks(recordChecks),
+      found(std::move(path), loadReader.text(), sink) {}
+
+void TextReview::tokenRead(const TokenRead& read) {
+    survey.tokenRead(read); // may end the load, before this read counts
+    if (separatorWaits) {
+        reviewSeparator(separator, beforeSeparatorRead ? &beforeSeparator : nullptr,
+                        read.alreadyFailed ? nullptr : &read);
+        separatorWaits = false;
+    }
+    if (read.field.startsRecord) {
+        recordEnded();
+        fields.clear();
+        recordStart = read.start;
+    }
+    if (read.field.name != nullptr && read.field.part < keptParts) {
+        fields.push_back(FieldPlace{read.field.name, read.field.part, read.start});
+    }
+    if (!read.alreadyFailed) {
+        if (read.kind == TokenRead::Kind::separator) {
+            // A ',' read and a separator missing at the end say nothing; the rest wait.
+            if (read.succeeded && text[read.start] != ',') {
+                separator = read;
+                separatorWaits = true;
+                beforeSeparator = previousField;
+                beforeSeparatorRead = anyRead;
+            }
+        } else if (isNumber(read.kind)) {
+            reviewNumber(read);
+        } else if (read.succeeded) {
+            reviewWord(read);
         }
     }
-    // A record whose last separator is missing at the very end of the file has every value.
-    for (RecordSpan& span : spans) {
-        if (span.failure && *span.failure + 1 == span.last &&
-            file.reads[*span.failure].read.kind == TokenRead::Kind::separator) {
-            span.failure.reset();
-        }
+    previousField = read.field;
+    anyRead = true;
+    if (found.holding()) {
+        releaseFound();
     }
 }
 
-void TextReview::add(Severity severity, std::size_t offset, const std::string& message) {
-    const LineIndex::Place place = lines.placeOf(offset);
-    findings.push_back(Finding{file.path, place.line, place.column, severity, message});
+// The record that has just ended, or the head of the file before the first record.
+void TextReview::recordEnded() {
+    if (!headDone) {
+        headDone = true;
+        countLine =
+            1 + static_cast<std::size_t>(std::count(
+                    text.begin(),
+                    text.begin() + static_cast<std::ptrdiff_t>(std::min(survey.countOffset(), text.size())),
+                    '\n'));
+        checks.headRead(*this);
+        return;
+    }
+    // The read that began the next record has been counted already.
+    checks.recordRead(*this, static_cast<std::size_t>(survey.currentRecord() - 1));
+}
+
+void TextReview::finish(const std::function<std::string(std::size_t)>& describe,
+                        const std::function<std::vector<std::int32_t>(const std::string&)>& recordsInRest) {
+    if (separatorWaits) {
+        reviewSeparator(separator, beforeSeparatorRead ? &beforeSeparator : nullptr, nullptr);
+        separatorWaits = false;
+    }
+    if (!headDone) {
+        recordEnded();
+    } else if (survey.currentRecord() >= 0) {
+        checks.recordRead(*this, static_cast<std::size_t>(survey.currentRecord()));
+    }
+    reviewRecords(describe, recordsInRest);
+    found.releaseAll();
+}
+
+void TextReview::releaseFound() {
+    // Until the head has been read, a finding may still come at the count; after a failure, the
+    // records' review may place one where it happened; the waiting separator's is still to come.
+    std::size_t before = headDone ? recordStart : 0;
+    if (!survey.countRead()) {
+        before = 0; // "the file holds no count" stands at its start
+    }
+    if (survey.firstFailure()) {
+        before = std::min(before, survey.firstFailure()->start);
+    }
+    if (separatorWaits) {
+        before = std::min(before, separator.start);
+    }
+    found.release(before);
+}
+
+void TextReview::add(Severity severity, std::size_t offset, const std::string& message, Order order) {
+    found.add(offset, order, severity, message, false);
 }
 
 void TextReview::addReading(Severity severity, std::size_t offset, const std::string& message) {
-    add(severity, offset, message);
-    findings.back().fromReading = true;
+    found.add(offset, Order::reading, severity, message, true);
 }
 
-bool TextReview::sound(std::size_t record) const {
-    return record < spans.size() && !spans[record].padding && !spans[record].failure;
-}
-
-std::int64_t TextReview::programCount() const {
-    if (!countRead()) {
-        return 0;
-    }
-    return std::clamp<std::int64_t>(countValue(), 0, std::numeric_limits<std::int32_t>::max());
-}
-
-std::size_t TextReview::realRecords() const {
-    return static_cast<std::size_t>(
-        std::count_if(spans.begin(), spans.end(), [](const RecordSpan& span) { return !span.padding; }));
-}
-
-std::size_t TextReview::placeOfField(std::size_t record, const char* name, std::int32_t part) const {
-    const RecordSpan& span = spans[record];
-    for (std::size_t i = span.first; i < span.last; ++i) {
-        const TokenRead& read = file.reads[i].read;
-        if (named(read, name) && read.field.part == part) {
-            return read.start;
+std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const {
+    for (const FieldPlace& field : fields) {
+        if (field.part == part && std::strcmp(field.name, name) == 0) {
+            return field.offset;
         }
     }
-    return file.reads[span.first].read.start;
+    return recordStart;
 }
 
-std::size_t TextReview::countOffset() const {
-    return file.reads.empty() ? 0 : file.reads.front().read.start;
-}
-
-std::size_t TextReview::countLine() const {
-    return lines.placeOf(countOffset()).line;
-}
-
-std::int64_t TextReview::countValue() const {
-    return file.reads.empty() ? 0 : file.reads.front().read.value;
-}
-
-bool TextReview::countRead() const {
-    return !file.reads.empty() && file.reads.front().read.succeeded;
-}
-
-void TextReview::reviewReads(const std::function<std::uint16_t(std::size_t)>& keptPartCount) {
-    for (std::size_t i = 0; i < file.reads.size(); ++i) {
-        const TokenRead& read = file.reads[i].read;
-        if (read.alreadyFailed) {
-            continue;
-        }
-        if (read.kind == TokenRead::Kind::separator) {
-            reviewSeparator(i);
-        } else if (isNumber(read.kind)) {
-            reviewNumber(i, keptPartCount);
-        } else if (read.succeeded) {
-            const std::string word = file.text.substr(read.start, read.end - read.start);
-            if (looksLikeNumbers(word)) {
-                addReading(
-                    Severity::error, read.start,
-                    "the name " + quoted(file.text, read.start) +
-                        " is a line of numbers: the record has no name (an empty name is saved as an "
-                        "empty line, which the load skips), so its numbers are read as its name and the "
-                        "rest of the file one field off");
-            }
-        }
+void TextReview::reviewWord(const TokenRead& read) {
+    if (looksLikeNumbers(std::string_view(text).substr(read.start, read.end - read.start))) {
+        addReading(Severity::error, read.start,
+                   "the name " + quoted(text, read.start) +
+                       " is a line of numbers: the record has no name (an empty name is saved as an "
+                       "empty line, which the load skips), so its numbers are read as its name and the "
+                       "rest of the file one field off");
     }
 }
 
-void TextReview::reviewSeparator(std::size_t index) {
-    const TokenRead& read = file.reads[index].read;
+void TextReview::reviewSeparator(const TokenRead& read, const RecordField* before, const TokenRead* next) {
     if (!read.succeeded) {
         return; // at the end of the file; the records' review tells what that costs
     }
-    const char taken = file.text[read.start];
+    const char taken = text[read.start];
     if (taken == ',') {
         return;
     }
     const auto byte = static_cast<unsigned char>(taken);
-    const std::string after = index > 0 ? fieldName(file.reads[index - 1].read) : "count";
+    const std::string after = before != nullptr ? fieldName(*before) : "count";
     if (!(std::isalnum(byte) || taken == '+' || taken == '-' || byte >= 0x80)) {
         addReading(Severity::warning, read.start,
-                   quoted(file.text, read.start).substr(0, 2) + "' serves as the separator after the " +
-                       after + "; the program writes ','");
+                   quoted(text, read.start).substr(0, 2) + "' serves as the separator after the " + after +
+                       "; the program writes ','");
         return;
     }
     std::string message =
         "missing ',' after the " + after + ": the separator read takes '" + std::string(1, taken) + "'";
-    const TokenRead* next = index + 1 < file.reads.size() && !file.reads[index + 1].read.alreadyFailed
-                                ? &file.reads[index + 1].read
-                                : nullptr;
     // A token of one character is taken whole; the next read then starts at the token after it.
-    const bool wholeToken =
-        read.end >= file.text.size() || isRecordSpace(file.text[read.end]) || file.text[read.end] == ',';
+    const bool wholeToken = read.end >= text.size() || isRecordSpace(text[read.end]) || text[read.end] == ',';
     if (next == nullptr) {
         addReading(Severity::error, read.start, message);
         return;
@@ -222,7 +240,7 @@ void TextReview::reviewSeparator(std::size_t index) {
             message +=
                 " (" +
                 (isNumber(next->kind) ? std::to_string(next->value)
-                                      : "'" + file.text.substr(next->start, next->end - next->start) + "'") +
+                                      : "'" + text.substr(next->start, next->end - next->start) + "'") +
                 ") and every later field of the record shifts one place";
         }
     } else {
@@ -232,8 +250,7 @@ void TextReview::reviewSeparator(std::size_t index) {
         } else if (isNumber(next->kind)) {
             message += ", which then reads as " + std::to_string(next->value);
         } else {
-            message +=
-                ", which then reads as '" + file.text.substr(next->start, next->end - next->start) + "'";
+            message += ", which then reads as '" + text.substr(next->start, next->end - next->start) + "'";
         }
     }
     addReading(Severity::error, read.start, message);
@@ -249,21 +266,19 @@ std::string TextReview::failureConsequence(const TokenRead& read) const {
            std::to_string(read.value) + ")" + (names ? ", and every later name is empty" : "");
 }
 
-void TextReview::reviewNumber(std::size_t index,
-                              const std::function<std::uint16_t(std::size_t)>& keptPartCount) {
-    const TokenRead& read = file.reads[index].read;
+void TextReview::reviewNumber(const TokenRead& read) {
     const bool isSigned = read.kind == TokenRead::Kind::signedNumber;
     if (!read.succeeded) {
-        if (read.start >= file.text.size()) {
+        if (read.start >= text.size()) {
             return; // the end of the file; the records' review tells what that costs
         }
         std::size_t digit = read.start;
-        if (file.text[digit] == '-' || file.text[digit] == '+') {
+        if (text[digit] == '-' || text[digit] == '+') {
             ++digit;
         }
-        if (digit < file.text.size() && std::isdigit(static_cast<unsigned char>(file.text[digit]))) {
+        if (digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit]))) {
             addReading(Severity::error, read.start,
-                       fieldWithToken(read, file.text.substr(read.start, read.end - read.start)) +
+                       fieldWithToken(read, text.substr(read.start, read.end - read.start)) +
                            " is outside the range of " +
                            (isSigned ? "a signed number (-2147483648 to 2147483647)"
                                      : "an unsigned number (0 to 4294967295)") +
@@ -271,24 +286,23 @@ void TextReview::reviewNumber(std::size_t index,
         } else {
             addReading(Severity::error, read.start,
                        "expected a number for the " + fieldName(read) + ", found " +
-                           quoted(file.text, read.start) + ": " + failureConsequence(read));
+                           quoted(text, read.start) + ": " + failureConsequence(read));
         }
         return;
     }
-    if (named(read, "count")) {
+    if (survey.currentRecord() < 0 && named(read, "count")) {
         if (read.value < 0) {
             addReading(Severity::error, read.start,
                        "the count " + std::to_string(read.value) + " is negative: the load makes no records");
         }
         return;
     }
-    const std::optional<std::int64_t> written = writtenValue(file.text, read);
-    if (named(read, "part count") && read.value > Sprite::maxParts) {
-        const std::size_t record = static_cast<std::size_t>(file.reads[index].record);
+    if (read.value > Sprite::maxParts && named(read, "part count")) {
         std::string message = "a sprite holds at most 10 parts, but the part count is " +
-                              file.text.substr(read.start, read.end - read.start) + ": the load reads all " +
+                              text.substr(read.start, read.end - read.start) + ": the load reads all " +
                               std::to_string(read.value) + " parts and keeps the first 10";
-        const std::uint16_t kept = keptPartCount(record);
+        // What the sprite keeps: the low 16 bits, then at most ten.
+        const std::uint16_t kept = std::min(static_cast<std::uint16_t>(read.value), Sprite::maxParts);
         if (kept != Sprite::maxParts) {
             message += ", of which the sprite uses " + std::to_string(kept) +
                        " (the part count is kept to its low 16 bits)";
@@ -296,10 +310,15 @@ void TextReview::reviewNumber(std::size_t index,
         addReading(Severity::error, read.start, message);
         return;
     }
+    // The number as written is the one read, except for a '-' before an unsigned number, which
+    // the read takes modulo 2^32; only then is the text parsed again.
+    const bool negatedUnsigned = read.kind == TokenRead::Kind::unsignedNumber && text[read.start] == '-';
+    const std::optional<std::int64_t> written =
+        negatedUnsigned ? writtenValue(text, read) : std::optional<std::int64_t>(read.value);
     if (!written || *written == storedValue(read)) {
         return;
     }
-    const std::string token = file.text.substr(read.start, read.end - read.start);
+    const std::string token = text.substr(read.start, read.end - read.start);
     switch (read.field.storage) {
     case Storage::low16Unsigned:
         addReading(Severity::warning, read.start,
@@ -324,56 +343,45 @@ void TextReview::reviewNumber(std::size_t index,
 void TextReview::reviewRecords(
     const std::function<std::string(std::size_t)>& describe,
     const std::function<std::vector<std::int32_t>(const std::string&)>& recordsInRest) {
-    if (file.reads.empty()) {
-        return;
-    }
-    const TokenRead& count = file.reads.front().read;
-    if (!count.succeeded && count.start >= file.text.size()) {
+    if (!survey.countRead() && survey.countOffset() >= text.size()) {
         addReading(Severity::warning, 0, "the file holds no count: the load makes no records");
         return;
     }
-    const std::int64_t total = countValue();
-    const auto real = static_cast<std::int64_t>(realRecords());
-    for (std::size_t r = 0; r < spans.size(); ++r) {
-        if (spans[r].failure) {
-            reviewCutShort(r);
-        }
+    const std::int64_t total = survey.countValue();
+    const auto real = static_cast<std::int64_t>(survey.realRecords());
+    const std::optional<TokenRead>& failure = survey.firstFailure();
+    if (survey.failureCutsRecord()) {
+        reviewCutShort();
     }
     // The list's node count is signed 32-bit, which bounds the sprite list's unsigned count.
-    if (programCount() > real) {
-        std::size_t failedAt = file.text.size();
-        for (const ReadLog::Entry& entry : file.reads) {
-            if (!entry.read.succeeded && !entry.read.alreadyFailed) {
-                failedAt = entry.read.start;
-                break;
-            }
-        }
+    if (survey.programCount() > real) {
+        const std::size_t failedAt = failure ? failure->start : text.size();
         const std::size_t padding = static_cast<std::size_t>(real);
         addReading(Severity::error, failedAt,
-                   "the count on line " + std::to_string(countLine()) + " says " + std::to_string(total) +
+                   "the count on line " + std::to_string(countLine) + " says " + std::to_string(total) +
                        ", but the file holds " + plural(real, "record", "records") + ": the load makes " +
-                       std::to_string(programCount() - real) + " more from the values read last, each " +
-                       describe(padding) + ", and pauses one second for each");
+                       std::to_string(survey.programCount() - real) +
+                       " more from the values read last, each " + describe(padding) +
+                       ", and pauses one second for each");
     }
-    if (file.readerFailed) {
+    if (reader.failed()) {
         return;
     }
-    std::size_t rest = file.endOffset;
-    while (rest < file.text.size() && isRecordSpace(file.text[rest])) {
+    std::size_t rest = reader.offset();
+    while (rest < text.size() && isRecordSpace(text[rest])) {
         ++rest;
     }
-    if (rest >= file.text.size()) {
+    if (rest >= text.size()) {
         return;
     }
-    const std::vector<std::int32_t> ignored = recordsInRest(file.text.substr(rest));
+    const std::vector<std::int32_t> ignored = recordsInRest(text.substr(rest));
     if (ignored.empty()) {
-        addReading(Severity::warning, rest,
-                   "text after the last record is ignored: " + quoted(file.text, rest));
+        addReading(Severity::warning, rest, "text after the last record is ignored: " + quoted(text, rest));
         return;
     }
     const std::string why =
-        total < 0 ? "the count on line " + std::to_string(countLine()) + " is negative"
-                  : "the count on line " + std::to_string(countLine()) + " says " + std::to_string(total);
+        total < 0 ? "the count on line " + std::to_string(countLine) + " is negative"
+                  : "the count on line " + std::to_string(countLine) + " says " + std::to_string(total);
     addReading(Severity::error, rest,
                why + ", so the load stops here and ignores the " +
                    plural(static_cast<std::int64_t>(ignored.size()), "record", "records") +
@@ -381,14 +389,16 @@ void TextReview::reviewRecords(
                    (ignored.size() == 1 ? "id " : "ids ") + idList(ignored) + ")");
 }
 
-void TextReview::reviewCutShort(std::size_t record) {
-    const std::size_t index = *spans[record].failure;
-    const TokenRead& read = file.reads[index].read;
-    if (read.start < file.text.size()) {
+void TextReview::reviewCutShort() {
+    const TokenRead& read = *survey.firstFailure();
+    if (read.start < text.size()) {
         return; // a token that cannot be read; its own finding tells what follows
     }
-    const std::size_t due = read.kind == TokenRead::Kind::separator ? index + 1 : index;
-    const TokenRead& dueRead = file.reads[due].read;
+    // A separator fails only at the end, and then the number after it is what is missing.
+    const TokenRead& dueRead = read.kind == TokenRead::Kind::separator && survey.readAfterFailure()
+                                   ? *survey.readAfterFailure()
+                                   : read;
+    const auto record = survey.failureRecord();
     addReading(
         Severity::error, read.start,
         "the file ends inside record " + std::to_string(record + 1) + ", where the " + fieldName(dueRead) +

@@ -9,7 +9,7 @@
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
-#include "tool/FindingReport.h"
+#include "tool/FindingWriter.h"
 #include "tool/GameDataFile.h"
 #include "tool/LoadedFolder.h"
 #include "tool/PictureFile.h"
@@ -60,22 +60,18 @@ int Tool::run(const std::vector<std::string>& arguments) {
 }
 
 int Tool::check(const ToolRequest& request) {
-    const bool json = request.json;
+    // Each finding is written as soon as the check is sure of its place, so that a large folder's
+    // report costs no memory of its own.
+    FindingWriter writer(out, request.json ? FindingWriter::Format::json : FindingWriter::Format::lines);
     DataCheck dataCheck(request.files);
-    if (!dataCheck.run()) {
+    if (!dataCheck.run(writer)) {
         for (const std::string& error : dataCheck.getReadErrors()) {
             err << programName << " check: " << error << '\n';
         }
         return 2;
     }
-    const int errors = dataCheck.count(Finding::Severity::error);
-    if (json) {
-        writeFindingJson(dataCheck.getFindings(), out);
-    } else {
-        writeFindingLines(dataCheck.getFindings(), out);
-        out << findingSummary(errors, dataCheck.count(Finding::Severity::warning)) << '\n';
-    }
-    return errors > 0 ? 1 : 0;
+    writer.finish();
+    return writer.errors() > 0 ? 1 : 0;
 }
 
 int Tool::render(const ToolRequest& request) {
