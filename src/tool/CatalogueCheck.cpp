@@ -67,6 +67,20 @@ std::vector<std::int32_t> CatalogueCheck::run() {
                 rest, "2147483647", [](const SpritePartNode& node) { return node.getPart().getId(); });
         });
     loading = nullptr;
+    // The animation's two parts, as its lookups find them (the later record of an id).
+    std::optional<ReferenceCheck::CellSize> cells[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::int32_t id = i == 0 ? 1 : 5;
+        const std::int32_t index = catalogue.indexOf(id);
+        const SpritePart* part = catalogue.find(id);
+        if (index >= 0 && part != nullptr &&
+            review.progress().sound(static_cast<std::size_t>(catalogue.count() - 1 - index))) {
+            cells[i] = ReferenceCheck::CellSize{part->getWidth(), part->getHeight()};
+        }
+    }
+    if (cells[0] && cells[1]) {
+        swapPair = ReferenceCheck::SwapPair{*cells[0], *cells[1]};
+    }
     return ids;
 }
 

@@ -4,6 +4,7 @@
 #include "tool/DatafileCheck.h"
 #include "tool/FindingSink.h"
 #include "tool/LaterRecords.h"
+#include "tool/ReferenceCheck.h"
 #include "tool/TextReview.h"
 
 #include <cstddef>
@@ -27,6 +28,9 @@ public:
 
     /// Runs the check once. Returns the ids of every part the program's catalogue holds.
     std::vector<std::int32_t> run();
+    /// After `run`: the cells of parts 1 and 5 as the program finds them, when both were read
+    /// whole; nothing when either is missing or made from held values.
+    std::optional<ReferenceCheck::SwapPair> getSwapPair() const { return swapPair; }
 
 private:
     void headRead(TextReview&) override {}
@@ -37,6 +41,7 @@ private:
     FindingSink& out;
     const SpritePartList* loading = nullptr;
     std::optional<LaterRecords> later;
+    std::optional<ReferenceCheck::SwapPair> swapPair;
 };
 
 } // namespace partsprite

@@ -71,7 +71,9 @@ bool DataCheck::run(FindingSink& sink) {
     const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     // One file at a time, each list let go before the next is loaded, so that the check never
     // holds more than one of them.
-    const ReferenceCheck references(CatalogueCheck(files.parts, datafile, sink).run());
+    CatalogueCheck catalogue(files.parts, datafile, sink);
+    std::vector<std::int32_t> partIds = catalogue.run();
+    const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
     SpriteListCheck(files.sprites, references, sink).run();
     for (const Finding& finding : datafile.background()) {
         sink.found(finding);

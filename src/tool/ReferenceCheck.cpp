@@ -16,7 +16,8 @@ constexpr std::int32_t swappedPart = 5;
 
 } // namespace
 
-ReferenceCheck::ReferenceCheck(std::vector<std::int32_t> catalogueIds) : partIds(std::move(catalogueIds)) {
+ReferenceCheck::ReferenceCheck(std::vector<std::int32_t> catalogueIds, std::optional<SwapPair> swapPair)
+    : partIds(std::move(catalogueIds)), pair(swapPair) {
     std::sort(partIds.begin(), partIds.end());
     partIds.erase(std::unique(partIds.begin(), partIds.end()), partIds.end());
 }
@@ -60,6 +61,24 @@ void ReferenceCheck::checkAnimation(TextReview& review, const Sprite& shown, std
                        TextReview::Order::shownSprite);
         }
     }
+    if (!pair || pair->standing == pair->swapped) {
+        return;
+    }
+    // The slot that trades its part at every swap: the first part 1, or, with none, the first
+    // part 5, which the second swap turns into a 1.
+    const std::int32_t* const end = ids + shown.getPartCount();
+    const std::int32_t* traded = std::find(ids, end, standingPart);
+    if (traded == end) {
+        traded = std::find(ids, end, swappedPart);
+    }
+    const auto size = [](CellSize cell) {
+        return std::to_string(cell.width) + "x" + std::to_string(cell.height);
+    };
+    review.add(Severity::warning, offset,
+               "the program's animation swaps part 1 (" + size(pair->standing) + ") and part 5 (" +
+                   size(pair->swapped) + ") in slot " + std::to_string(traded - ids) +
+                   " of sprite 1, but their cells differ in size: the figure jumps at every swap",
+               TextReview::Order::shownSprite);
 }
 
 } // namespace partsprite
