@@ -14,6 +14,12 @@ function(partsprite_target_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
     if(PARTSPRITE_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
+        # GCC 12 at -O2 and above reports -Wrestrict on a string literal added to a std::string,
+        # a known false positive of that compiler; it stays a warning there, so that it is seen
+        # but cannot stop a Release build.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(${target} PRIVATE -Wno-error=restrict)
+        endif()
     endif()
     if(PARTSPRITE_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -3,6 +3,7 @@
 #include "app/DatafileWalk.h"
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
+#include "app/InstalledSample.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -158,6 +159,9 @@ DATAFILE* loadGameData(const char* fileName, std::string& error) {
     if (!std::filesystem::is_regular_file(fileName, ignored)) {
         error = std::string("cannot open ") + fileName + ": no such file in " +
                 std::filesystem::current_path(ignored).string();
+        // The files are read from the working directory only; an installed sample is a folder
+        // to start from.
+        error += installedSampleHint();
         return nullptr;
     }
     if (const std::string damage = datafileDamage(fileName); !damage.empty()) {

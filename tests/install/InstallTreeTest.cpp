@@ -2,6 +2,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,18 @@ TEST(InstallTreeTest, TheInstalledProgramFindsTheSampleBesideIt) {
         firstSampleFolder(sampleFolderCandidates(prefix / "bin/partsprite"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, prefix / "share/partsprite/sample");
+}
+
+TEST(InstallTreeTest, TheInstalledProgramStartedElsewhereNamesTheSampleFolder) {
+    const FixtureFolder scratch;
+    const test::VirtualDisplay display;
+    const Output started =
+        run({(prefix / "bin/partsprite").string()}, scratch, {{"DISPLAY", display.name()}});
+    EXPECT_EQ(started.status, 1) << started.text;
+    EXPECT_EQ(started.text, "partsprite: cannot open data.dat: no such file in " + scratch.root().string() +
+                                "; the installed sample is in " +
+                                (prefix / "share/partsprite/sample").string() +
+                                ": start partsprite from that folder\n");
 }
 
 // One manual page, and the help texts whose options it must describe.
