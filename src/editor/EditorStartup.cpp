@@ -40,7 +40,9 @@ int runEditor(const std::vector<std::string>& arguments) {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // The library's own codes differ by kind of mistake; a wrong command line is 2, as the
+        // tool's is, and the help is 0.
+        return app.exit(error) == 0 ? 0 : 2;
     }
     const DataFiles files = DataFiles::inFolder(folder);
 

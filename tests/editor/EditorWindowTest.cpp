@@ -322,6 +322,23 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
     })) << "the program never drew the new part's cell at (108, 24)";
 }
 
+TEST_F(EditorInWindow, AWrongCommandLineEndsWithStatusTwoAndTheHelpWithZero) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {{{"--colour"}, 2}, {{"a", "b"}, 2}, {{"--help"}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        std::vector<std::string> command{editor.string()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        ChildProcess::Options options;
+        options.outputFile = folder.root() / "editor-output.txt";
+        EXPECT_EQ(test::runCommand(command, options, 10s), c.status)
+            << test::readFile(folder.root() / "editor-output.txt");
+        std::filesystem::remove(folder.root() / "editor-output.txt");
+    }
+}
+
 TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritten) {
     struct Case {
         const char* what;
