@@ -106,14 +106,38 @@ int memoryError(void*) {
 PACKFILE_VTABLE memoryTable = {memoryClose, memoryGetc, memoryUngetc, memoryRead, memoryPutc,
                                memoryWrite, memorySeek, memoryEof,    memoryError};
 
+// The library's unpacker clears its 4096-byte window except for the last 18 bytes, the ones a
+// stream writes first. A damaged stream that copies from there before writing them unpacks to
+// whatever that memory held, a different verdict from run to run. So every stream is handed to
+// it behind 4096 zero bytes as literals (512 flag bytes each followed by eight literals): they
+// clear the whole window and leave the unpacker where a new one starts, and are dropped. A
+// stream that packing made never reads those bytes unwritten, so it unpacks as before.
+constexpr std::size_t windowSize = 4096;
+constexpr std::size_t literalsPerFlag = 8;
+
+std::vector<unsigned char> clearingPreamble() {
+    std::vector<unsigned char> preamble;
+    for (std::size_t i = 0; i < windowSize / literalsPerFlag; ++i) {
+        preamble.push_back(0xFF);
+        preamble.insert(preamble.end(), literalsPerFlag, 0);
+    }
+    return preamble;
+}
+
 // Unpacks `packed` with the library's LZSS reader into at most `expected` bytes. The output grows
 // piece by piece as the data really unpacks, so a damaged size cannot ask for gigabytes at once.
 std::vector<unsigned char> unpack(Bytes packed, std::uint64_t expected) {
+    static const std::vector<unsigned char> preamble = clearingPreamble();
+    std::vector<unsigned char> stream = preamble;
+    stream.insert(stream.end(), packed.begin(), packed.end());
     std::vector<unsigned char> out;
-    MemorySource source{packed};
+    MemorySource source{stream};
     PACKFILE* file = pack_fopen_vtable(&memoryTable, &source);
     LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
-    if (file != nullptr && state != nullptr) {
+    std::vector<unsigned char> cleared(windowSize);
+    if (file != nullptr && state != nullptr &&
+        lzss_read(file, state, static_cast<int>(windowSize), cleared.data()) ==
+            static_cast<int>(windowSize)) {
         while (out.size() < expected) {
             const std::size_t at = out.size();
             const auto piece = static_cast<int>(std::min<std::uint64_t>(expected - at, readPiece));
@@ -295,17 +319,18 @@ std::string DatafileWalk::problemInContents(std::span<const unsigned char> conte
 }
 
 std::string DatafileWalk::problem(const char* fileName) {
-    // Opened packed, the library takes the signature off and unpacks a file packed as a whole.
-    PACKFILE* file = pack_fopen(fileName, F_READ_PACKED);
+    // Read as it is stored and unpacked here, as the objects are: the library's own reading of a
+    // file packed as a whole would unpack it without the cleared window.
+    PACKFILE* file = pack_fopen(fileName, F_READ);
     if (file == nullptr) {
         return "not an Allegro datafile";
     }
-    std::vector<unsigned char> contents;
+    std::vector<unsigned char> stored;
     for (;;) {
-        const std::size_t at = contents.size();
-        contents.resize(at + readPiece);
-        const long got = pack_fread(contents.data() + at, static_cast<long>(readPiece), file);
-        contents.resize(at + static_cast<std::size_t>(std::max(got, 0L)));
+        const std::size_t at = stored.size();
+        stored.resize(at + readPiece);
+        const long got = pack_fread(stored.data() + at, static_cast<long>(readPiece), file);
+        stored.resize(at + static_cast<std::size_t>(std::max(got, 0L)));
         if (got < static_cast<long>(readPiece)) {
             break;
         }
@@ -315,7 +340,15 @@ std::string DatafileWalk::problem(const char* fileName) {
     if (failed) {
         return "reading it failed";
     }
-    return problemInContents(contents);
+    Bytes rest = stored;
+    std::uint32_t signature = 0;
+    if (!takeLong(rest, signature) || (signature != F_PACK_MAGIC && signature != F_NOPACK_MAGIC)) {
+        return "not an Allegro datafile";
+    }
+    if (signature == F_NOPACK_MAGIC) {
+        return problemInContents(rest);
+    }
+    return problemInContents(unpack(rest, std::numeric_limits<std::uint64_t>::max()));
 }
 
 } // namespace partsprite

@@ -260,5 +260,49 @@ TEST(DatafileWalk, RunLengthSpritesAreAcceptedAtEveryDepthAndRefusedWhenTheyHold
     }
 }
 
+// The library's unpacker leaves the end of its window unset until a stream writes it, so a
+// damaged stream that copies from there first would unpack to whatever that memory held last. It
+// gets one verdict, whatever the walks before it unpacked, in an object and in a file packed as a
+// whole.
+TEST(DatafileWalk, AStreamCopyingFromItsUnwrittenWindowGetsOneVerdict) {
+    test::FixtureFolder folder;
+    // Its last object's packed data leaves a picture's header where the window's end lies.
+    const std::string sound = packedByDat(folder, "packed.dat", {"-c1"});
+    const auto number = [](std::uint32_t value) {
+        std::string bytes(4, '\0');
+        storeLong(bytes, 0, value);
+        return bytes;
+    };
+    // A flag byte with every bit clear makes the next items copies; this one's two bytes give the
+    // window position 4078, where a stream writes its first byte, and 18 bytes, the most one takes.
+    const std::string copyFromTheStart = std::string("\x00\xEE\xFF", 3);
+    const std::string inAnObject =
+        "slh.ALL." + number(1) + "BMP " + number(3) + number(0xFFFFFFEEu) + copyFromTheStart;
+    // Packed as a whole: sixteen bytes of the contents as literals, then 18 copied from position
+    // 4094, whose first two are still unset, into the object's unpacked size.
+    const std::string literals = "ALL." + number(1) + "BMP " + number(6);
+    const std::string asAWhole = "slh!" + std::string(1, '\xFF') + literals.substr(0, 8) +
+                                 std::string(1, '\xFF') + literals.substr(8) + std::string("\x00\xFE\xFF", 3);
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"in an object", inAnObject, "damaged: entry 0 (BMP) gives 0 bits per pixel"},
+        {"packed as a whole", asAWhole,
+         "damaged: entry 0 (BMP) gives two sizes that disagree (6 bytes stored, 0 bytes in all)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.write("damaged.dat", c.bytes);
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE("after " + std::to_string(run) + " walks of a sound file");
+            EXPECT_EQ(DatafileWalk::problem(file.c_str()), c.cause);
+            ASSERT_EQ(DatafileWalk::problem(sound.c_str()), "");
+        }
+    }
+}
+
 } // namespace
 } // namespace partsprite
