@@ -2,6 +2,7 @@
 // files. The document loads both as the program does, notes where the sprite list's records begin
 // and runs the check of the folder against the datafile, which the editor has read at start-up as
 // the program reads it (a cost of the datafile alone, the same for any lists, and left out here).
+#include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -104,6 +105,46 @@ void loadBothLists(benchmark::State& state) {
     }
     setSleepHandler(previous);
 }
+
+// The same, for the pairs, each opening and load timed without freeing what it made.
+struct DataDeleter {
+    void operator()(DATAFILE* data) const { unload_datafile(data); }
+};
+
+double openTimed(std::int64_t openings) {
+    const DataFiles& files = editorFolder().files;
+    screen = nullptr;
+    set_color_depth(24);
+    static const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    double seconds = 0;
+    for (std::int64_t i = 0; i < openings; ++i) {
+        std::optional<EditorDocument> document;
+        seconds += timeRuns(1, [&] { document.emplace(files, data.get()); });
+        benchmark::DoNotOptimize(document->getSprites().data());
+    }
+    return seconds;
+}
+
+double loadsTimed(std::int64_t loads) {
+    const DataFiles& files = editorFolder().files;
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < loads; ++i) {
+        auto catalogue = std::make_unique<SpritePartList>();
+        auto sprites = std::make_unique<SpriteList>();
+        seconds += timeRuns(1, [&] {
+            catalogue->load(files.parts.c_str());
+            sprites->load(files.sprites.c_str());
+        });
+        benchmark::DoNotOptimize(catalogue->count());
+        benchmark::DoNotOptimize(sprites->count());
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
+const PairRegistration openPair({"editor.open", openTimed, loadsTimed, 15, 0.05});
 
 // Timed by the clock on the wall, since part of the opening runs in another process.
 BENCHMARK(openDocument)->Name("editor/open")->Unit(benchmark::kMillisecond)->UseRealTime();

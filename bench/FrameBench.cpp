@@ -2,18 +2,19 @@
 // and against a plain copy of a frame's bytes.
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
+#include "bench/DemoFrameCalls.h"
+#include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
-#include "bench/SlotCall.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -47,10 +48,7 @@ public:
         if (sprite.getPartCount() != Sprite::maxParts) {
             throw std::runtime_error("sprite 1 of the generated list does not use all ten slots");
         }
-        for (std::size_t i = 0; i < Sprite::maxParts; ++i) {
-            SpritePart& part = *sprite.getPart(i);
-            slots[i] = SlotCall::of(part, data);
-        }
+        calls.emplace(sprite, data);
         BITMAP* const previousScreen = screen;
         screen = lookupScreen;
         sameFrame = bothComposeTheSameFrame();
@@ -73,14 +71,7 @@ public:
     }
 
     /// The same frame from the library's calls alone, in the same order.
-    void directFrame() {
-        blit(background, backBuffer, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
-        textout_ex(screen, font, "looking for id  source:1", 40, 300, white, _textmode);
-        for (const SlotCall& slot : slots) {
-            textout_ex(backBuffer, font, "drawing sprites", 100, 400, white, _textmode);
-            slot.drawOn(backBuffer);
-        }
-    }
+    void directFrame() { calls->compose(background, backBuffer); }
 
     BITMAP* screenBitmap() const { return lookupScreen; }
     /// Whether the direct calls compose the program's frame; checked once, at construction.
@@ -117,12 +108,11 @@ private:
     BITMAP* backBuffer = nullptr;
     BITMAP* lookupScreen = nullptr;
     Demo demo;
-    std::array<SlotCall, Sprite::maxParts> slots;
-    int white = makecol(255, 255, 255);
+    std::optional<DemoFrameCalls> calls;
     bool sameFrame = false;
 };
 
-FrameScene& scene() {
+FrameScene& frameScene() {
     static FrameScene shared;
     return shared;
 }
@@ -130,11 +120,11 @@ FrameScene& scene() {
 // Loads the scene before the first run, so that an instruction count of composeFrames (scripts/bench
 // takes one under callgrind) holds frames and nothing else.
 void loadScene(const benchmark::State&) {
-    scene();
+    frameScene();
 }
 
 template <void (FrameScene::*compose)()> void composeFrames(benchmark::State& state) {
-    FrameScene& frames = scene();
+    FrameScene& frames = frameScene();
     screen = frames.screenBitmap();
     if (!frames.directCallsMatch()) {
         state.SkipWithError("the direct calls do not compose the program's frame");
@@ -156,6 +146,35 @@ void copyFrameBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
+
+// The same frame, for the pairs: with `screen` the scene's, as the program has it.
+double composeTimed(void (FrameScene::*compose)(), std::int64_t frames) {
+    FrameScene& scene = frameScene();
+    screen = scene.screenBitmap();
+    const double seconds = timeRuns(frames, [&] {
+        (scene.*compose)();
+        benchmark::ClobberMemory();
+    });
+    screen = nullptr;
+    return seconds;
+}
+
+double copyTimed(std::size_t bytes, std::int64_t copies) {
+    std::vector<unsigned char> from(bytes, 1);
+    std::vector<unsigned char> to(bytes, 0);
+    return timeRuns(copies, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    });
+}
+
+const PairRegistration
+    directPair({"frame.direct", [](std::int64_t n) { return composeTimed(&FrameScene::projectFrame, n); },
+                [](std::int64_t n) { return composeTimed(&FrameScene::directFrame, n); }, 21, 0.05,
+                [] { return frameScene().directCallsMatch() ? std::string() : "NOT-SAME"; }});
+const PairRegistration copyPair({"frame.memcpy",
+                                 [](std::int64_t n) { return composeTimed(&FrameScene::projectFrame, n); },
+                                 [](std::int64_t n) { return copyTimed(frameBytes24, n); }});
 
 BENCHMARK(composeFrames<&FrameScene::projectFrame>)->Name("frame/project")->Setup(loadScene);
 BENCHMARK(composeFrames<&FrameScene::directFrame>)->Name("frame/direct")->Setup(loadScene);

@@ -1,5 +1,6 @@
 // Looking sprite 1 up in lists of growing length: with the line every lookup draws on the
 // screen, and the walk alone. Sprite 1 is the oldest node, so both walk the whole list.
+#include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "platform/Sleep.h"
@@ -55,6 +56,28 @@ void walkAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(list.indexOf(1));
     }
 }
+
+double findTimed(int sprites, std::int64_t finds) {
+    SpriteList& list = listOf(sprites);
+    const LookupScreen lookupScreen;
+    return timeRuns(finds, [&] { benchmark::DoNotOptimize(&list.findSprite(1)); });
+}
+
+double walkTimed(int sprites, std::int64_t walks) {
+    SpriteList& list = listOf(sprites);
+    return timeRuns(walks, [&] { benchmark::DoNotOptimize(list.indexOf(1)); });
+}
+
+PairFigure lookupPair(int sprites) {
+    return PairFigure{"lookup." + std::to_string(sprites),
+                      [sprites](std::int64_t n) { return findTimed(sprites, n); },
+                      [sprites](std::int64_t n) { return walkTimed(sprites, n); }};
+}
+
+const PairRegistration lookup10(lookupPair(10));
+const PairRegistration lookup100(lookupPair(100));
+const PairRegistration lookup1000(lookupPair(1000));
+const PairRegistration lookup10000(lookupPair(10000));
 
 BENCHMARK(findWithLine)->Name("lookup/find")->RangeMultiplier(10)->Range(10, 10000);
 BENCHMARK(walkAlone)->Name("lookup/walk")->RangeMultiplier(10)->Range(10, 10000);

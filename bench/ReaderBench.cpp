@@ -1,6 +1,7 @@
 // The record reader through both loaders, against standard formatted reads of the same files and
 // against reading those files into memory. The pause is replaced and there is no screen, so the
 // loaders' status texts draw nothing: what is left is reading, parsing and building the lists.
+#include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -83,53 +84,63 @@ void loadParts(benchmark::State& state) {
 }
 
 // The plain formatted loop: a number and the character after it, over the whole file.
-void streamSprites(benchmark::State& state) {
-    const RecordFile& file = files().sprites;
-    for (auto _ : state) {
-        std::ifstream in(file.path);
-        long long sum = 0;
-        int number = 0;
-        char separator = 0;
-        while (in >> number >> separator) {
-            sum += number;
-        }
-        benchmark::DoNotOptimize(sum);
+void streamSpriteFile(const RecordFile& file) {
+    std::ifstream in(file.path);
+    long long sum = 0;
+    int number = 0;
+    char separator = 0;
+    while (in >> number >> separator) {
+        sum += number;
     }
-    countNumbers(state, file);
+    benchmark::DoNotOptimize(sum);
 }
 
 // As above, with the name of each part read as a word before its six numbers.
-void streamParts(benchmark::State& state) {
-    const RecordFile& file = files().parts;
-    for (auto _ : state) {
-        std::ifstream in(file.path);
-        long long sum = 0;
-        int number = 0;
-        char separator = 0;
-        std::string name;
-        int total = 0;
-        in >> total >> separator;
-        for (int record = 0; record < total; ++record) {
-            in >> name;
-            sum += static_cast<long long>(name.size());
-            for (int field = 0; field < 6; ++field) {
-                in >> number >> separator;
-                sum += number;
-            }
+void streamPartFile(const RecordFile& file) {
+    std::ifstream in(file.path);
+    long long sum = 0;
+    int number = 0;
+    char separator = 0;
+    std::string name;
+    int total = 0;
+    in >> total >> separator;
+    for (int record = 0; record < total; ++record) {
+        in >> name;
+        sum += static_cast<long long>(name.size());
+        for (int field = 0; field < 6; ++field) {
+            in >> number >> separator;
+            sum += number;
         }
-        benchmark::DoNotOptimize(sum);
     }
-    countNumbers(state, file);
+    benchmark::DoNotOptimize(sum);
+}
+
+void readFileIntoMemory(const RecordFile& file) {
+    std::FILE* handle = std::fopen(file.path.c_str(), "r");
+    std::string content(std::filesystem::file_size(file.path), '\0');
+    const std::size_t got = std::fread(content.data(), 1, content.size(), handle);
+    std::fclose(handle);
+    benchmark::DoNotOptimize(got);
+    benchmark::DoNotOptimize(content.data());
+}
+
+void streamSprites(benchmark::State& state) {
+    for (auto _ : state) {
+        streamSpriteFile(files().sprites);
+    }
+    countNumbers(state, files().sprites);
+}
+
+void streamParts(benchmark::State& state) {
+    for (auto _ : state) {
+        streamPartFile(files().parts);
+    }
+    countNumbers(state, files().parts);
 }
 
 void readIntoMemory(benchmark::State& state, const RecordFile& file) {
     for (auto _ : state) {
-        std::FILE* handle = std::fopen(file.path.c_str(), "r");
-        std::string content(std::filesystem::file_size(file.path), '\0');
-        const std::size_t got = std::fread(content.data(), 1, content.size(), handle);
-        std::fclose(handle);
-        benchmark::DoNotOptimize(got);
-        benchmark::DoNotOptimize(content.data());
+        readFileIntoMemory(file);
     }
     countNumbers(state, file);
 }
@@ -141,6 +152,40 @@ void readSpritesIntoMemory(benchmark::State& state) {
 void readPartsIntoMemory(benchmark::State& state) {
     readIntoMemory(state, files().parts);
 }
+
+// The same, for the pairs. Each load is timed without freeing its list, as above.
+template <typename List> double loadTimed(const RecordFile& file, std::int64_t loads) {
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < loads; ++i) {
+        auto list = std::make_unique<List>();
+        seconds += timeRuns(1, [&] { list->load(file.path.c_str()); });
+        benchmark::DoNotOptimize(list->count());
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
+double streamTimed(void (*stream)(const RecordFile&), const RecordFile& file, std::int64_t reads) {
+    return timeRuns(reads, [&] { stream(file); });
+}
+
+// The note is the number of numbers in the file, for the rate.
+const PairRegistration spriteStreamPair(
+    {"reader.sprites.stream", [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n); },
+     [](std::int64_t n) { return streamTimed(streamSpriteFile, files().sprites, n); }, 21, 0.05,
+     [] { return std::to_string(files().sprites.numbers); }});
+const PairRegistration spriteMemoryPair(
+    {"reader.sprites.memory", [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n); },
+     [](std::int64_t n) { return streamTimed(readFileIntoMemory, files().sprites, n); }});
+const PairRegistration partStreamPair(
+    {"reader.parts.stream", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
+     [](std::int64_t n) { return streamTimed(streamPartFile, files().parts, n); }, 21, 0.05,
+     [] { return std::to_string(files().parts.numbers); }});
+const PairRegistration partMemoryPair(
+    {"reader.parts.memory", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
+     [](std::int64_t n) { return streamTimed(readFileIntoMemory, files().parts, n); }});
 
 BENCHMARK(loadSprites)->Name("reader/sprites/loader")->Unit(benchmark::kMillisecond);
 BENCHMARK(streamSprites)->Name("reader/sprites/ifstream")->Unit(benchmark::kMillisecond);

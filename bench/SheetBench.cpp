@@ -1,6 +1,7 @@
 // The editor's sheet view redrawing a large, crowded sheet, against the library calls that put the
 // same sheet, grid, outlines and labels on the same bitmap. The scene lives in memory only, so the
 // figure is the drawing and nothing read from disk.
+#include "bench/PairBench.h"
 #include "editor/SheetView.h"
 #include "sprite/SpritePart.h"
 
@@ -274,6 +275,42 @@ void drawSheetBare(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(shown) + " parts in view");
 }
+
+double viewTimed(int zoom, std::int64_t frames) {
+    SheetScene& scene = sheetScene();
+    SheetView view = SheetScene::viewAt(zoom);
+    return timeRuns(frames, [&] {
+        scene.viewFrame(view);
+        benchmark::ClobberMemory();
+    });
+}
+
+double bareTimed(int zoom, std::int64_t frames) {
+    SheetScene& scene = sheetScene();
+    const SheetView view = SheetScene::viewAt(zoom);
+    return timeRuns(frames, [&] {
+        benchmark::DoNotOptimize(scene.bareFrame(view.origin, view.zoom));
+        benchmark::ClobberMemory();
+    });
+}
+
+PairFigure sheetPair(int zoom) {
+    return PairFigure{"sheet." + std::to_string(zoom),
+                      [zoom](std::int64_t n) { return viewTimed(zoom, n); },
+                      [zoom](std::int64_t n) { return bareTimed(zoom, n); },
+                      21,
+                      0.05,
+                      [zoom] {
+                          SheetScene& scene = sheetScene();
+                          SheetView view = SheetScene::viewAt(zoom);
+                          int outlinePixels = 0;
+                          const bool same = scene.sameOutlinesAndLabels(view, outlinePixels);
+                          return checkLabel(scene.bareFrame(view.origin, view.zoom), same);
+                      }};
+}
+
+const PairRegistration sheetZoom1(sheetPair(1));
+const PairRegistration sheetZoom2(sheetPair(2));
 
 BENCHMARK(drawSheetView)
     ->Name("sheet/view")

@@ -3,8 +3,9 @@
 // figures as "name value" lines on standard output and ends by itself.
 //
 //   partsprite_window_bench frames <slices> <seconds>  after the program's own start-up and loading,
-//                         slices of its frame loop in turn with slices of a bare loop that only
-//                         presents a memory bitmap, frames counted in each
+//                         slices of its frame loop in turn with slices of a bare loop that makes
+//                         its frame's library calls and presents, of one that only presents a
+//                         memory bitmap, and of plain copies of a frame's bytes
 //   partsprite_window_bench clock <seconds>  the program's frame loop on the real 60 Hz timer,
 //                         each logic step stamped
 //   partsprite_window_bench editor <rounds>  the editor's window over a folder of 10 000 parts and
@@ -13,6 +14,7 @@
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "app/Startup.h"
+#include "bench/DemoFrameCalls.h"
 #include "bench/RecordFiles.h"
 #include "bench/SlotCall.h"
 #include "editor/CanvasView.h"
@@ -30,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -89,41 +92,103 @@ struct LoadedProgram {
     }
 };
 
-// The two ways take turns in short slices, so that load elsewhere on the machine, which comes and
-// goes, falls on both alike; the first slice of each warms pages and caches and is not counted.
+// The middle one of `values`, and both ends, as "NAME_median", "NAME_low" and "NAME_high" lines.
+void printSpread(const char* name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    const double median = values.empty()           ? 0.0
+                          : values.size() % 2 == 1 ? values[middle]
+                                                   : (values[middle - 1] + values[middle]) / 2.0;
+    std::printf("%s_median %.5f\n", name, median);
+    std::printf("%s_low %.5f\n", name, values.empty() ? 0.0 : values.front());
+    std::printf("%s_high %.5f\n", name, values.empty() ? 0.0 : values.back());
+}
+
+// Whether the bare calls compose the program's frame, pixel for pixel: the floor is only a floor
+// if it does the same work.
+bool callsComposeTheProgramsFrame(LoadedProgram& program, const DemoFrameCalls& calls) {
+    struct BitmapDeleter {
+        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+    };
+    const std::unique_ptr<BITMAP, BitmapDeleter> fromProgram(
+        create_bitmap(FrameLoop::width, FrameLoop::height));
+    const std::unique_ptr<BITMAP, BitmapDeleter> fromCalls(
+        create_bitmap(FrameLoop::width, FrameLoop::height));
+    blit(program.stage->background, fromProgram.get(), 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
+    program.demo.drawStep(fromProgram.get(), program.stage->data);
+    calls.compose(program.stage->background, fromCalls.get());
+    for (int y = 0; y < FrameLoop::height; ++y) {
+        for (int x = 0; x < FrameLoop::width; ++x) {
+            if (getpixel(fromProgram.get(), x, y) != getpixel(fromCalls.get(), x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Frames one way makes in a slice of `slice`, each composed by `frame` and presented.
+template <class Frame> double framesPerSecond(Seconds slice, Frame&& frame) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point now = start;
+    long frames = 0;
+    while (now - start < slice) {
+        frame();
+        ++frames;
+        now = Clock::now();
+    }
+    return static_cast<double>(frames) / Seconds(now - start).count();
+}
+
+// Four ways take turns in short slices, so that load elsewhere on the machine, which comes and
+// goes, falls on all alike: a bare loop that only presents a memory bitmap (the limit of the
+// display path), a bare loop that makes the library calls of the program's frame and presents
+// (its floor), the program's own frame loop, and plain copies of a frame's bytes. The first round
+// warms pages and caches and is not counted; each later round gives one ratio of each kind.
 int measureFrames(int slices, Seconds slice) {
+    if (slices < 1) {
+        std::fprintf(stderr, "partsprite_window_bench: the frames figure needs at least one slice\n");
+        return 2;
+    }
     LoadedProgram program;
     if (!program.start()) {
         return 1;
     }
     BITMAP* bareFrame = create_bitmap(SCREEN_W, SCREEN_H);
-    if (bareFrame == nullptr) {
+    BITMAP* callsBuffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (bareFrame == nullptr || callsBuffer == nullptr) {
         return 1;
     }
     clear_to_color(bareFrame, makecol(40, 90, 160));
+    const DemoFrameCalls calls(program.demo.getSprites().findSprite(Demo::shownSpriteId),
+                               program.stage->data);
+    const bool same = callsComposeTheProgramsFrame(program, calls);
     FrameLoop loop(program.stage->background, program.stage->backBuffer);
+    std::vector<unsigned char> copyFrom(static_cast<std::size_t>(FrameLoop::width) * FrameLoop::height * 4,
+                                        1);
+    std::vector<unsigned char> copyTo(copyFrom.size(), 0);
     FrameTally programFrames;
-    FrameTally bareFrames;
+    std::vector<double> overCalls;
+    std::vector<double> overBare;
+    std::vector<double> presentOverCopy;
+    double bareSum = 0;
+    double callsSum = 0;
     for (int round = 0; round <= slices; ++round) {
-        Clock::time_point start = Clock::now();
-        Clock::time_point now = start;
-        long frames = 0;
-        while (now - start < slice) {
+        const double bare = framesPerSecond(slice, [&] {
             acquire_screen();
             blit(bareFrame, screen, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
             release_screen();
-            ++frames;
-            now = Clock::now();
-        }
-        if (round > 0) {
-            bareFrames.add(frames, now - start);
-        }
+        });
+        const double bareCalls = framesPerSecond(slice, [&] {
+            calls.compose(program.stage->background, callsBuffer);
+            present(callsBuffer);
+        });
 
         // Only the ticks of its own slice, as in a run of the program alone.
         tickCounter.store(0);
         closeRequested.store(false);
-        frames = 0;
-        start = Clock::now();
+        long frames = 0;
+        const Clock::time_point start = Clock::now();
         loop.run([&program] { program.demo.logicStep(); },
                  [&](BITMAP* target) {
                      program.demo.drawStep(target, program.stage->data);
@@ -132,12 +197,33 @@ int measureFrames(int slices, Seconds slice) {
                          closeRequested.store(true);
                      }
                  });
-        if (round > 0) {
-            programFrames.add(frames, Clock::now() - start);
+        const Clock::duration programTime = Clock::now() - start;
+        const double copies = framesPerSecond(slice / 5, [&] {
+            std::memcpy(copyTo.data(), copyFrom.data(), copyFrom.size());
+            asm volatile("" : : "r"(copyTo.data()) : "memory");
+        });
+        if (round == 0) {
+            continue;
         }
+        programFrames.add(frames, programTime);
+        const double programRate = static_cast<double>(frames) / Seconds(programTime).count();
+        overCalls.push_back(programRate / bareCalls);
+        overBare.push_back(programRate / bare);
+        presentOverCopy.push_back(copies / bare);
+        bareSum += bare;
+        callsSum += bareCalls;
     }
     std::printf("program_fps %.2f\n", programFrames.perSecond());
-    std::printf("bare_fps %.2f\n", bareFrames.perSecond());
+    std::printf("bare_fps %.2f\n", bareSum / slices);
+    std::printf("calls_fps %.2f\n", callsSum / slices);
+    printSpread("calls_ratio", overCalls);
+    printSpread("bare_ratio", overBare);
+    printSpread("present_ratio", presentOverCopy);
+    std::printf("frame_rounds %d\n", slices);
+    std::printf("calls_blits %zu\n", calls.blits());
+    std::printf("calls_match %d\n", same ? 1 : 0);
+    destroy_bitmap(callsBuffer);
+    destroy_bitmap(bareFrame);
     return 0;
 }
 
@@ -329,6 +415,7 @@ int measureEditor(int rounds) {
 
     std::vector<double> redraws;
     std::vector<double> canvases;
+
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
         Clock::time_point start = Clock::now();
         window.redrawAll();
@@ -343,6 +430,22 @@ int measureEditor(int rounds) {
             canvases.push_back(canvas.count());
         }
     }
+    // Single redraws are too short for a ratio each to say much: the rounds are taken in 20 runs of
+    // consecutive ones, each giving the ratio of its sums.
+    const std::size_t groups = std::min<std::size_t>(20, redraws.size());
+    const std::size_t perGroup = redraws.size() / groups;
+    std::vector<double> ratios;
+    for (std::size_t g = 0; g < groups; ++g) {
+        double redrawSum = 0;
+        double canvasSum = 0;
+        for (std::size_t i = g * perGroup; i < (g + 1) * perGroup; ++i) {
+            redrawSum += redraws[i];
+            canvasSum += canvases[i];
+        }
+        ratios.push_back(canvasSum > 0 ? redrawSum / canvasSum : 0.0);
+    }
+    printSpread("editor_ratio", ratios);
+    std::printf("editor_ratio_pairs %zu\n", ratios.size());
     std::printf("editor_redraw_ms %.3f\n", median(redraws));
     std::printf("editor_bare_canvas_ms %.3f\n", median(canvases));
     std::printf("editor_redraw_max_ms %.3f\n", *std::max_element(redraws.begin(), redraws.end()));

@@ -1,0 +1,132 @@
+// The data check of a large folder as a user runs it, against the program's own loads of the same
+// three files, and the check's peak memory against the size of the files.
+#include "app/Startup.h"
+#include "bench/PairBench.h"
+#include "bench/RecordFiles.h"
+#include "data/SpriteList.h"
+#include "data/SpritePartList.h"
+#include "platform/Sleep.h"
+#include "support/FixtureFolder.h"
+#include "tool/DataFiles.h"
+#include "tool/Tool.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace partsprite::bench {
+
+namespace {
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+constexpr int checkParts = 1000000;
+constexpr int checkSprites = 100000;
+
+void noPause(std::uint32_t) {}
+
+// A million parts and a hundred thousand sprites of ten parts beside the bundled datafile: a folder
+// without a finding, so that the check's time is its reading and reviewing alone.
+class CheckFolder {
+public:
+    CheckFolder() {
+        files = DataFiles::inFolder(folder.root().string());
+        folder.write("charparts.txt", catalogueText(checkParts));
+        folder.write("sprits.txt", spriteListText(checkSprites, Sprite::maxParts));
+        std::filesystem::copy_file(sampleData / "data.dat", files.data);
+        bytes = std::filesystem::file_size(files.parts) + std::filesystem::file_size(files.sprites) +
+                std::filesystem::file_size(files.data);
+    }
+
+    DataFiles files;
+    std::uintmax_t bytes = 0;
+    test::FixtureFolder folder;
+};
+
+CheckFolder& checkFolder() {
+    static CheckFolder shared;
+    return shared;
+}
+
+int runCheck(std::ostream& out) {
+    std::ostringstream errors;
+    Tool tool(out, errors);
+    return tool.run({"check", checkFolder().folder.root().string()});
+}
+
+double checkTimed(std::int64_t checks) {
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < checks; ++i) {
+        std::ostringstream out;
+        seconds += timeRuns(1, [&] { benchmark::DoNotOptimize(runCheck(out)); });
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
+// The program's loads of the three files: the datafile as it starts, then both lists, which it
+// keeps; freeing them is left out.
+double loadsTimed(std::int64_t loads) {
+    const DataFiles& files = checkFolder().files;
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < loads; ++i) {
+        struct DataDeleter {
+            void operator()(DATAFILE* data) const { unload_datafile(data); }
+        };
+        std::unique_ptr<DATAFILE, DataDeleter> data;
+        auto catalogue = std::make_unique<SpritePartList>();
+        auto sprites = std::make_unique<SpriteList>();
+        seconds += timeRuns(1, [&] {
+            std::string error;
+            data.reset(loadGameData(files.data.c_str(), error));
+            catalogue->load(files.parts.c_str());
+            sprites->load(files.sprites.c_str());
+        });
+        benchmark::DoNotOptimize(data.get());
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
+// The built tool's check of the folder in a process of its own: its exit status and its peak
+// resident memory in KiB, as the system counts it for the process (the child it reads the
+// datafile in first is counted apart and is small).
+std::string peakOfTheTool() {
+    const std::string folder = checkFolder().folder.root().string();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        execl(PARTSPRITE_TOOL, PARTSPRITE_TOOL, "check", folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return "0 0 -1";
+    }
+    std::ostringstream out;
+    std::ostringstream check;
+    out << usage.ru_maxrss << ' ' << checkFolder().bytes << ' '
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ' << runCheck(check);
+    return out.str();
+}
+
+// 15 pairs of seconds each: the table's slowest figure.
+const PairRegistration checkPair({"check.large", checkTimed, loadsTimed, 15, 0.0, peakOfTheTool});
+
+} // namespace
+
+} // namespace partsprite::bench
