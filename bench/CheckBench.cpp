@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -100,11 +101,27 @@ double loadsTimed(std::int64_t loads) {
     return seconds;
 }
 
-// The built tool's check of the folder in a process of its own: its exit status and its peak
-// resident memory in KiB, as the system counts it for the process (the child it reads the
-// datafile in first is counted apart and is small).
+// This process's resident memory now, in KiB.
+long residentKiB() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The built tool's check of the folder in a process of its own: its peak resident memory in KiB,
+// as the system counts it for the process (the child it reads the datafile in first is counted
+// apart and is small), the files' size, its exit status, the in-process check's, and this
+// process's resident memory at the fork. The system counts the forked copy of this process into
+// the peak as well, so the peak is the tool's only while it is above that last figure.
 std::string peakOfTheTool() {
     const std::string folder = checkFolder().folder.root().string();
+    const long residentAtFork = residentKiB();
     const pid_t child = fork();
     if (child == 0) {
         const int nowhere = open("/dev/null", O_WRONLY);
@@ -120,7 +137,7 @@ std::string peakOfTheTool() {
     std::ostringstream out;
     std::ostringstream check;
     out << usage.ru_maxrss << ' ' << checkFolder().bytes << ' '
-        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ' << runCheck(check);
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ' << runCheck(check) << ' ' << residentAtFork;
     return out.str();
 }
 
