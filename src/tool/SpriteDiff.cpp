@@ -4,7 +4,6 @@
 #include "tool/SpriteRender.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -34,40 +33,6 @@ Picture frameOf(LoadedFolder& folder, Sprite& sprite, SpriteRender::Area& bounds
     const SpriteRender render(folder.getData());
     bounds = render.bounds(sprite);
     return Picture(render.frame(sprite), destroy_bitmap);
-}
-
-// The bounding box of the pixels in which two frames of one size differ; empty when none do.
-SpriteRender::Area difference(BITMAP* a, BITMAP* b) {
-    int left = a->w;
-    int top = a->h;
-    int right = -1;
-    int bottom = -1;
-    const auto rowBytes = static_cast<std::size_t>(a->w) * 3;
-    for (int y = 0; y < a->h; ++y) {
-        // Whole rows first: most rows of two frames of one sprite are alike.
-        if (std::memcmp(a->line[y], b->line[y], rowBytes) == 0) {
-            continue;
-        }
-        for (int x = 0; x < a->w; ++x) {
-            if (getpixel(a, x, y) != getpixel(b, x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return {};
-    }
-    return SpriteRender::Area{left, top, right - left + 1, bottom - top + 1};
-}
-
-SpriteRender::Area grown(SpriteRender::Area area, int width, int height) {
-    const int x = std::max(0, area.x - SpriteRender::margin);
-    const int y = std::max(0, area.y - SpriteRender::margin);
-    return SpriteRender::Area{x, y, std::min(width, area.x + area.width + SpriteRender::margin) - x,
-                              std::min(height, area.y + area.height + SpriteRender::margin) - y};
 }
 
 // `after` with the pixels that differ from `before` in red and the others dimmed to a third.
@@ -204,14 +169,14 @@ SpriteDiff::Result SpriteDiff::compare(LoadedFolder& before, LoadedFolder& after
             rows.push_back(std::move(row));
             continue;
         }
-        const SpriteRender::Area changedPixels = difference(oldFrame.get(), newFrame.get());
+        const SpriteRender::Area changedPixels = SpriteRender::difference(oldFrame.get(), newFrame.get());
         if (changedPixels.empty()) {
             continue;
         }
         result.changed.push_back(id);
         const SpriteRender::Area area =
-            grown(SpriteRender::unite(SpriteRender::unite(oldBounds, newBounds), changedPixels), newFrame->w,
-                  newFrame->h);
+            SpriteRender::grown(SpriteRender::unite(SpriteRender::unite(oldBounds, newBounds), changedPixels),
+                                newFrame->w, newFrame->h);
         row.label = name + ": changed";
         const Picture marks = marked(oldFrame.get(), newFrame.get());
         for (const auto& [frame, caption] :

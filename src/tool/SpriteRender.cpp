@@ -1,6 +1,7 @@
 #include "tool/SpriteRender.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace partsprite {
 
@@ -38,14 +39,24 @@ SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
 SpriteRender::Area SpriteRender::boundsOf(BITMAP* picture) const {
     // Compared with the background rather than worked out from the slots, so the bounds are
     // those of what was really drawn: masked pixels and slots that draw nothing leave no trace.
-    auto* background = static_cast<BITMAP*>(data[0].dat);
-    int left = frameWidth;
-    int top = frameHeight;
+    return grown(difference(picture, static_cast<BITMAP*>(data[0].dat)), frameWidth, frameHeight);
+}
+
+SpriteRender::Area SpriteRender::difference(BITMAP* picture, BITMAP* other) {
+    int left = picture->w;
+    int top = picture->h;
     int right = -1;
     int bottom = -1;
-    for (int y = 0; y < frameHeight; ++y) {
-        for (int x = 0; x < frameWidth; ++x) {
-            if (getpixel(picture, x, y) != getpixel(background, x, y)) {
+    const bool sameDepth = bitmap_color_depth(picture) == bitmap_color_depth(other);
+    const auto rowBytes = static_cast<std::size_t>(picture->w) *
+                          static_cast<std::size_t>((bitmap_color_depth(picture) + 7) / 8);
+    for (int y = 0; y < picture->h; ++y) {
+        // Whole rows first: most rows of two frames of one sprite are alike.
+        if (sameDepth && std::memcmp(picture->line[y], other->line[y], rowBytes) == 0) {
+            continue;
+        }
+        for (int x = 0; x < picture->w; ++x) {
+            if (getpixel(picture, x, y) != getpixel(other, x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -56,10 +67,17 @@ SpriteRender::Area SpriteRender::boundsOf(BITMAP* picture) const {
     if (right < 0) {
         return {};
     }
-    const int x = std::max(0, left - margin);
-    const int y = std::max(0, top - margin);
-    return Area{x, y, std::min(frameWidth, right + 1 + margin) - x,
-                std::min(frameHeight, bottom + 1 + margin) - y};
+    return Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+SpriteRender::Area SpriteRender::grown(Area area, int width, int height) {
+    if (area.empty()) {
+        return {};
+    }
+    const int x = std::max(0, area.x - margin);
+    const int y = std::max(0, area.y - margin);
+    return Area{x, y, std::min(width, area.x + area.width + margin) - x,
+                std::min(height, area.y + area.height + margin) - y};
 }
 
 SpriteRender::Area SpriteRender::unite(Area a, Area b) {

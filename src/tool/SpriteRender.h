@@ -47,6 +47,12 @@ public:
     /// and kept inside the frame; empty when it does not differ.
     Area boundsOf(BITMAP* picture) const;
 
+    /// Where `picture` and `other` (at least as large) differ, pixel for pixel; empty when nowhere.
+    static Area difference(BITMAP* picture, BITMAP* other);
+
+    /// `area` grown by `margin` on every side and kept inside `width` x `height`.
+    static Area grown(Area area, int width, int height);
+
     /// The smallest area that holds both; an empty area adds nothing.
     static Area unite(Area a, Area b);
 
