@@ -44,7 +44,7 @@ TEST(Memcheck, ARunWithTogglesADragAndF12HasNoErrorAndLosesNothing) {
                                options);
     const test::DisplayedProgram shown(display, program, folder.root());
     const auto failureText = [&] {
-        return test::readFile(log) + test::readFile(folder.root() / "output.txt");
+        return test::readFile(log) + test::readFile(folder.root() / "output.txt") + display.state();
     };
     const auto showsSprite1At = [&](test::SamplePictures::Point corner) {
         return [&sample, corner](BITMAP* shot) { return sample.showsSprite1At(shot, corner); };

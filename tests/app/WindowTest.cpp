@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(loaded) << "sprite 1 never appeared at (100, 100); "
                             << (ended ? "the program ended with status " + std::to_string(*ended)
                                       : "it still runs")
-                            << "; output: " << output();
+                            << "; output: " << output() << "; " << display->state();
     }
 
     FixtureFolder folder;

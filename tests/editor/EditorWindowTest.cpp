@@ -139,7 +139,7 @@ protected:
             },
             20s);
         ASSERT_TRUE(shown) << "the canvas never showed the background; output: "
-                           << test::readFile(folder.root() / "editor-output.txt");
+                           << test::readFile(folder.root() / "editor-output.txt") << "; " << display->state();
     }
 
     // Takes screenshots until `wanted` holds for one or `timeout` passes.

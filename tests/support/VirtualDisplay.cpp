@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +20,13 @@ namespace {
 constexpr auto startTimeout = std::chrono::seconds(10);
 constexpr auto commandTimeout = std::chrono::seconds(10);
 
+// A name no other server of this process or of another uses at the same time.
+std::filesystem::path freshLogPath() {
+    static std::atomic<int> made{0};
+    return std::filesystem::temp_directory_path() /
+           ("partsprite-xvfb-" + std::to_string(getpid()) + "-" + std::to_string(made.fetch_add(1)) + ".log");
+}
+
 } // namespace
 
 VirtualDisplay::VirtualDisplay(const std::string& geometry) {
@@ -25,12 +34,17 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
     if (pipe(pipeEnds.data()) != 0) {
         throw std::runtime_error("cannot create a pipe for Xvfb");
     }
+    serverLog = freshLogPath();
     ChildProcess::Options options;
     options.descriptor3 = pipeEnds[1];
+    options.outputFile = serverLog;
     // -displayfd makes the server choose a free display number and write it once it is ready.
-    server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"},
-        options);
+    // -noreset keeps it from resetting whenever its last client leaves, which the probe below
+    // and every screenshot would otherwise cause just as the program under test connects.
+    server =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                                geometry, "-nolisten", "tcp", "-noreset"},
+                                       options);
     close(pipeEnds[1]);
 
     std::string number;
@@ -48,7 +62,7 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
     }
     close(pipeEnds[0]);
     if (number.find('\n') == std::string::npos) {
-        throw std::runtime_error("Xvfb did not report a display within 10 s");
+        throw std::runtime_error(failedStart("Xvfb did not report a display within 10 s"));
     }
     // Built without copying a string literal in: GCC 12 at -O3 takes that copy for an overlapping
     // one (a false -Wrestrict).
@@ -63,13 +77,41 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    throw std::runtime_error("Xvfb on " + displayName + " accepted no client within 10 s");
+    throw std::runtime_error(failedStart("Xvfb on " + displayName + " accepted no client within 10 s"));
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    // A moved-from object owns neither the server nor its log.
     if (server != nullptr) {
         server->stop(SIGTERM);
+        std::error_code ignored;
+        std::filesystem::remove(serverLog, ignored);
     }
+}
+
+std::string VirtualDisplay::failedStart(const std::string& cause) {
+    server.reset();
+    std::string said = readFile(serverLog);
+    std::error_code ignored;
+    std::filesystem::remove(serverLog, ignored);
+    return cause + (said.empty() ? std::string() : "; it printed: " + said);
+}
+
+std::string VirtualDisplay::state() const {
+    std::string line = "display " + displayName;
+    if (const std::optional<int> ended = server->waitFor(std::chrono::milliseconds(0))) {
+        line += ": the server ended with status " + std::to_string(*ended);
+    } else if (Display* probe = XOpenDisplay(displayName.c_str())) {
+        XCloseDisplay(probe);
+        line += ": the server runs and takes clients";
+    } else {
+        line += ": the server runs but takes no client";
+    }
+    std::string said = readFile(serverLog);
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) {
+        said.pop_back();
+    }
+    return line + (said.empty() ? "; it printed nothing" : "; it printed: " + said);
 }
 
 int VirtualDisplay::xdotool(const std::vector<std::string>& arguments) const {

@@ -35,8 +35,18 @@ public:
     /// Grabs the whole screen as a 24-bit bitmap (the caller owns it), or null when it fails.
     BITMAP* screenshot(const std::filesystem::path& scratchFolder) const;
 
+    /// One line for a failure message: whether the server still runs and takes a client now, and
+    /// what it has printed. A program that could not open this display is then told apart from a
+    /// display that went away under it.
+    std::string state() const;
+
 private:
+    /// Ends the server that did not come up and gives `cause` with what it printed.
+    std::string failedStart(const std::string& cause);
+
     std::string displayName;
+    // The server's own output, kept for state(); removed with the object.
+    std::filesystem::path serverLog;
     std::unique_ptr<ChildProcess> server;
 };
 
