@@ -2,15 +2,6 @@
 
 namespace partsprite {
 
-namespace {
-
-// White space as the reader skips it.
-bool isWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
-
 bool ObservedReader::readSigned(std::int32_t& destination, RecordField field) {
     const std::size_t before = file.offset();
     const bool wasFailed = file.failed();
@@ -52,7 +43,7 @@ void ObservedReader::report(TokenRead::Kind kind, RecordField field, std::size_t
     // Every read skips white space first; what it consumed after that is the token.
     const std::string& text = file.text();
     const std::size_t after = file.offset();
-    while (read.start < after && isWhiteSpace(text[read.start])) {
+    while (read.start < after && RecordReader::isWhiteSpace(text[read.start])) {
         ++read.start;
     }
     read.end = after;

@@ -29,13 +29,13 @@ RecordReader RecordReader::fromFile(const char* fileName) {
     if (file == nullptr) {
         return RecordReader(std::string(), true);
     }
-    std::string text;
+    // Straight into the text at the size the file reports, then in blocks whatever lies beyond it
+    // (a file that grew, or one whose size could not be had); what a read error leaves unread
+    // counts as the end of the file.
     std::error_code ignored;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, ignored);
-    if (!ignored) {
-        text.reserve(static_cast<std::size_t>(size));
-    }
-    // What a read error leaves unread counts as the end of the file.
+    const std::uintmax_t reported = std::filesystem::file_size(fileName, ignored);
+    std::string text(ignored ? 0 : static_cast<std::size_t>(reported), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
     char chunk[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {

@@ -37,6 +37,15 @@ public:
     bool readUnsigned(std::uint32_t& destination, RecordField) { return readUnsigned(destination); }
     bool readWord(std::string& destination, RecordField) { return readWord(destination); }
 
+    /// White space as every read skips it: the C locale's (blank, and \t \n \v \f \r), so the
+    /// files read the same whatever locale is set.
+    static constexpr bool isWhiteSpace(char c) {
+        // Every character of a token is tested, so the common case, anything above the blank, is
+        // decided by one comparison; \t to \r are 9 to 13.
+        const auto code = static_cast<unsigned char>(c);
+        return code <= ' ' && (code == ' ' || static_cast<unsigned char>(code - '\t') <= '\r' - '\t');
+    }
+
     /// The whole text being read, and the offset of the next character to read.
     const std::string& text() const { return content; }
     std::size_t offset() const { return position; }
@@ -44,10 +53,6 @@ public:
 private:
     RecordReader(std::string text, bool failed);
 
-    // White space as the C locale has it; the files are read the same whatever locale is set.
-    static constexpr bool isWhiteSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
     /// Skips white space; false, and failed from then on, when the reader was failed or is at the end.
     bool startToken();
     /// Reads a sign and digits; false, and failed, unless there is at least one digit and the
@@ -67,11 +72,13 @@ inline bool RecordReader::startToken() {
     if (failedState) {
         return false;
     }
-    const std::size_t size = content.size();
-    while (position < size && isWhiteSpace(content[position])) {
+    // The text ends in the string's terminating '\0', which is not white space, so the end needs
+    // no test of its own here; a '\0' inside the text stops the skip as any other token does.
+    const char* const text = content.c_str();
+    while (isWhiteSpace(text[position])) {
         ++position;
     }
-    if (position == size) {
+    if (position == content.size()) {
         failedState = true;
         return false;
     }
@@ -83,8 +90,7 @@ inline bool RecordReader::readNumber(std::uint64_t positiveLimit, std::uint64_t 
     if (!startToken()) {
         return false;
     }
-    const char* const begin = content.data();
-    const char* const end = begin + content.size();
+    const char* const begin = content.c_str();
     const char* next = begin + position;
     negative = *next == '-';
     if (negative || *next == '+') {
@@ -92,12 +98,13 @@ inline bool RecordReader::readNumber(std::uint64_t positiveLimit, std::uint64_t 
     }
     // Digits by hand rather than with std::from_chars: this loop is most of the loaders' time,
     // and inline it is several times faster. Like from_chars it takes every digit there is (any
-    // number of leading zeros included) and stops at the first other character; past the
-    // largest limit the value stops growing, so it cannot wrap, and the read fails below.
+    // number of leading zeros included) and stops at the first other character, at the latest
+    // at the terminating '\0'; past the largest limit the value stops growing, so it cannot
+    // wrap, and the read fails below.
     const char* const digits = next;
     const std::uint64_t limit = negative ? negativeLimit : positiveLimit;
     std::uint64_t value = 0;
-    while (next != end && static_cast<unsigned char>(*next - '0') < 10) {
+    while (static_cast<unsigned char>(*next - '0') < 10) {
         if (value <= limit) {
             value = value * 10 + static_cast<unsigned char>(*next - '0');
         }

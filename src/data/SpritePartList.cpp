@@ -13,11 +13,16 @@
 namespace partsprite {
 
 SpritePartList::~SpritePartList() {
+    // The arena frees the nodes' memory; each node's own members (a long name) are freed here.
     while (newest != nullptr) {
         SpritePartNode* const older = newest->older();
-        delete newest;
+        std::destroy_at(newest);
         newest = older;
     }
+}
+
+SpritePartNode* SpritePartList::newNode() {
+    return std::pmr::polymorphic_allocator<SpritePartNode>(&nodeMemory).new_object<SpritePartNode>();
 }
 
 namespace {
@@ -59,9 +64,9 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
     while (nodeCount < partTotal) {
         drawWhiteText(screen, "loading spriteParts", 100, 400);
         sleepFor(1000);
-        std::unique_ptr<SpritePartNode> node;
+        SpritePartNode* node = nullptr;
         try {
-            node = std::make_unique<SpritePartNode>();
+            node = newNode();
             SpritePart& part = node->getPart();
             file.readWord(name, nameField);
             part.setName(name);
@@ -84,15 +89,14 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
             part.setHeight(static_cast<std::uint16_t>(value));
             file.readSeparator();
         } catch (const std::bad_alloc&) {
-            // Only a damaged count asks for more nodes than memory holds; the parts read so far stay.
+            // Only a damaged count asks for more nodes than memory holds; the parts read so far
+            // stay. A node half read is never linked; the arena keeps its memory.
+            if (node != nullptr) {
+                std::destroy_at(node);
+            }
             return;
         }
-        node->setOlder(newest);
-        if (newest != nullptr) {
-            newest->setNewer(node.get());
-        }
-        newest = node.release();
-        ++nodeCount;
+        link(node);
     }
 }
 
@@ -142,13 +146,22 @@ std::int32_t SpritePartList::indexOf(std::int32_t id) const {
 }
 
 void SpritePartList::append(const SpritePart& part) {
-    auto node = std::make_unique<SpritePartNode>();
-    node->setPart(part);
+    SpritePartNode* const node = newNode();
+    try {
+        node->setPart(part);
+    } catch (...) {
+        std::destroy_at(node);
+        throw;
+    }
+    link(node);
+}
+
+void SpritePartList::link(SpritePartNode* node) {
     node->setOlder(newest);
     if (newest != nullptr) {
-        newest->setNewer(node.get());
+        newest->setNewer(node);
     }
-    newest = node.release();
+    newest = node;
     ++nodeCount;
 }
 

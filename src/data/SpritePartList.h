@@ -4,6 +4,7 @@
 #include "sprite/SpritePart.h"
 
 #include <cstdint>
+#include <memory_resource>
 
 namespace partsprite {
 
@@ -56,7 +57,14 @@ public:
 private:
     /// The one load behind both readers.
     template <class Reader> void loadFrom(Reader& file);
+    /// A default node from nodeMemory, not yet linked; throws std::bad_alloc.
+    SpritePartNode* newNode();
+    /// Makes `node` the newest.
+    void link(SpritePartNode* node);
 
+    // Nodes are only ever added, and all go together, so they come from one growing arena rather
+    // than an allocation each: a load of many parts spent a fifth of its time in the allocator.
+    std::pmr::monotonic_buffer_resource nodeMemory;
     SpritePartNode* newest = nullptr;
     std::int32_t nodeCount = 0;
 };

@@ -830,11 +830,7 @@ std::string EditorDocument::nameProblem(const std::string& name) {
     if (name.empty()) {
         return "a part needs a name: an empty one is saved as an empty line, which the loader skips";
     }
-    // White space as the loader's reader skips it.
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    if (std::any_of(name.begin(), name.end(), blank)) {
+    if (std::any_of(name.begin(), name.end(), RecordReader::isWhiteSpace)) {
         return "a name is one word: the loader ends it at the first blank and reads the rest as numbers";
     }
     if (looksLikeNumber(name)) {

@@ -1,16 +1,14 @@
 #include "tool/FindingText.h"
 
-namespace partsprite {
+#include "data/RecordReader.h"
 
-bool isRecordSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace partsprite {
 
 std::string quoted(const std::string& text, std::size_t start) {
     constexpr std::size_t longest = 24;
     std::string result = "'";
     std::size_t i = start;
-    for (; i < text.size() && !isRecordSpace(text[i]) && i - start < longest; ++i) {
+    for (; i < text.size() && !RecordReader::isWhiteSpace(text[i]) && i - start < longest; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             result += text[i];
@@ -21,7 +19,7 @@ std::string quoted(const std::string& text, std::size_t start) {
             result += digits[byte & 15];
         }
     }
-    if (i < text.size() && !isRecordSpace(text[i])) {
+    if (i < text.size() && !RecordReader::isWhiteSpace(text[i])) {
         result += "...";
     }
     return result + "'";

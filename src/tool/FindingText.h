@@ -7,9 +7,6 @@
 
 namespace partsprite {
 
-/// White space as the record reader skips it: the C locale's, whatever locale is set.
-bool isRecordSpace(char c);
-
 /// The token of `text` at `start` in single quotes, cut short after 24 bytes ("..."), with bytes
 /// that are not printable ASCII written as \xNN, so that a finding is always plain ASCII text.
 std::string quoted(const std::string& text, std::size_t start);

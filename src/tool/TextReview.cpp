@@ -1,5 +1,6 @@
 #include "tool/TextReview.h"
 
+#include "data/RecordReader.h"
 #include "sprite/Sprite.h"
 #include "tool/FindingText.h"
 
@@ -227,7 +228,8 @@ void TextReview::reviewSeparator(const TokenRead& read, const RecordField* befor
     std::string message =
         "missing ',' after the " + after + ": the separator read takes '" + std::string(1, taken) + "'";
     // A token of one character is taken whole; the next read then starts at the token after it.
-    const bool wholeToken = read.end >= text.size() || isRecordSpace(text[read.end]) || text[read.end] == ',';
+    const bool wholeToken =
+        read.end >= text.size() || RecordReader::isWhiteSpace(text[read.end]) || text[read.end] == ',';
     if (next == nullptr) {
         addReading(Severity::error, read.start, message);
         return;
@@ -369,7 +371,7 @@ void TextReview::reviewRecords(
         return;
     }
     std::size_t rest = reader.offset();
-    while (rest < text.size() && isRecordSpace(text[rest])) {
+    while (rest < text.size() && RecordReader::isWhiteSpace(text[rest])) {
         ++rest;
     }
     if (rest >= text.size()) {
