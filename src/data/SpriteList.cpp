@@ -14,11 +14,21 @@
 namespace partsprite {
 
 SpriteList::~SpriteList() {
+    // The arena frees the nodes' memory; what each sprite holds of its own is freed here.
     while (newest != nullptr) {
         SpriteNode* const older = newest->older();
-        delete newest;
+        std::destroy_at(newest);
         newest = older;
     }
+}
+
+void SpriteList::link(SpriteNode* node) {
+    node->setOlder(newest);
+    if (newest != nullptr) {
+        newest->setNewer(node);
+    }
+    newest = node;
+    ++nodeCount;
 }
 
 namespace {
@@ -66,9 +76,9 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
            nodeCount < std::numeric_limits<std::int32_t>::max()) {
         drawWhiteText(screen, "loading sprites", 300, 400);
         sleepFor(1000);
-        std::unique_ptr<SpriteNode> node;
+        SpriteNode* node = nullptr;
         try {
-            node = std::make_unique<SpriteNode>();
+            node = nodeMemory.make();
         } catch (const std::bad_alloc&) {
             // Only a damaged count asks for more nodes than memory holds; the sprites read so far stay.
             return;
@@ -115,12 +125,7 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
             }
         }
 
-        node->setOlder(newest);
-        if (newest != nullptr) {
-            newest->setNewer(node.get());
-        }
-        newest = node.release();
-        ++nodeCount;
+        link(node);
     }
 }
 
@@ -179,14 +184,14 @@ std::int32_t SpriteList::indexOf(std::int32_t id) const {
 }
 
 void SpriteList::append(const Sprite& sprite) {
-    auto node = std::make_unique<SpriteNode>();
-    node->getSprite() = sprite;
-    node->setOlder(newest);
-    if (newest != nullptr) {
-        newest->setNewer(node.get());
+    SpriteNode* const node = nodeMemory.make();
+    try {
+        node->getSprite() = sprite;
+    } catch (...) {
+        std::destroy_at(node);
+        throw;
     }
-    newest = node.release();
-    ++nodeCount;
+    link(node);
 }
 
 SpriteNode* SpriteList::findNode(std::int32_t id) {

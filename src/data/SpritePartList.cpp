@@ -21,10 +21,6 @@ SpritePartList::~SpritePartList() {
     }
 }
 
-SpritePartNode* SpritePartList::newNode() {
-    return std::pmr::polymorphic_allocator<SpritePartNode>(&nodeMemory).new_object<SpritePartNode>();
-}
-
 namespace {
 
 // The labels of the reads, for observers of the reader; the loader itself never looks at them.
@@ -66,7 +62,7 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
         sleepFor(1000);
         SpritePartNode* node = nullptr;
         try {
-            node = newNode();
+            node = nodeMemory.make();
             SpritePart& part = node->getPart();
             file.readWord(name, nameField);
             part.setName(name);
@@ -146,7 +142,7 @@ std::int32_t SpritePartList::indexOf(std::int32_t id) const {
 }
 
 void SpritePartList::append(const SpritePart& part) {
-    SpritePartNode* const node = newNode();
+    SpritePartNode* const node = nodeMemory.make();
     try {
         node->setPart(part);
     } catch (...) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "data/NodeArena.h"
 #include "data/SpritePartNode.h"
 #include "sprite/SpritePart.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 
 namespace partsprite {
 
@@ -39,6 +40,9 @@ public:
     /// Writes what `save` writes into `file`, which the caller commits or only reads.
     void write(RecordWriter& file) const;
 
+    /// The list takes memory for this many nodes at a time.
+    static constexpr std::size_t nodesPerBlock = NodeArena<SpritePartNode>::nodesPerBlock;
+
     std::int32_t count() const { return nodeCount; }
     bool isEmpty() const { return nodeCount == 0; }
     bool contains(std::int32_t id) const;
@@ -57,14 +61,11 @@ public:
 private:
     /// The one load behind both readers.
     template <class Reader> void loadFrom(Reader& file);
-    /// A default node from nodeMemory, not yet linked; throws std::bad_alloc.
-    SpritePartNode* newNode();
     /// Makes `node` the newest.
     void link(SpritePartNode* node);
 
-    // Nodes are only ever added, and all go together, so they come from one growing arena rather
-    // than an allocation each: a load of many parts spent a fifth of its time in the allocator.
-    std::pmr::monotonic_buffer_resource nodeMemory;
+    // Nodes are only ever added, and all go together.
+    NodeArena<SpritePartNode> nodeMemory;
     SpritePartNode* newest = nullptr;
     std::int32_t nodeCount = 0;
 };

@@ -921,15 +921,19 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
     const Memory& last = samples.back();
     const std::int64_t nodes = pauses - 10;
     const auto perNode = static_cast<std::int64_t>(c.nodeSize);
-    // One node's block: its size, the allocator's header and its rounding.
+    // One node's share of the memory: its size, and of the list's blocks of nodes the allocator's
+    // header and rounding. The lists take memory a block of nodes at a time, so between two
+    // samples it may lag behind the nodes made, or run ahead of them, by one block.
     const std::int64_t perNodeBound = perNode + 32;
+    const auto block = static_cast<std::int64_t>(SpritePartList::nodesPerBlock);
+    static_assert(SpritePartList::nodesPerBlock == SpriteList::nodesPerBlock);
     RecordProperty("pauses", static_cast<int>(pauses));
     RecordProperty("heapBytesPerPause", static_cast<int>((last.heap - first.heap) / nodes));
 #if !defined(PARTSPRITE_TEST_SANITIZED) && defined(__GLIBC__)
-    EXPECT_GE(last.heap - first.heap, nodes * perNode) << "the measure does not see the nodes";
-    EXPECT_LE(last.heap - first.heap, nodes * perNodeBound);
+    EXPECT_GE(last.heap - first.heap, (nodes - block) * perNode) << "the measure does not see the nodes";
+    EXPECT_LE(last.heap - first.heap, (nodes + block) * perNodeBound);
     // Pages of code and stack touched for the first time give the resident set some slack.
-    EXPECT_LE(last.resident - first.resident, nodes * perNodeBound + 256 * 1024);
+    EXPECT_LE(last.resident - first.resident, (nodes + block) * perNodeBound + 256 * 1024);
     // The list gave every node back; the allocator's per-thread cache still counts a few blocks of
     // each size as in use after they are freed.
     EXPECT_LE(after.heap, before.heap + 8 * perNodeBound + 4096);
