@@ -14,21 +14,11 @@
 namespace partsprite {
 
 SpriteList::~SpriteList() {
-    // The arena frees the nodes' memory; what each sprite holds of its own is freed here.
     while (newest != nullptr) {
         SpriteNode* const older = newest->older();
-        std::destroy_at(newest);
+        delete newest;
         newest = older;
     }
-}
-
-void SpriteList::link(SpriteNode* node) {
-    node->setOlder(newest);
-    if (newest != nullptr) {
-        newest->setNewer(node);
-    }
-    newest = node;
-    ++nodeCount;
 }
 
 namespace {
@@ -76,9 +66,9 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
            nodeCount < std::numeric_limits<std::int32_t>::max()) {
         drawWhiteText(screen, "loading sprites", 300, 400);
         sleepFor(1000);
-        SpriteNode* node = nullptr;
+        std::unique_ptr<SpriteNode> node;
         try {
-            node = nodeMemory.make();
+            node = std::make_unique<SpriteNode>();
         } catch (const std::bad_alloc&) {
             // Only a damaged count asks for more nodes than memory holds; the sprites read so far stay.
             return;
@@ -125,7 +115,12 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
             }
         }
 
-        link(node);
+        node->setOlder(newest);
+        if (newest != nullptr) {
+            newest->setNewer(node.get());
+        }
+        newest = node.release();
+        ++nodeCount;
     }
 }
 
@@ -184,14 +179,14 @@ std::int32_t SpriteList::indexOf(std::int32_t id) const {
 }
 
 void SpriteList::append(const Sprite& sprite) {
-    SpriteNode* const node = nodeMemory.make();
-    try {
-        node->getSprite() = sprite;
-    } catch (...) {
-        std::destroy_at(node);
-        throw;
+    auto node = std::make_unique<SpriteNode>();
+    node->getSprite() = sprite;
+    node->setOlder(newest);
+    if (newest != nullptr) {
+        newest->setNewer(node.get());
     }
-    link(node);
+    newest = node.release();
+    ++nodeCount;
 }
 
 SpriteNode* SpriteList::findNode(std::int32_t id) {

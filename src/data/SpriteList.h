@@ -1,10 +1,8 @@
 #pragma once
 
-#include "data/NodeArena.h"
 #include "data/SpriteNode.h"
 #include "sprite/Sprite.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace partsprite {
@@ -40,9 +38,6 @@ public:
     /// Writes what `save` writes into `file`, which the caller commits or only reads.
     void write(RecordWriter& file) const;
 
-    /// The list takes memory for this many nodes at a time.
-    static constexpr std::size_t nodesPerBlock = NodeArena<SpriteNode>::nodesPerBlock;
-
     std::int32_t count() const { return nodeCount; }
     bool isEmpty() const { return nodeCount == 0; }
     bool contains(std::int32_t id) const;
@@ -62,11 +57,7 @@ public:
 private:
     /// The one load behind both readers.
     template <class Reader> void loadFrom(Reader& file);
-    /// Makes `node` the newest.
-    void link(SpriteNode* node);
 
-    // Nodes are only ever added, and all go together.
-    NodeArena<SpriteNode> nodeMemory;
     SpriteNode* newest = nullptr;
     std::int32_t nodeCount = 0;
     Sprite missSprite;

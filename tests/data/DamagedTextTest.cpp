@@ -921,12 +921,13 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
     const Memory& last = samples.back();
     const std::int64_t nodes = pauses - 10;
     const auto perNode = static_cast<std::int64_t>(c.nodeSize);
-    // One node's share of the memory: its size, and of the list's blocks of nodes the allocator's
-    // header and rounding. The lists take memory a block of nodes at a time, so between two
-    // samples it may lag behind the nodes made, or run ahead of them, by one block.
+    // One node's share of the memory: its size, and of its allocation the allocator's header and
+    // rounding. The catalogue takes memory a block of nodes at a time, so between two samples it
+    // may lag behind the nodes made, or run ahead of them, by one block; the sprite list takes it
+    // node by node.
     const std::int64_t perNodeBound = perNode + 32;
-    const auto block = static_cast<std::int64_t>(SpritePartList::nodesPerBlock);
-    static_assert(SpritePartList::nodesPerBlock == SpriteList::nodesPerBlock);
+    const auto block =
+        c.kind == FileKind::catalogue ? static_cast<std::int64_t>(SpritePartList::nodesPerBlock) : 1;
     RecordProperty("pauses", static_cast<int>(pauses));
     RecordProperty("heapBytesPerPause", static_cast<int>((last.heap - first.heap) / nodes));
 #if !defined(PARTSPRITE_TEST_SANITIZED) && defined(__GLIBC__)
