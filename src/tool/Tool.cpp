@@ -1,20 +1,13 @@
 #include "tool/Tool.h"
 
-#include "app/Startup.h"
-#include "data/ObservedReader.h"
-#include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "tool/AnimatedGif.h"
-#include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
 #include "tool/FindingWriter.h"
-#include "tool/GameDataFile.h"
 #include "tool/LoadedFolder.h"
 #include "tool/PictureFile.h"
-#include "tool/ReadLog.h"
-#include "tool/ReadableFile.h"
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
@@ -23,8 +16,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <charconv>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,10 +24,6 @@ namespace partsprite {
 namespace {
 
 constexpr const char* programName = "partsprite-tool";
-
-struct DataDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
 
 struct BitmapDeleter {
     void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
@@ -78,39 +65,20 @@ int Tool::render(const ToolRequest& request) {
     const bool all = request.all;
     const std::int32_t spriteId = request.sprite.value_or(0);
     const std::string& outFile = request.out;
-    const DataFiles& files = request.files;
-    bool unreadable = false;
-    for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
-        const std::string reason = unreadableReason(*path);
-        if (!reason.empty()) {
-            err << programName << " render: cannot read " << *path << ": " << reason << '\n';
-            unreadable = true;
+    LoadedFolder folder(request.files);
+    if (!folder.isLoaded()) {
+        for (const std::string& error : folder.getErrors()) {
+            err << programName << " render: " << error << '\n';
         }
+        return folder.isReadError() ? 2 : 1;
     }
-    if (unreadable) {
-        return 2;
-    }
-    std::string dataError;
-    const std::unique_ptr<DATAFILE, DataDeleter> data(loadToolData(files.data, dataError));
-    if (data == nullptr) {
-        err << programName << " render: " << dataError << '\n';
-        return 2;
-    }
-    if (const std::string problem = backgroundProblem(data.get()); !problem.empty()) {
-        err << programName << " render: " << files.data << ": " << problem << '\n';
-        return 1;
-    }
-
-    SpritePartList catalogue;
-    ReadLog partsLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(catalogue, files.parts, partsLog);
-    SpriteList sprites;
-    ReadLog spritesLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(sprites, files.sprites, spritesLog);
+    const DataFiles& files = request.files;
+    SpritePartList& catalogue = folder.getCatalogue();
+    SpriteList& sprites = folder.getSprites();
     // Each sprite drawn is assembled as the program assembles it at start (assembly depends on the
     // sprite's own part ids and the catalogue alone), including sprites the program never assembles.
 
-    const SpriteRender spriteRender(data.get());
+    const SpriteRender spriteRender(folder.getData());
     std::unique_ptr<BITMAP, BitmapDeleter> picture;
     if (all) {
         std::vector<SpriteRender::Labelled> labelled;
