@@ -1,12 +1,11 @@
 // The data check of a large folder as a user runs it, against the program's own loads of the same
 // three files, and the check's peak memory against the size of the files.
 #include "app/Startup.h"
+#include "bench/GeneratedFolder.h"
 #include "bench/PairBench.h"
-#include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/Sleep.h"
-#include "support/FixtureFolder.h"
 #include "tool/DataFiles.h"
 #include "tool/Tool.h"
 
@@ -19,7 +18,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,39 +26,21 @@ namespace partsprite::bench {
 
 namespace {
 
-const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 constexpr int checkParts = 1000000;
 constexpr int checkSprites = 100000;
 
 void noPause(std::uint32_t) {}
 
-// A million parts and a hundred thousand sprites of ten parts beside the bundled datafile: a folder
-// without a finding, so that the check's time is its reading and reviewing alone.
-class CheckFolder {
-public:
-    CheckFolder() {
-        files = DataFiles::inFolder(folder.root().string());
-        folder.write("charparts.txt", catalogueText(checkParts));
-        folder.write("sprits.txt", spriteListText(checkSprites, Sprite::maxParts));
-        std::filesystem::copy_file(sampleData / "data.dat", files.data);
-        bytes = std::filesystem::file_size(files.parts) + std::filesystem::file_size(files.sprites) +
-                std::filesystem::file_size(files.data);
-    }
-
-    DataFiles files;
-    std::uintmax_t bytes = 0;
-    test::FixtureFolder folder;
-};
-
-CheckFolder& checkFolder() {
-    static CheckFolder shared;
+// A million parts and a hundred thousand sprites of ten parts.
+GeneratedFolder& checkFolder() {
+    static GeneratedFolder shared(checkParts, checkSprites);
     return shared;
 }
 
 int runCheck(std::ostream& out) {
     std::ostringstream errors;
     Tool tool(out, errors);
-    return tool.run({"check", checkFolder().folder.root().string()});
+    return tool.run({"check", checkFolder().path()});
 }
 
 double checkTimed(std::int64_t checks) {
@@ -78,7 +58,7 @@ double checkTimed(std::int64_t checks) {
 // The program's loads of the three files: the datafile as it starts, then both lists, which it
 // keeps; freeing them is left out.
 double loadsTimed(std::int64_t loads) {
-    const DataFiles& files = checkFolder().files;
+    const DataFiles& files = checkFolder().getFiles();
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
@@ -120,7 +100,7 @@ long residentKiB() {
 // process's resident memory at the fork. The system counts the forked copy of this process into
 // the peak as well, so the peak is the tool's only while it is above that last figure.
 std::string peakOfTheTool() {
-    const std::string folder = checkFolder().folder.root().string();
+    const std::string folder = checkFolder().path();
     const long residentAtFork = residentKiB();
     const pid_t child = fork();
     if (child == 0) {
@@ -136,7 +116,7 @@ std::string peakOfTheTool() {
     }
     std::ostringstream out;
     std::ostringstream check;
-    out << usage.ru_maxrss << ' ' << checkFolder().bytes << ' '
+    out << usage.ru_maxrss << ' ' << checkFolder().bytes() << ' '
         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ' << runCheck(check) << ' ' << residentAtFork;
     return out.str();
 }

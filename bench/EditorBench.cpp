@@ -2,19 +2,17 @@
 // files. The document loads both as the program does, notes where the sprite list's records begin
 // and runs the check of the folder against the datafile, which the editor has read at start-up as
 // the program reads it (a cost of the datafile alone, the same for any lists, and left out here).
+#include "bench/GeneratedFolder.h"
 #include "bench/PairBench.h"
-#include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
 #include "platform/Sleep.h"
-#include "support/FixtureFolder.h"
 #include "tool/DataFiles.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -22,36 +20,20 @@ namespace partsprite::bench {
 
 namespace {
 
-const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 constexpr int editorParts = 10000;
 constexpr int editorSprites = 10000;
 
 void noPause(std::uint32_t) {}
 
-// A folder as the editor finds it: the generated catalogue and sprite list beside the bundled
-// datafile, so that the check reads real pictures.
-class EditorFolder {
-public:
-    EditorFolder() {
-        files = DataFiles::inFolder(folder.root().string());
-        folder.write("charparts.txt", catalogueText(editorParts));
-        folder.write("sprits.txt", spriteListText(editorSprites, Sprite::maxParts));
-        std::filesystem::copy_file(sampleData / "data.dat", files.data);
-    }
-
-    DataFiles files;
-
-private:
-    test::FixtureFolder folder;
-};
-
-EditorFolder& editorFolder() {
-    static EditorFolder shared;
+// A folder as the editor finds it, with the bundled datafile, so that the check reads real
+// pictures.
+GeneratedFolder& editorFolder() {
+    static GeneratedFolder shared(editorParts, editorSprites);
     return shared;
 }
 
 void openDocument(benchmark::State& state) {
-    const DataFiles& files = editorFolder().files;
+    const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     set_color_depth(24);
     struct DataDeleter {
@@ -79,7 +61,7 @@ void openDocument(benchmark::State& state) {
 }
 
 void loadBothLists(benchmark::State& state) {
-    const DataFiles& files = editorFolder().files;
+    const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     {
@@ -112,7 +94,7 @@ struct DataDeleter {
 };
 
 double openTimed(std::int64_t openings) {
-    const DataFiles& files = editorFolder().files;
+    const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     set_color_depth(24);
     static const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
@@ -126,7 +108,7 @@ double openTimed(std::int64_t openings) {
 }
 
 double loadsTimed(std::int64_t loads) {
-    const DataFiles& files = editorFolder().files;
+    const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
