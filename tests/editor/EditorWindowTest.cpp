@@ -2,6 +2,7 @@
 // checked by pixels against the sample's own pictures and its saves against the files.
 #include "data/SpritePartList.h"
 #include "support/ChildProcess.h"
+#include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
@@ -132,8 +133,7 @@ protected:
         options.outputFile = folder.root() / "editor-output.txt";
         editorProcess = std::make_unique<ChildProcess>(
             std::vector<std::string>{editor.string(), folder.root().string()}, options);
-        const bool shown = waitFor(
-            *display,
+        const bool shown = shownEditor().waitForScreen(
             [&](BITMAP* shot) {
                 return sample.showsBackground(shot, {canvasX, canvasY});
             },
@@ -142,19 +142,8 @@ protected:
                            << test::readFile(folder.root() / "editor-output.txt") << "; " << display->state();
     }
 
-    // Takes screenshots until `wanted` holds for one or `timeout` passes.
-    bool waitFor(const VirtualDisplay& on, const std::function<bool(BITMAP*)>& wanted,
-                 std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            Bitmap shot(on.screenshot(folder.root()));
-            if (shot != nullptr && wanted(shot.get())) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
+    // The editor started last, on its display.
+    test::DisplayedProgram shownEditor() const { return {*display, *editorProcess, folder.root()}; }
 
     // Waits until sprits.txt no longer holds `before`; returns what it holds then.
     std::string waitForSave(const std::string& before) {
@@ -168,25 +157,26 @@ protected:
     }
 
     void key(const std::string& name) {
-        display->xdotool({"key", name});
+        EXPECT_TRUE(shownEditor().xdotool({"key", name}));
         std::this_thread::sleep_for(200ms);
     }
 
     // Presses the left button at `from` on the window, moves to `to` in steps and lets go; pauses
     // between the steps so that the dialog manager sees each of them.
     void drag(Point from, Point to) {
-        display->xdotool({"mousemove", std::to_string(from.x), std::to_string(from.y)});
+        EXPECT_TRUE(shownEditor().xdotool({"mousemove", std::to_string(from.x), std::to_string(from.y)}));
         std::this_thread::sleep_for(300ms);
-        display->xdotool({"mousedown", "1"});
+        EXPECT_TRUE(shownEditor().xdotool({"mousedown", "1"}));
         std::this_thread::sleep_for(200ms);
         constexpr int steps = 5;
         for (int i = 1; i <= steps; ++i) {
-            display->xdotool({"mousemove", std::to_string(from.x + (to.x - from.x) * i / steps),
-                              std::to_string(from.y + (to.y - from.y) * i / steps)});
+            EXPECT_TRUE(
+                shownEditor().xdotool({"mousemove", std::to_string(from.x + (to.x - from.x) * i / steps),
+                                       std::to_string(from.y + (to.y - from.y) * i / steps)}));
             std::this_thread::sleep_for(60ms);
         }
         std::this_thread::sleep_for(200ms);
-        display->xdotool({"mouseup", "1"});
+        EXPECT_TRUE(shownEditor().xdotool({"mouseup", "1"}));
         std::this_thread::sleep_for(300ms);
     }
 
@@ -198,7 +188,8 @@ protected:
         options.workingDirectory = folder.root();
         options.environment["DISPLAY"] = programDisplay.name();
         ChildProcess demo({program.string()}, options);
-        const bool shown = waitFor(programDisplay, wanted, 40s);
+        const bool shown =
+            test::DisplayedProgram(programDisplay, demo, folder.root()).waitForScreen(wanted, 40s);
         demo.stop(SIGTERM);
         return shown;
     }
