@@ -24,14 +24,22 @@ public:
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
 
+    /// Destroys a node made here without giving its memory back, which only the arena does.
+    struct Unmake {
+        void operator()(Node* node) const { std::destroy_at(node); }
+    };
+    /// A node made here and not yet owned elsewhere: it is destroyed with its holder unless
+    /// released, so that a load stopped by an exception part-way through a record leaks nothing.
+    using Held = std::unique_ptr<Node, Unmake>;
+
     /// A node made from `arguments` in the arena; throws std::bad_alloc when memory runs out, and
     /// whatever the node's constructor throws (the arena then keeps the slot).
-    template <class... Arguments> Node* make(Arguments&&... arguments) {
+    template <class... Arguments> Held make(Arguments&&... arguments) {
         if (used == nodesPerBlock) {
             blocks.push_back(std::make_unique_for_overwrite<Slot[]>(nodesPerBlock));
             used = 0;
         }
-        Node* const node = new (&blocks.back()[used]) Node(std::forward<Arguments>(arguments)...);
+        Held node(new (&blocks.back()[used]) Node(std::forward<Arguments>(arguments)...));
         ++used;
         return node;
     }

@@ -60,7 +60,7 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
     while (nodeCount < partTotal) {
         drawWhiteText(screen, "loading spriteParts", 100, 400);
         sleepFor(1000);
-        SpritePartNode* node = nullptr;
+        NodeArena<SpritePartNode>::Held node;
         try {
             node = nodeMemory.make();
             SpritePart& part = node->getPart();
@@ -87,12 +87,9 @@ template <class Reader> void SpritePartList::loadFrom(Reader& file) {
         } catch (const std::bad_alloc&) {
             // Only a damaged count asks for more nodes than memory holds; the parts read so far
             // stay. A node half read is never linked; the arena keeps its memory.
-            if (node != nullptr) {
-                std::destroy_at(node);
-            }
             return;
         }
-        link(node);
+        link(node.release());
     }
 }
 
@@ -142,14 +139,9 @@ std::int32_t SpritePartList::indexOf(std::int32_t id) const {
 }
 
 void SpritePartList::append(const SpritePart& part) {
-    SpritePartNode* const node = nodeMemory.make();
-    try {
-        node->setPart(part);
-    } catch (...) {
-        std::destroy_at(node);
-        throw;
-    }
-    link(node);
+    NodeArena<SpritePartNode>::Held node = nodeMemory.make();
+    node->setPart(part);
+    link(node.release());
 }
 
 void SpritePartList::link(SpritePartNode* node) {

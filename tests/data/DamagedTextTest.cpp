@@ -3,6 +3,9 @@
 // make it do more than the failure rules say: fields past the first failed read take the numbers
 // last read into their holding variables, and the count alone decides how many records are made.
 
+#include "data/ObservedReader.h"
+#include "data/ReadObserver.h"
+#include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpriteNode.h"
 #include "data/SpritePartList.h"
@@ -953,6 +956,73 @@ INSTANTIATE_TEST_SUITE_P(
                       EndlessCase{"SpriteListCountOfTheLargestUnsigned", FileKind::spriteList,
                                   "4294967295,\n1,0,32,32,1,1,0,0,\n", sizeof(SpriteNode)}),
     [](const ::testing::TestParamInfo<EndlessCase>& tested) { return tested.param.name; });
+
+// ---- A load that an observer ends inside a record ----
+
+// Ends the load at its read number `stopAt` (0 for the count).
+class StopAtRead : public ReadObserver {
+public:
+    explicit StopAtRead(int stopAt) : left(stopAt) {}
+    void tokenRead(const TokenRead&) override {
+        if (left-- == 0) {
+            throw LoadStopped{};
+        }
+    }
+
+private:
+    int left;
+};
+
+TEST(StoppedLoad, KeepsTheRecordsBeforeTheStopAndLeaksNothingOfTheRecordItStoppedIn) {
+    // Names too long to sit inside the string itself, so that a part left half made holds memory.
+    const std::string name(40, 'n');
+    const std::string text =
+        "3,\n" + name + "\n1,3,0,0,32,32,\n" + name + "\n2,3,0,0,32,32,\n" + name + "\n3,3,0,0,32,32,\n";
+    struct Case {
+        const char* where;
+        int stopAt; // reads: the count and its comma, then 13 for each part
+        std::int32_t kept;
+    };
+    const Case cases[] = {
+        {"at the count", 0, 0},
+        {"at the first name", 2, 0},
+        {"just after the second name", 16, 1},
+        {"at the second part's last comma", 27, 1},
+        {"at the third part's id", 29, 2},
+    };
+    const PauseBudget noPauses(1 << 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto loadOnce = [&] {
+            SpritePartList catalogue;
+            RecordReader reader = RecordReader::fromText(text);
+            StopAtRead observer(c.stopAt);
+            ObservedReader observed(reader, observer);
+            bool stopped = false;
+            try {
+                catalogue.load(observed);
+            } catch (const LoadStopped&) {
+                stopped = true;
+            }
+            EXPECT_TRUE(stopped);
+            return catalogue.count();
+        };
+        EXPECT_EQ(loadOnce(), c.kept);
+        // A leak of one name per load shows as some 40 kB over a thousand loads.
+        const Memory before = memoryNow();
+        for (int i = 0; i < 1000; ++i) {
+            loadOnce();
+        }
+        const Memory after = memoryNow();
+#if !defined(PARTSPRITE_TEST_SANITIZED) && defined(__GLIBC__)
+        EXPECT_LE(after.heap - before.heap, 4096);
+#else
+        // The sanitizer's leak check at exit sees what is lost.
+        (void)before;
+        (void)after;
+#endif
+    }
+}
 
 } // namespace
 } // namespace partsprite
