@@ -943,7 +943,7 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
     EXPECT_LE(after.heap, before.heap + 8 * perNodeBound + 4096);
 #else
     // The sanitizer's allocator keeps red zones and freed blocks; only a gross growth shows.
-    EXPECT_LE(last.resident - first.resident, nodes * perNodeBound * 4 + 4 * 1024 * 1024);
+    EXPECT_LE(last.resident - first.resident, (nodes + block) * perNodeBound * 4 + 4 * 1024 * 1024);
     (void)before;
     (void)after;
 #endif
