@@ -29,6 +29,13 @@ struct BitmapDeleter {
     void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
 };
 
+// Every way of rendering names each of a folder's load errors the same way.
+void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {
+    for (const std::string& error : folder.getErrors()) {
+        err << programName << " render: " << error << '\n';
+    }
+}
+
 } // namespace
 
 int Tool::run(const std::vector<std::string>& arguments) {
@@ -67,9 +74,7 @@ int Tool::render(const ToolRequest& request) {
     const std::string& outFile = request.out;
     LoadedFolder folder(request.files);
     if (!folder.isLoaded()) {
-        for (const std::string& error : folder.getErrors()) {
-            err << programName << " render: " << error << '\n';
-        }
+        writeLoadErrors(err, folder);
         return folder.isReadError() ? 2 : 1;
     }
     const DataFiles& files = request.files;
@@ -125,9 +130,7 @@ int Tool::render(const ToolRequest& request) {
 int Tool::animate(const ToolRequest& request) {
     LoadedFolder folder(request.files);
     if (!folder.isLoaded()) {
-        for (const std::string& error : folder.getErrors()) {
-            err << programName << " render: " << error << '\n';
-        }
+        writeLoadErrors(err, folder);
         return folder.isReadError() ? 2 : 1;
     }
     const std::int32_t spriteId = request.sprite.value_or(0);
@@ -184,11 +187,8 @@ int Tool::diff(const ToolRequest& request) {
     LoadedFolder before(DataFiles::inFolder(request.diff->first));
     LoadedFolder after(DataFiles::inFolder(request.diff->second));
     if (!before.isLoaded() || !after.isLoaded()) {
-        for (const LoadedFolder* folder : {&before, &after}) {
-            for (const std::string& error : folder->getErrors()) {
-                err << programName << " render: " << error << '\n';
-            }
-        }
+        writeLoadErrors(err, before);
+        writeLoadErrors(err, after);
         return 2;
     }
     const SpriteDiff::Result result = SpriteDiff::compare(before, after);

@@ -71,8 +71,7 @@ VirtualDisplay::VirtualDisplay(const std::string& geometry) {
     // The number comes once the server listens; a busy machine has been seen to refuse the first
     // clients a moment longer, so the display is served only once a client of ours gets in.
     while (std::chrono::steady_clock::now() < deadline) {
-        if (Display* probe = XOpenDisplay(displayName.c_str())) {
-            XCloseDisplay(probe);
+        if (takesClient()) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -89,29 +88,40 @@ VirtualDisplay::~VirtualDisplay() {
     }
 }
 
+bool VirtualDisplay::takesClient() const {
+    Display* probe = XOpenDisplay(displayName.c_str());
+    if (probe == nullptr) {
+        return false;
+    }
+    XCloseDisplay(probe);
+    return true;
+}
+
+std::string VirtualDisplay::serverSaid() const {
+    std::string said = readFile(serverLog);
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) {
+        said.pop_back();
+    }
+    return said.empty() ? "; it printed nothing" : "; it printed: " + said;
+}
+
 std::string VirtualDisplay::failedStart(const std::string& cause) {
     server.reset();
-    std::string said = readFile(serverLog);
+    std::string message = cause + serverSaid();
     std::error_code ignored;
     std::filesystem::remove(serverLog, ignored);
-    return cause + (said.empty() ? std::string() : "; it printed: " + said);
+    return message;
 }
 
 std::string VirtualDisplay::state() const {
     std::string line = "display " + displayName;
     if (const std::optional<int> ended = server->waitFor(std::chrono::milliseconds(0))) {
         line += ": the server ended with status " + std::to_string(*ended);
-    } else if (Display* probe = XOpenDisplay(displayName.c_str())) {
-        XCloseDisplay(probe);
-        line += ": the server runs and takes clients";
     } else {
-        line += ": the server runs but takes no client";
+        line +=
+            takesClient() ? ": the server runs and takes clients" : ": the server runs but takes no client";
     }
-    std::string said = readFile(serverLog);
-    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) {
-        said.pop_back();
-    }
-    return line + (said.empty() ? "; it printed nothing" : "; it printed: " + said);
+    return line + serverSaid();
 }
 
 int VirtualDisplay::xdotool(const std::vector<std::string>& arguments) const {

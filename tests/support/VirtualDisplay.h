@@ -43,6 +43,10 @@ public:
 private:
     /// Ends the server that did not come up and gives `cause` with what it printed.
     std::string failedStart(const std::string& cause);
+    /// Whether a client can connect to the display now.
+    bool takesClient() const;
+    /// What the server has printed, as the end of a failure message.
+    std::string serverSaid() const;
 
     std::string displayName;
     // The server's own output, kept for state(); removed with the object.
