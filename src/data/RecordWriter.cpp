@@ -16,7 +16,7 @@ void RecordWriter::writeNumber(long long value) {
     // to_chars writes the shortest decimal form: no "+", no blanks, no leading zeros, no grouping.
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
+    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 void RecordWriter::writeUnsigned16(std::uint16_t value) {
