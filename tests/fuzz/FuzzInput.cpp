@@ -1,6 +1,7 @@
 #include "fuzz/FuzzInput.h"
 
 #include "data/RecordReader.h"
+#include "data/SpritePartList.h"
 #include "platform/Sleep.h"
 
 #include <allegro.h>
@@ -15,7 +16,11 @@ namespace partsprite::fuzz {
 
 namespace {
 
-constexpr std::uint32_t recordLimit = 64;
+// One record past the first block of the arena, so that loads make and give back a second one.
+constexpr std::int32_t partLimit = static_cast<std::int32_t>(SpritePartList::nodesPerBlock) + 1;
+// Measured: at 64 sprites the sprite-list target ran half as many inputs a second as at 16, with
+// the same code reached.
+constexpr std::uint32_t spriteLimit = 16;
 
 void noPause(std::uint32_t) {}
 
@@ -46,16 +51,18 @@ bool isWord(const std::string& name) {
     return !name.empty() && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
-bool countTooLarge(const std::string& text, bool countIsSigned) {
+bool catalogueCountTooLarge(const std::string& text) {
     RecordReader reader = RecordReader::fromText(text);
-    if (countIsSigned) {
-        std::int32_t count = 0;
-        reader.readSigned(count);
-        return count > static_cast<std::int32_t>(recordLimit);
-    }
+    std::int32_t count = 0;
+    reader.readSigned(count);
+    return count > partLimit;
+}
+
+bool spriteCountTooLarge(const std::string& text) {
+    RecordReader reader = RecordReader::fromText(text);
     std::uint32_t count = 0;
     reader.readUnsigned(count);
-    return count > recordLimit;
+    return count > spriteLimit;
 }
 
 } // namespace partsprite::fuzz

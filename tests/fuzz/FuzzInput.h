@@ -28,9 +28,15 @@ private:
 /// Whether `name` is a word as the loader reads one: not empty and without white space.
 bool isWord(const std::string& name);
 
-/// Whether the count header of `text` asks for more records than a fuzz input needs: beyond a few
-/// dozen, a file only does more of the same (every record past the text repeats the values read
-/// last), and each of them costs the input time that new inputs are better spent on.
-bool countTooLarge(const std::string& text, bool countIsSigned);
+/// Whether the count header of `text`, read as the catalogue reads it, asks for more parts than a
+/// fuzz input needs: beyond a few dozen, a file only does more of the same (every record past the
+/// text repeats the values read last), and each of them costs the input time that new inputs are
+/// better spent on. The limit still lets a load go past the first block of the list's nodes.
+bool catalogueCountTooLarge(const std::string& text);
+
+/// As catalogueCountTooLarge, for the count header of a sprite list. Its nodes are made one by
+/// one, so a handful of records shows all that a load does; each record costs a node of nearly a
+/// kilobyte, written and loaded again, which a higher limit spends on repeats.
+bool spriteCountTooLarge(const std::string& text);
 
 } // namespace partsprite::fuzz

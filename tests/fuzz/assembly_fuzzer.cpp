@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = std::min(text.find('\0'), text.size());
     const std::string partsText = text.substr(0, split);
     const std::string spritesText = split < text.size() ? text.substr(split + 1) : std::string();
-    if (fuzz::countTooLarge(partsText, true) || fuzz::countTooLarge(spritesText, false)) {
+    if (fuzz::catalogueCountTooLarge(partsText) || fuzz::spriteCountTooLarge(spritesText)) {
         return -1;
     }
     const fuzz::ScratchFile partsFile("charparts.txt", data, partsText.size());

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t split = std::min(text.find('\0'), text.size());
     const std::string partsText = text.substr(0, split);
     const std::string spritesText = split < text.size() ? text.substr(split + 1) : std::string();
-    if (fuzz::countTooLarge(partsText, true) || fuzz::countTooLarge(spritesText, false)) {
+    if (fuzz::catalogueCountTooLarge(partsText) || fuzz::spriteCountTooLarge(spritesText)) {
         return -1;
     }
     const fuzz::ScratchFile partsFile("check-charparts.txt", bytes, partsText.size());

@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider input(bytes, size);
     const std::string partsText = input.ConsumeRandomLengthString(maxTextLength);
     const std::string spritesText = input.ConsumeRandomLengthString(maxTextLength);
-    if (fuzz::countTooLarge(partsText, true) || fuzz::countTooLarge(spritesText, false)) {
+    if (fuzz::catalogueCountTooLarge(partsText) || fuzz::spriteCountTooLarge(spritesText)) {
         return -1;
     }
     const fuzz::ScratchFile partsFile(

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace partsprite;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (fuzz::countTooLarge(text, true) || fuzz::countTooLarge(text, false)) {
+    if (fuzz::catalogueCountTooLarge(text) || fuzz::spriteCountTooLarge(text)) {
         return -1;
     }
     const fuzz::ScratchFile input("input.txt", data, size);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace partsprite;
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (fuzz::countTooLarge(text, false)) {
+    if (fuzz::spriteCountTooLarge(text)) {
         return -1;
     }
     SpriteList sprites;
