@@ -64,14 +64,15 @@ public:
         unload_datafile(data);
     }
 
-    /// The frame as the program composes it, its lookup line going to `screen`.
-    void projectFrame() {
+    /// The frame as the program composes it, its lookup line going to `screen`. Never inlined, here
+    /// and below, so that scripts/bench can count a frame's instructions as this call's own.
+    [[gnu::noinline]] void projectFrame() {
         blit(background, backBuffer, 0, 0, 0, 0, FrameLoop::width, FrameLoop::height);
         demo.drawStep(backBuffer, data);
     }
 
     /// The same frame from the library's calls alone, in the same order.
-    void directFrame() { calls->compose(background, backBuffer); }
+    [[gnu::noinline]] void directFrame() { calls->compose(background, backBuffer); }
 
     BITMAP* screenBitmap() const { return lookupScreen; }
     /// Whether the direct calls compose the program's frame; checked once, at construction.

@@ -1,16 +1,24 @@
 // Looking sprite 1 up in lists of growing length: with the line every lookup draws on the
-// screen, and the walk alone. Sprite 1 is the oldest node, so both walk the whole list.
+// screen, and the walk alone. Sprite 1 is the oldest node, so both walk the whole list. The pairs
+// set the lookup beside its own two parts made directly, the line drawn and the walk, and give the
+// walk alone as a figure: a ratio of the lookup to the walk alone weighs drawing text against a
+// few pointer loads, and moved by a fifth from one run to the next with where the process's
+// memory lay, while the lookup against its own parts holds.
 #include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
+#include "platform/ScreenText.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace partsprite::bench {
 
@@ -68,10 +76,33 @@ double walkTimed(int sprites, std::int64_t walks) {
     return timeRuns(walks, [&] { benchmark::DoNotOptimize(list.indexOf(1)); });
 }
 
+// The line formatted and drawn as findSprite draws it, then the walk.
+double lineAndWalkTimed(int sprites, std::int64_t finds) {
+    SpriteList& list = listOf(sprites);
+    const LookupScreen lookupScreen;
+    return timeRuns(finds, [&] {
+        char line[sizeof "looking for id  source:-2147483648"];
+        std::snprintf(line, sizeof line, "looking for id  source:%d", 1);
+        drawWhiteText(screen, line, 40, 300);
+        benchmark::DoNotOptimize(list.indexOf(1));
+    });
+}
+
+// The note: seconds of one walk alone, from a sample of about 50 ms.
+std::string walkSeconds(int sprites) {
+    const std::int64_t walks = std::max<std::int64_t>(1, static_cast<std::int64_t>(5e6 / sprites));
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6g", walkTimed(sprites, walks) / static_cast<double>(walks));
+    return seconds;
+}
+
 PairFigure lookupPair(int sprites) {
     return PairFigure{"lookup." + std::to_string(sprites),
                       [sprites](std::int64_t n) { return findTimed(sprites, n); },
-                      [sprites](std::int64_t n) { return walkTimed(sprites, n); }};
+                      [sprites](std::int64_t n) { return lineAndWalkTimed(sprites, n); },
+                      21,
+                      0.05,
+                      [sprites] { return walkSeconds(sprites); }};
 }
 
 const PairRegistration lookup10(lookupPair(10));

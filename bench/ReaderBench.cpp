@@ -1,8 +1,10 @@
 // The record reader through both loaders, against standard formatted reads of the same files and
-// against reading those files into memory. The pause is replaced and there is no screen, so the
-// loaders' status texts draw nothing: what is left is reading, parsing and building the lists.
+// against the same loads from the files' texts already in memory, beside reading the files alone. The pause
+// is replaced and there is no screen, so the loaders' status texts draw nothing: what is left is reading,
+// parsing and building the lists.
 #include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
+#include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/Sleep.h"
@@ -30,15 +32,16 @@ void noPause(std::uint32_t) {}
 struct RecordFile {
     std::string path;
     std::size_t numbers = 0;
+    std::string text;
 };
 
 class ReaderFiles {
 public:
     ReaderFiles() {
         const std::string spriteText = spriteListText(spriteRecords, 10);
-        sprites = {folder.write("sprits.txt", spriteText), numbersIn(spriteText)};
+        sprites = {folder.write("sprits.txt", spriteText), numbersIn(spriteText), spriteText};
         const std::string partText = catalogueText(partRecords);
-        parts = {folder.write("charparts.txt", partText), numbersIn(partText)};
+        parts = {folder.write("charparts.txt", partText), numbersIn(partText), partText};
     }
 
     RecordFile sprites;
@@ -167,25 +170,58 @@ template <typename List> double loadTimed(const RecordFile& file, std::int64_t l
     return seconds;
 }
 
+// The same load from the file's text, copied into the reader's string outside the timing: the load
+// from the file over it is one plus the read's share. Against reading the file alone, the share
+// weighed the kernel's copies against parsing and moved by a fifth and more between runs with where
+// the process's memory lay, while this pair of like work holds.
+template <typename List> double loadFromTextTimed(const RecordFile& file, std::int64_t loads) {
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < loads; ++i) {
+        auto list = std::make_unique<List>();
+        std::string text = file.text;
+        seconds += timeRuns(1, [&] {
+            RecordReader reader = RecordReader::fromText(std::move(text));
+            list->load(reader);
+        });
+        benchmark::DoNotOptimize(list->count());
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
 double streamTimed(void (*stream)(const RecordFile&), const RecordFile& file, std::int64_t reads) {
     return timeRuns(reads, [&] { stream(file); });
 }
 
-// The note is the number of numbers in the file, for the rate.
+// The seconds of one read of the file into memory, from about 50 ms of reads: the memory pairs'
+// note.
+std::string readSeconds(const RecordFile& file) {
+    constexpr std::int64_t reads = 20;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6g",
+                  timeRuns(reads, [&] { readFileIntoMemory(file); }) / static_cast<double>(reads));
+    return seconds;
+}
+
+// The stream pairs' note is the number of numbers in the file, for the rate.
 const PairRegistration spriteStreamPair(
     {"reader.sprites.stream", [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n); },
      [](std::int64_t n) { return streamTimed(streamSpriteFile, files().sprites, n); }, 21, 0.05,
      [] { return std::to_string(files().sprites.numbers); }});
 const PairRegistration spriteMemoryPair(
     {"reader.sprites.memory", [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n); },
-     [](std::int64_t n) { return streamTimed(readFileIntoMemory, files().sprites, n); }});
+     [](std::int64_t n) { return loadFromTextTimed<SpriteList>(files().sprites, n); }, 21, 0.05,
+     [] { return readSeconds(files().sprites); }});
 const PairRegistration partStreamPair(
     {"reader.parts.stream", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
      [](std::int64_t n) { return streamTimed(streamPartFile, files().parts, n); }, 21, 0.05,
      [] { return std::to_string(files().parts.numbers); }});
 const PairRegistration partMemoryPair(
     {"reader.parts.memory", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
-     [](std::int64_t n) { return streamTimed(readFileIntoMemory, files().parts, n); }});
+     [](std::int64_t n) { return loadFromTextTimed<SpritePartList>(files().parts, n); }, 21, 0.05,
+     [] { return readSeconds(files().parts); }});
 
 BENCHMARK(loadSprites)->Name("reader/sprites/loader")->Unit(benchmark::kMillisecond);
 BENCHMARK(streamSprites)->Name("reader/sprites/ifstream")->Unit(benchmark::kMillisecond);
