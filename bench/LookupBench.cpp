@@ -2,8 +2,8 @@
 // screen, and the walk alone. Sprite 1 is the oldest node, so both walk the whole list. The pairs
 // set the lookup beside its own two parts made directly, the line drawn and the walk, and give the
 // walk alone as a figure: a ratio of the lookup to the walk alone weighs drawing text against a
-// few pointer loads, and moved by a fifth from one run to the next with where the process's
-// memory lay, while the lookup against its own parts holds.
+// few pointer loads, whose speeds this machine does not keep in one ratio (it moved by a fifth from
+// one run to the next), while the lookup against its own parts, work of one kind, holds.
 #include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/SpriteList.h"

@@ -156,32 +156,27 @@ void readPartsIntoMemory(benchmark::State& state) {
     readIntoMemory(state, files().parts);
 }
 
-// The same, for the pairs. Each load is timed without freeing its list, as above.
-template <typename List> double loadTimed(const RecordFile& file, std::int64_t loads) {
-    screen = nullptr;
-    const SleepHandler previous = setSleepHandler(noPause);
-    double seconds = 0;
-    for (std::int64_t i = 0; i < loads; ++i) {
-        auto list = std::make_unique<List>();
-        seconds += timeRuns(1, [&] { list->load(file.path.c_str()); });
-        benchmark::DoNotOptimize(list->count());
-    }
-    setSleepHandler(previous);
-    return seconds;
-}
+// Where a pair's load takes its text from: the file, or the file's text already in memory.
+enum class LoadSource { file, text };
 
-// The same load from the file's text, copied into the reader's string outside the timing: the load
-// from the file over it is one plus the read's share. Against reading the file alone, the share
-// weighed the kernel's copies against parsing and moved by a fifth and more between runs with where
-// the process's memory lay, while this pair of like work holds.
-template <typename List> double loadFromTextTimed(const RecordFile& file, std::int64_t loads) {
+// The same, for the pairs. Each load is timed without freeing its list, as above. From memory, the
+// text is copied into the reader's string outside the timing, so that the load from the file over
+// it is one plus the read's share. Against reading the file alone, that share weighed the kernel's
+// copies against parsing, whose speeds this machine does not keep in one ratio from run to run (a
+// fifth and more apart), while the loads from the file and from memory, work of one kind, hold.
+template <typename List>
+double loadTimed(const RecordFile& file, std::int64_t loads, LoadSource source = LoadSource::file) {
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
     for (std::int64_t i = 0; i < loads; ++i) {
         auto list = std::make_unique<List>();
-        std::string text = file.text;
+        std::string text = source == LoadSource::text ? file.text : std::string();
         seconds += timeRuns(1, [&] {
+            if (source == LoadSource::file) {
+                list->load(file.path.c_str());
+                return;
+            }
             RecordReader reader = RecordReader::fromText(std::move(text));
             list->load(reader);
         });
@@ -212,7 +207,7 @@ const PairRegistration spriteStreamPair(
      [] { return std::to_string(files().sprites.numbers); }});
 const PairRegistration spriteMemoryPair(
     {"reader.sprites.memory", [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n); },
-     [](std::int64_t n) { return loadFromTextTimed<SpriteList>(files().sprites, n); }, 21, 0.05,
+     [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n, LoadSource::text); }, 21, 0.05,
      [] { return readSeconds(files().sprites); }});
 const PairRegistration partStreamPair(
     {"reader.parts.stream", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
@@ -220,7 +215,7 @@ const PairRegistration partStreamPair(
      [] { return std::to_string(files().parts.numbers); }});
 const PairRegistration partMemoryPair(
     {"reader.parts.memory", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
-     [](std::int64_t n) { return loadFromTextTimed<SpritePartList>(files().parts, n); }, 21, 0.05,
+     [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n, LoadSource::text); }, 21, 0.05,
      [] { return readSeconds(files().parts); }});
 
 BENCHMARK(loadSprites)->Name("reader/sprites/loader")->Unit(benchmark::kMillisecond);
