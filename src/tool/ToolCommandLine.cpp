@@ -30,7 +30,9 @@ Options:
   -h, --help        show this help and exit
 
 Run 'partsprite-tool COMMAND --help' for the arguments of a command.
-The file formats are described in docs/formats.md.
+The file formats are described in the manual pages charparts.txt(5) and
+sprits.txt(5), and in formats.md (in docs/ of the sources, in the documentation
+folder of an installed copy).
 )";
 
 const char* const checkHelp = R"(Usage: partsprite-tool check [FOLDER] [OPTION]...
