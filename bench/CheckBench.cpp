@@ -5,6 +5,7 @@
 #include "bench/PairBench.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "tool/DataFiles.h"
 #include "tool/Tool.h"
@@ -63,10 +64,7 @@ double loadsTimed(std::int64_t loads) {
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
     for (std::int64_t i = 0; i < loads; ++i) {
-        struct DataDeleter {
-            void operator()(DATAFILE* data) const { unload_datafile(data); }
-        };
-        std::unique_ptr<DATAFILE, DataDeleter> data;
+        std::unique_ptr<DATAFILE, DatafileDeleter> data;
         auto catalogue = std::make_unique<SpritePartList>();
         auto sprites = std::make_unique<SpriteList>();
         seconds += timeRuns(1, [&] {

@@ -7,6 +7,7 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
+#include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "tool/DataFiles.h"
 
@@ -36,10 +37,7 @@ void openDocument(benchmark::State& state) {
     const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     set_color_depth(24);
-    struct DataDeleter {
-        void operator()(DATAFILE* data) const { unload_datafile(data); }
-    };
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(files.data.c_str()));
     if (data == nullptr) {
         state.SkipWithError("cannot load the sample data.dat");
         return;
@@ -89,15 +87,11 @@ void loadBothLists(benchmark::State& state) {
 }
 
 // The same, for the pairs, each opening and load timed without freeing what it made.
-struct DataDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
-
 double openTimed(std::int64_t openings) {
     const DataFiles& files = editorFolder().getFiles();
     screen = nullptr;
     set_color_depth(24);
-    static const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    static const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(files.data.c_str()));
     double seconds = 0;
     for (std::int64_t i = 0; i < openings; ++i) {
         std::optional<EditorDocument> document;

@@ -20,6 +20,8 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
+#include "platform/BitmapDeleter.h"
+#include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
 #include "support/FixtureFolder.h"
@@ -107,9 +109,6 @@ void printSpread(const char* name, std::vector<double> values) {
 // Whether the bare calls compose the program's frame, pixel for pixel: the floor is only a floor
 // if it does the same work.
 bool callsComposeTheProgramsFrame(LoadedProgram& program, const DemoFrameCalls& calls) {
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
     const std::unique_ptr<BITMAP, BitmapDeleter> fromProgram(
         create_bitmap(FrameLoop::width, FrameLoop::height));
     const std::unique_ptr<BITMAP, BitmapDeleter> fromCalls(
@@ -324,10 +323,6 @@ public:
     }
 
 private:
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
-
     BITMAP* background;
     std::unique_ptr<BITMAP, BitmapDeleter> frame;
     std::vector<SlotCall> slots;
@@ -336,9 +331,6 @@ private:
 // Whether the bare calls give the picture the editor's canvas shows without its outlines, pixel
 // for pixel: the floor is only a floor of the canvas if it draws the same sprite.
 bool bareCallsMatchTheCanvas(const EditorDocument& document, DATAFILE* data, BareCanvas& bare) {
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
     using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
     const Bitmap fromCanvas(create_bitmap(CanvasView::width, CanvasView::height));
     const Bitmap fromCalls(create_bitmap(CanvasView::width, CanvasView::height));
@@ -394,10 +386,7 @@ int measureEditor(int rounds) {
         std::fprintf(stderr, "partsprite_window_bench: cannot open a 1024x768 window: %s\n", allegro_error);
         return 1;
     }
-    struct DataDeleter {
-        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
-    };
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(files.data.c_str()));
     if (data == nullptr) {
         std::fprintf(stderr, "partsprite_window_bench: cannot load %s\n", files.data.c_str());
         return 1;

@@ -32,3 +32,21 @@ function(partsprite_target_options target)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
     endif()
 endfunction()
+
+# partsprite_headers_alone(<target> <folder> <prefix> <libraries>...): an object library of one
+# generated source per header under <folder>, each including that header (as <prefix><path under
+# folder>) and nothing else, so that a header that leans on what its includers happened to include
+# before it stops the build. The libraries give the include paths the headers are written against.
+function(partsprite_headers_alone target folder prefix)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.h)
+    set(sources)
+    foreach(header ${headers})
+        string(MAKE_C_IDENTIFIER ${header} name)
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}/${name}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${prefix}${header}\"\n")
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(${target} OBJECT ${sources})
+    partsprite_target_options(${target})
+    target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "platform/BitmapDeleter.h"
 
 #include <allegro.h>
 
@@ -58,9 +59,6 @@ public:
     void zoomBy(int steps, int canvasX, int canvasY);
 
 private:
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
     using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
     void prepare(int depth);

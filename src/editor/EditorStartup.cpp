@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
+#include "platform/DatafileDeleter.h"
 #include "tool/DataFiles.h"
 
 #include <CLI/CLI.hpp>
@@ -83,10 +84,7 @@ int runEditor(const std::vector<std::string>& arguments) {
     }
     // Loaded again now that the depth is known, so the sheets match the screen; the probe above
     // has shown that the file is safe to read.
-    struct DataDeleter {
-        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
-    };
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile(files.data.c_str()));
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(files.data.c_str()));
     if (data == nullptr) {
         reportError("cannot read " + files.data + ": it changed while the editor opened it");
         return 1;

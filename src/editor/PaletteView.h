@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BitmapDeleter.h"
 #include "sprite/SpritePart.h"
 
 #include <allegro.h>
@@ -38,9 +39,6 @@ public:
     void reveal(std::size_t index, int w, int h);
 
 private:
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
     static int columnsFor(int w) { return w / cellWidth > 0 ? w / cellWidth : 1; }
 
     std::unique_ptr<BITMAP, BitmapDeleter> scratch;

@@ -1,5 +1,6 @@
 #include "tool/DataCheck.h"
 
+#include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "tool/CatalogueCheck.h"
 #include "tool/DatafileCheck.h"
@@ -56,10 +57,7 @@ bool DataCheck::run(FindingSink& sink) {
     if (!readErrors.empty()) {
         return false;
     }
-    struct DataDeleter {
-        void operator()(DATAFILE* data) const { unload_datafile(data); }
-    };
-    std::unique_ptr<DATAFILE, DataDeleter> owned;
+    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
     if (loaded == nullptr) {
         std::string dataError;
         owned.reset(loadToolData(files.data, dataError));

@@ -2,6 +2,7 @@
 
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "platform/DatafileDeleter.h"
 #include "tool/DataFiles.h"
 
 #include <allegro.h>
@@ -36,12 +37,8 @@ public:
     SpriteList& getSprites() { return sprites; }
 
 private:
-    struct DataDeleter {
-        void operator()(DATAFILE* loaded) const { unload_datafile(loaded); }
-    };
-
     DataFiles files;
-    std::unique_ptr<DATAFILE, DataDeleter> data;
+    std::unique_ptr<DATAFILE, DatafileDeleter> data;
     SpritePartList catalogue;
     SpriteList sprites;
     std::vector<std::string> errors;

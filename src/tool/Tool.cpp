@@ -2,6 +2,7 @@
 
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "platform/BitmapDeleter.h"
 #include "tool/AnimatedGif.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
@@ -24,10 +25,6 @@ namespace partsprite {
 namespace {
 
 constexpr const char* programName = "partsprite-tool";
-
-struct BitmapDeleter {
-    void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-};
 
 // Every way of rendering names each of a folder's load errors the same way.
 void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {

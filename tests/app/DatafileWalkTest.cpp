@@ -3,6 +3,7 @@
 #include "app/DatafileWalk.h"
 
 #include "app/Startup.h"
+#include "platform/BitmapDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(DatafileWalk, CutSample, testing::ValuesIn(cutRanges));
 // holding one more sheet, packed by the library's dat tool with `options`.
 std::string packedByDat(const test::FixtureFolder& folder, const std::string& name,
                         const std::vector<std::string>& options) {
-    std::unique_ptr<BITMAP, test::BitmapDeleter> background(test::makeBitmap(640, 480, makecol(30, 60, 120)));
-    std::unique_ptr<BITMAP, test::BitmapDeleter> sheet(test::makeBitmap(64, 32, makecol(200, 0, 0)));
+    std::unique_ptr<BITMAP, BitmapDeleter> background(test::makeBitmap(640, 480, makecol(30, 60, 120)));
+    std::unique_ptr<BITMAP, BitmapDeleter> sheet(test::makeBitmap(64, 32, makecol(200, 0, 0)));
     for (int x = 0; x < 64; x += 3) {
         putpixel(sheet.get(), x, x / 2, makecol(x * 4, 255, 0));
     }
@@ -226,7 +227,7 @@ TEST(DatafileWalk, DamagedStructureIsRefusedWithItsCause) {
 TEST(DatafileWalk, RunLengthSpritesAreAcceptedAtEveryDepthAndRefusedWhenTheyHoldTooLittle) {
     test::FixtureFolder folder;
     // Runs of the mask colour between runs of pixels, so that the file has both kinds of run.
-    std::unique_ptr<BITMAP, test::BitmapDeleter> sprite(test::makeBitmap(16, 8, makecol(255, 0, 255)));
+    std::unique_ptr<BITMAP, BitmapDeleter> sprite(test::makeBitmap(16, 8, makecol(255, 0, 255)));
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 8; ++y) {
             if ((x * y) % 5 != 1) {

@@ -1,5 +1,6 @@
 #include "app/FrameLoop.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/MemoryAllegro.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::makeBitmap;
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
@@ -15,7 +16,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::makeBitmap;
 
 struct BackgroundCase {

@@ -3,6 +3,7 @@
 #include "editor/EditorDocument.h"
 
 #include "data/SpritePartList.h"
+#include "platform/DatafileDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 
@@ -40,10 +41,6 @@ const std::string catalogue = "4,\n"
 // Sprite 1 uses parts 1, 2 and 1 again; sprite 2 uses 2 and 7.
 const std::string sprites = "2,\n1,0,32,32,3,1,0,0,2,8,-40,1,0,0,\n2,0,32,32,2,2,0,0,7,4,4,\n";
 
-struct DataDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
-
 class Catalogue : public ::testing::Test {
 protected:
     Catalogue() : data(load_datafile((sampleData / "data.dat").c_str())) {}
@@ -64,7 +61,7 @@ protected:
 
     FixtureFolder folder;
     test::PauseCounter pauses;
-    std::unique_ptr<DATAFILE, DataDeleter> data;
+    std::unique_ptr<DATAFILE, DatafileDeleter> data;
     std::optional<EditorDocument> document;
 };
 

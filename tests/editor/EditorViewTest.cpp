@@ -7,6 +7,8 @@
 #include "editor/CanvasView.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
+#include "platform/BitmapDeleter.h"
+#include "platform/DatafileDeleter.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
 #include "tool/SpriteRender.h"
@@ -20,14 +22,10 @@
 namespace partsprite {
 namespace {
 
-using Bitmap = std::unique_ptr<BITMAP, test::BitmapDeleter>;
+using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 using Point = EditorDocument::Point;
 
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
-
-struct DataDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
 
 class Views : public ::testing::Test {
 protected:
@@ -44,7 +42,7 @@ protected:
     }
 
     test::PauseCounter pauses;
-    std::unique_ptr<DATAFILE, DataDeleter> data;
+    std::unique_ptr<DATAFILE, DatafileDeleter> data;
     SpritePartList catalogue;
     SpriteList sprites;
     Sprite sprite;

@@ -1,6 +1,7 @@
 // The editor in a real window on an Xvfb server of its own, driven with xdotool, its screen
 // checked by pixels against the sample's own pictures and its saves against the files.
 #include "data/SpritePartList.h"
+#include "platform/BitmapDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
@@ -22,7 +23,6 @@ namespace partsprite {
 namespace {
 
 using namespace std::chrono_literals;
-using test::BitmapDeleter;
 using test::ChildProcess;
 using test::FixtureFolder;
 using test::VirtualDisplay;

@@ -1,5 +1,6 @@
 #include "platform/ScreenText.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/MemoryAllegro.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::makeBitmap;
 
 TEST(ScreenText, DrawsWhiteGlyphsOnABlackBoxAtTheCorner) {

@@ -1,5 +1,6 @@
 #include "scene/Entity.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/MemoryAllegro.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::makeBitmap;
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 

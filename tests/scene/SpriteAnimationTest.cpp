@@ -1,5 +1,6 @@
 #include "scene/SpriteAnimation.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
@@ -13,7 +14,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::PauseCounter;
 
 // Three sprites, told apart by id and by their first header value.

@@ -1,6 +1,7 @@
 #include "sprite/Sprite.h"
 
 #include "data/SpritePartList.h"
+#include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/ScreenWatch.h"
@@ -14,7 +15,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::makeBitmap;
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 

@@ -1,5 +1,6 @@
 #include "support/DisplayedProgram.h"
 
+#include "platform/BitmapDeleter.h"
 #include "support/MemoryAllegro.h"
 
 #include <memory>

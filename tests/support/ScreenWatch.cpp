@@ -1,5 +1,6 @@
 #include "support/ScreenWatch.h"
 
+#include "platform/BitmapDeleter.h"
 #include "platform/ScreenText.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BitmapDeleter.h"
 #include "platform/Sleep.h"
 #include "support/MemoryAllegro.h"
 

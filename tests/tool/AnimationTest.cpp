@@ -2,6 +2,7 @@
 // frame as the demo draws sprite 1 at its swaps, written as a GIF that decodes back to the same
 // pixels, with the program's delay and a loop that never ends.
 #include "app/Demo.h"
+#include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
@@ -110,7 +111,7 @@ protected:
 
     test::PauseCounter noPauses;
     LoadedFolder folder{DataFiles::inFolder(sampleData.string())};
-    std::unique_ptr<BITMAP, test::BitmapDeleter> plain{test::makeBitmap(640, 480, makecol24(20, 40, 80))};
+    std::unique_ptr<BITMAP, BitmapDeleter> plain{test::makeBitmap(640, 480, makecol24(20, 40, 80))};
     std::vector<DATAFILE> entries;
 };
 
@@ -230,7 +231,7 @@ TEST_F(Animation, TheToolWritesTheLoopWholeOrCroppedToAllItsFrames) {
             EXPECT_EQ(gif->SavedImages[i].ImageDesc.Width, c.width);
             EXPECT_EQ(gif->SavedImages[i].ImageDesc.Height, c.height);
             if (!c.reduced) {
-                const std::unique_ptr<BITMAP, test::BitmapDeleter> cropped(
+                const std::unique_ptr<BITMAP, BitmapDeleter> cropped(
                     SpriteRender::crop(loop[static_cast<std::size_t>(i)].get(), area));
                 EXPECT_EQ(firstDifference(gif.get(), i, cropped.get()), "") << "frame " << i;
             }
@@ -246,7 +247,7 @@ TEST(AnimatedGifColours, FramesOfAtMost256ColoursKeepThemAndMoreAreReducedAndCou
     const Case cases[] = {{1, true}, {2, true}, {255, true}, {256, true}, {257, false}, {4096, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.colours) + " colours");
-        std::unique_ptr<BITMAP, test::BitmapDeleter> picture(test::makeBitmap(64, 64, 0));
+        std::unique_ptr<BITMAP, BitmapDeleter> picture(test::makeBitmap(64, 64, 0));
         for (int i = 0; i < 64 * 64; ++i) {
             const int n = i % c.colours;
             putpixel(picture.get(), i % 64, i / 64, makecol24(n % 16 * 16, n / 16 % 16 * 16, n / 256 * 16));

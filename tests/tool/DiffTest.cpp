@@ -1,5 +1,6 @@
 // The comparison of two data folders' sprites on fixtures made from the sample: each kind of
 // change names exactly the sprites it touches, and the contact sheet marks changed pixels.
+#include "platform/DatafileDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PackedDatafile.h"
@@ -32,10 +33,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // The sample's datafile packed anew by the dat tool, with `change` applied to the pictures first.
 std::string repacked(const test::FixtureFolder& folder,
                      const std::function<void(std::vector<BITMAP*>&)>& change) {
-    struct DataDeleter {
-        void operator()(DATAFILE* data) const { unload_datafile(data); }
-    };
-    const std::unique_ptr<DATAFILE, DataDeleter> data(load_datafile((sampleData / "data.dat").c_str()));
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile((sampleData / "data.dat").c_str()));
     EXPECT_NE(data, nullptr);
     std::vector<BITMAP*> pictures;
     for (DATAFILE* entry = data.get(); entry->type != DAT_END; ++entry) {

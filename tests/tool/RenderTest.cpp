@@ -2,6 +2,8 @@
 // pixel, what Sprite::draw puts on a memory bitmap over the background, minus the status text.
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "platform/BitmapDeleter.h"
+#include "platform/DatafileDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
@@ -19,7 +21,6 @@
 namespace partsprite {
 namespace {
 
-using test::BitmapDeleter;
 using test::FixtureFolder;
 using test::runTool;
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
@@ -29,10 +30,6 @@ const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 // Legs, head and a hat from two sheets; sprite 2 chains all three, sprite 1 shows the legs.
 const char* const parts = "3,\nlegs\n1,3,0,0,32,32,\nhead\n3,3,2,0,32,32,\nhat\n6,1,0,0,32,16,\n";
 const char* const sprites = "2,\n1,0,32,32,1,1,0,0,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n";
-
-struct DataDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
 
 struct Rgb {
     int r;
@@ -86,7 +83,7 @@ protected:
     }
 
     FixtureFolder folder;
-    std::unique_ptr<DATAFILE, DataDeleter> data;
+    std::unique_ptr<DATAFILE, DatafileDeleter> data;
     SpritePartList catalogue;
     SpriteList list;
 };
