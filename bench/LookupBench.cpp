@@ -77,23 +77,44 @@ double walkTimed(int sprites, std::int64_t walks) {
 }
 
 // The line formatted and drawn as findSprite draws it, then the walk.
-double lineAndWalkTimed(int sprites, std::int64_t finds) {
-    SpriteList& list = listOf(sprites);
-    const LookupScreen lookupScreen;
-    return timeRuns(finds, [&] {
-        char line[sizeof "looking for id  source:-2147483648"];
-        std::snprintf(line, sizeof line, "looking for id  source:%d", 1);
-        drawWhiteText(screen, line, 40, 300);
-        benchmark::DoNotOptimize(list.indexOf(1));
-    });
+void lineAndWalk(const SpriteList& list) {
+    char line[sizeof "looking for id  source:-2147483648"];
+    std::snprintf(line, sizeof line, "looking for id  source:%d", 1);
+    drawWhiteText(screen, line, 40, 300);
+    benchmark::DoNotOptimize(list.indexOf(1));
 }
 
-// The note: seconds of one walk alone, from a sample of about 50 ms.
-std::string walkSeconds(int sprites) {
+double lineAndWalkTimed(int sprites, std::int64_t finds) {
+    const SpriteList& list = listOf(sprites);
+    const LookupScreen lookupScreen;
+    return timeRuns(finds, [&] { lineAndWalk(list); });
+}
+
+// Whether the floor draws what the lookup draws, pixel for pixel: it is only a floor if it does the
+// same work.
+bool floorDrawsTheLookupsLine(SpriteList& list) {
+    const LookupScreen fromLookup;
+    clear_to_color(fromLookup.bitmap, 0);
+    list.findSprite(1);
+    const LookupScreen fromFloor;
+    clear_to_color(fromFloor.bitmap, 0);
+    lineAndWalk(list);
+    for (int y = 0; y < fromLookup.bitmap->h; ++y) {
+        for (int x = 0; x < fromLookup.bitmap->w; ++x) {
+            if (getpixel(fromLookup.bitmap, x, y) != getpixel(fromFloor.bitmap, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The note: seconds of one walk alone, from a sample of about 50 ms, and NOT-SAME when the floor
+// does not draw the lookup's line.
+std::string lookupNote(int sprites) {
     const std::int64_t walks = std::max<std::int64_t>(1, static_cast<std::int64_t>(5e6 / sprites));
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.6g", walkTimed(sprites, walks) / static_cast<double>(walks));
-    return seconds;
+    const std::string walk = secondsEach(walkTimed(sprites, walks), walks);
+    return floorDrawsTheLookupsLine(listOf(sprites)) ? walk : walk + " NOT-SAME";
 }
 
 PairFigure lookupPair(int sprites) {
@@ -102,7 +123,7 @@ PairFigure lookupPair(int sprites) {
                       [sprites](std::int64_t n) { return lineAndWalkTimed(sprites, n); },
                       21,
                       0.05,
-                      [sprites] { return walkSeconds(sprites); }};
+                      [sprites] { return lookupNote(sprites); }};
 }
 
 const PairRegistration lookup10(lookupPair(10));

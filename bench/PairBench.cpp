@@ -32,6 +32,12 @@ PairRegistration::PairRegistration(PairFigure pair) {
     registered().push_back(std::move(pair));
 }
 
+std::string secondsEach(double seconds, std::int64_t runs) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", seconds / static_cast<double>(std::max<std::int64_t>(runs, 1)));
+    return text;
+}
+
 void runPairs(const std::string& prefix) {
     for (const PairFigure& pair : registered()) {
         if (pair.name.rfind(prefix, 0) != 0) {

@@ -44,6 +44,9 @@ struct PairRegistration {
 /// the pairs' figure over floor), pairs, and the note when there is one.
 void runPairs(const std::string& prefix);
 
+/// `seconds` over `runs` as a pair's note gives a time (seconds, six significant digits).
+std::string secondsEach(double seconds, std::int64_t runs);
+
 /// The seconds that `iterations` calls of `work` take, by the clock on the wall.
 template <class Work> double timeRuns(std::int64_t iterations, Work&& work) {
     const auto start = std::chrono::steady_clock::now();

@@ -194,10 +194,7 @@ double streamTimed(void (*stream)(const RecordFile&), const RecordFile& file, st
 // note.
 std::string readSeconds(const RecordFile& file) {
     constexpr std::int64_t reads = 20;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.6g",
-                  timeRuns(reads, [&] { readFileIntoMemory(file); }) / static_cast<double>(reads));
-    return seconds;
+    return secondsEach(timeRuns(reads, [&] { readFileIntoMemory(file); }), reads);
 }
 
 // The stream pairs' note is the number of numbers in the file, for the rate.

@@ -7,6 +7,7 @@
 #include <allegro.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,7 @@ ScratchFile::~ScratchFile() {
 }
 
 bool isWord(const std::string& name) {
-    return !name.empty() && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
+    return !name.empty() && std::none_of(name.begin(), name.end(), RecordReader::isWhiteSpace);
 }
 
 bool catalogueCountTooLarge(const std::string& text) {
