@@ -98,7 +98,7 @@ bool fill(const std::filesystem::path& folder) {
 } // namespace
 
 std::string makeDiskFull(const std::filesystem::path& folder, const std::function<void()>& writeOldFiles,
-                         bool leaveRoom) {
+                         bool leaveRoom, long limitBytes) {
     if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
         ::mount("partsprite-test", folder.c_str(), "tmpfs", 0, "size=64k") == 0) {
         writeOldFiles();
@@ -110,12 +110,13 @@ std::string makeDiskFull(const std::filesystem::path& folder, const std::functio
     writeOldFiles();
     if (!leaveRoom) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
+        const auto bytes = static_cast<rlim_t>(limitBytes);
+        const rlimit limit{bytes, bytes};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             throw std::runtime_error(std::string("cannot limit the file size: ") + std::strerror(errno));
         }
     }
-    return leaveRoom ? "no file size limit" : "a file size limit of 16 bytes";
+    return leaveRoom ? "no file size limit" : "a file size limit of " + std::to_string(limitBytes) + " bytes";
 }
 
 bool isMemoryDisk(const std::string& how) {
