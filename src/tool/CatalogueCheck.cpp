@@ -40,7 +40,8 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     {
         SpritePartList catalogue;
         RecordSurvey survey;
-        loadBounded(catalogue, file, survey);
+        RecordReader surveyed = readChecked(file);
+        loadBounded(catalogue, surveyed, survey);
         ids = idsOf(catalogue);
         // Only the records that hold something of the file are ever told to be given again.
         later.emplace(std::vector<std::int32_t>(
@@ -49,7 +50,7 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     }
 
     SpritePartList catalogue;
-    RecordReader reader = RecordReader::fromFile(file.c_str());
+    RecordReader reader = readChecked(file);
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);
