@@ -4,6 +4,8 @@
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "app/InstalledSample.h"
+#include "app/LeavablePause.h"
+#include "platform/Sleep.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -219,7 +221,19 @@ int runMain() {
     runStage = *started;
     const Stage* stage = &runStage;
     Demo demo;
-    demo.load();
+    {
+        // Only the loads can be left this way; in the frame loop F12 and the close button end the
+        // run after a whole frame, as they always did.
+        struct LeavableLoad {
+            SleepHandler previous = setSleepHandler(LeavablePause::pause);
+            ~LeavableLoad() { setSleepHandler(previous); }
+        } leavable;
+        try {
+            demo.load();
+        } catch (const LeavablePause::Left&) {
+            return 0;
+        }
+    }
     startTicks(stage->backBuffer);
     demo.resetPhase();
 

@@ -51,7 +51,8 @@ std::optional<Stage> startUp();
 void startTicks(BITMAP* backBuffer);
 
 /// The whole program: start-up, the frame loop until F12 or the close button, and the end.
-/// Returns the process's exit status: 0 after a normal run, 1 when start-up failed.
+/// Returns the process's exit status: 0 after a normal run and after one left while loading, 1 when
+/// start-up failed.
 int runMain();
 
 } // namespace partsprite
