@@ -436,6 +436,10 @@ std::string DatafileWalk::problem(const char* fileName) {
     if (failed) {
         return "reading it failed";
     }
+    return problemInStored(stored);
+}
+
+std::string DatafileWalk::problemInStored(std::span<const unsigned char> stored) {
     Bytes rest = stored;
     std::uint32_t signature = 0;
     if (!takeLong(rest, signature) || (signature != F_PACK_MAGIC && signature != F_NOPACK_MAGIC)) {
