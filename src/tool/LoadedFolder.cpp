@@ -3,12 +3,12 @@
 #include "app/Startup.h"
 #include "tool/BoundedLoad.h"
 #include "tool/GameDataFile.h"
-#include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
+#include "tool/RecordSurvey.h"
 
 namespace partsprite {
 
-LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
+LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> onlySprite) : files(toLoad) {
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
         const std::string reason = unreadableReason(*path);
         if (!reason.empty()) {
@@ -30,10 +30,25 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
         errors.push_back(files.data + ": " + problem);
         return;
     }
-    ReadLog partsLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(catalogue, files.parts, partsLog);
-    ReadLog spritesLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(sprites, files.sprites, spritesLog);
+    // The surveys bound a damaged count as the check does, and keep nothing of the reads.
+    if (onlySprite) {
+        SpriteList all;
+        RecordSurvey spritesSurvey;
+        loadBounded(all, files.sprites, spritesSurvey);
+        // The newest node with the id, as every lookup finds it.
+        for (const SpriteNode* node = all.getNewest(); node != nullptr; node = node->older()) {
+            if (node->getSprite().getId() == *onlySprite) {
+                sprites.append(node->getSprite());
+                break;
+            }
+        }
+    }
+    RecordSurvey partsSurvey;
+    loadBounded(catalogue, files.parts, partsSurvey);
+    if (!onlySprite) {
+        RecordSurvey spritesSurvey;
+        loadBounded(sprites, files.sprites, spritesSurvey);
+    }
 }
 
 } // namespace partsprite

@@ -148,6 +148,56 @@ TEST_F(RenderTest, CropCutsTheFrameToWhatTheSpriteDrewPlusAMargin) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Drawing one sprite keeps of the sprite list only the sprite a lookup finds: of two records with
+// its id the later one, and a damaged count is bounded as in a whole load.
+TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
+    struct Case {
+        const char* name;
+        const char* sprites;
+    };
+    const Case cases[] = {
+        {"a later record repeats the id",
+         "3,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,3,0,0,6,20,0,\n"},
+        {"an earlier record repeats the id", "2,\n2,0,32,32,1,6,0,0,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n"},
+        {"a count of a billion", "1000000000,\n2,0,32,32,2,3,0,0,1,0,40,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("sprits.txt", c.sprites);
+        const std::string out = "one.png";
+        const test::ToolRun run = runTool({"render", "--sprite", "2", "--out", out}, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+
+        // The program's frame from whole lists, found as every lookup finds it. Past the file
+        // every record repeats the values read last, so a billion give the sprite that two give.
+        const bool billion = std::string(c.sprites).rfind("1000000000,", 0) == 0;
+        const std::string whole = billion ? "2," + std::string(c.sprites + 11) : std::string(c.sprites);
+        SpriteList expectedList;
+        expectedList.load(folder.write("whole.txt", whole).c_str());
+        Bitmap expected(test::makeBitmap(640, 480, 0));
+        blit(background(), expected.get(), 0, 0, 0, 0, 640, 480);
+        {
+            test::PauseCounter noPauses;
+            Sprite& sprite = expectedList.findSprite(2);
+            sprite.assemble(catalogue);
+            sprite.draw(expected.get(), data.get());
+        }
+        const Bitmap picture = written(out);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->w, 640);
+        ASSERT_EQ(picture->h, 480);
+        int mismatches = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const Rgb want =
+                    inStatusText(x, y) ? colourAt(background(), x, y) : colourAt(expected.get(), x, y);
+                mismatches += colourAt(picture.get(), x, y) == want ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 // Where `part` stands in `whole`, if it does.
 std::optional<std::pair<int, int>> find(BITMAP* whole, BITMAP* part) {
     for (int y = 0; y + part->h <= whole->h; ++y) {
