@@ -24,7 +24,7 @@ namespace partsprite {
 namespace {
 
 struct Depth {
-    int bits;
+    int bits;               // as the file gives it: -32 is 32 bits with their alpha kept
     std::size_t countBytes; // the width of a run's count in the file
 };
 
@@ -32,7 +32,7 @@ void PrintTo(const Depth& depth, std::ostream* out) {
     *out << depth.bits << " bits";
 }
 
-const Depth depths[] = {{8, 1}, {15, 2}, {16, 2}, {24, 4}, {32, 4}};
+const Depth depths[] = {{8, 1}, {15, 2}, {16, 2}, {24, 4}, {32, 4}, {-32, 4}};
 
 constexpr int spriteWidth = 200;
 constexpr int spriteHeight = 5;
@@ -74,26 +74,36 @@ struct RunLengthObject {
 };
 
 // A sprite of long runs (an 8-bit count holds at most 127) between runs of the mask colour,
-// packed by the library's dat tool at `bits`, each object on its own and unpacked.
+// packed by the library's dat tool at `bits`, each object on its own and unpacked. At -32 bits
+// the picture is a 32-bit one with an alpha channel, which the tool keeps.
 std::string madeByDat(const test::FixtureFolder& folder, int bits) {
+    const bool alpha = bits == -32;
     std::unique_ptr<BITMAP, BitmapDeleter> sprite(
-        test::makeBitmap(spriteWidth, spriteHeight, makecol(255, 0, 255)));
+        create_bitmap_ex(alpha ? 32 : 24, spriteWidth, spriteHeight));
+    clear_to_color(sprite.get(), bitmap_mask_color(sprite.get()));
     for (int x = 0; x < spriteWidth; ++x) {
         for (int y = 0; y < spriteHeight; ++y) {
             if (x % 61 > 3 + y) {
-                putpixel(sprite.get(), x, y, makecol(x, 40 * y, 255 - x));
+                putpixel(sprite.get(), x, y,
+                         alpha ? makeacol32(x, 40 * y, 255 - x, 100 + y) : makecol24(x, 40 * y, 255 - x));
             }
         }
     }
-    EXPECT_EQ(save_bmp(folder.path("sprite.bmp").c_str(), sprite.get(), nullptr), 0);
+    const std::string picture = folder.path(alpha ? "sprite.tga" : "sprite.bmp");
+    EXPECT_EQ(save_bitmap(picture.c_str(), sprite.get(), nullptr), 0);
     const std::string file = folder.path("sprite" + std::to_string(bits) + ".dat");
     std::filesystem::remove(file);
     // Properties stripped, so that the file holds the sprite's object alone.
-    EXPECT_EQ(test::runCommand({"dat", "-bpp", std::to_string(bits), "-t", "RLE", "-c0", "-s2", "-a", file,
-                                folder.path("sprite.bmp")},
+    EXPECT_EQ(test::runCommand({"dat", "-bpp", std::to_string(alpha ? 32 : bits), "-t", "RLE", "-c0", "-s2",
+                                "-a", file, picture},
                                test::ChildProcess::Options{}, std::chrono::seconds(20)),
               0);
-    return test::readFile(file);
+    const std::string made = test::readFile(file);
+    const std::size_t depth = made.find("RLE ") + 12;
+    EXPECT_EQ(static_cast<std::int16_t>((static_cast<unsigned char>(made.at(depth)) << 8) |
+                                        static_cast<unsigned char>(made.at(depth + 1))),
+              bits);
+    return made;
 }
 
 class RunLengthSprite : public testing::TestWithParam<Depth> {
@@ -156,7 +166,9 @@ TEST_P(RunLengthSprite, RunsPastItsRowsOrItsStoredSizeAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, RunLengthSprite, testing::ValuesIn(depths),
                          [](const testing::TestParamInfo<Depth>& param) {
-                             return std::to_string(param.param.bits) + "Bits";
+                             return (param.param.bits < 0 ? "Alpha" + std::to_string(-param.param.bits)
+                                                          : std::to_string(param.param.bits)) +
+                                    "Bits";
                          });
 
 // At 24 and 32 bits the file keeps a pixel in three bytes of the four it takes in memory, so an
@@ -164,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDepth, RunLengthSprite, testing::ValuesIn(depths),
 // object that holds less than its stored size is refused as a bitmap that holds too little is).
 TEST(RunLengthWalk, AnObjectThatEndsInsideItsRunsIsRefused) {
     test::FixtureFolder folder;
-    for (const Depth& depth : {depths[3], depths[4]}) {
+    for (const Depth& depth : {depths[3], depths[4]}) { // not -32, which keeps four bytes a pixel
         SCOPED_TRACE(std::to_string(depth.bits) + " bits");
         std::string cut = madeByDat(folder, depth.bits);
         const RunLengthObject object(cut);
@@ -198,8 +210,8 @@ TEST(RunLengthWalk, SixteenBytesOfLongRunsAreRefusedAtEveryDepth) {
         putLong(sprite, 0, DAT_RLE_SPRITE);
         putLong(sprite, 4, 10 + 16);
         putLong(sprite, 8, 10 + 16);
-        sprite[12] = 0;
-        sprite[13] = static_cast<char>(depth.bits);
+        sprite[12] = static_cast<char>((depth.bits >> 8) & 0xFF);
+        sprite[13] = static_cast<char>(depth.bits & 0xFF);
         sprite[15] = 32;
         sprite[17] = 32;
         putLong(sprite, 18, 16);
