@@ -1,12 +1,53 @@
 #include "tool/LoadedFolder.h"
 
 #include "app/Startup.h"
+#include "data/RecordReader.h"
 #include "tool/BoundedLoad.h"
 #include "tool/GameDataFile.h"
 #include "tool/ReadableFile.h"
 #include "tool/RecordSurvey.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace partsprite {
+
+namespace {
+
+// The fewest numbers a record of each list holds, each taking at least a digit and a separator.
+constexpr std::size_t partNumbers = 6;
+constexpr std::size_t spriteNumbers = 5;
+// The parts the program's animation swaps.
+constexpr std::pair<std::int32_t, std::int32_t> swapPair{1, 5};
+
+// Loads `list` from `path` as the program does, but ends the load after the first record made from
+// held values alone: a damaged count can ask for billions of them, which only repeat the values
+// read last. The survey that ends it keeps nothing of the reads.
+template <class List> void loadSurveyed(List& list, RecordReader& reader) {
+    RecordSurvey survey;
+    loadBounded(list, reader, survey);
+}
+
+// As loadSurveyed, for lists in which only the newest record with an id counts, for which records
+// made from held values alone are all alike: a count that the text could make up (at most one
+// record in every 2 x `numbersPerRecord` characters) loads on the plain reader, which costs no
+// observer, and only a larger one is surveyed.
+template <class List> void loadForLookups(List& list, const std::string& path, std::size_t numbersPerRecord) {
+    RecordReader reader = RecordReader::fromFile(path.c_str());
+    // The count is the first token; one that white space pushes past this head is surveyed.
+    constexpr std::size_t head = 64;
+    RecordReader count = RecordReader::fromText(reader.text().substr(0, head));
+    std::uint32_t records = 0;
+    if (count.readUnsigned(records) && records <= reader.text().size() / (2 * numbersPerRecord) + 1) {
+        list.load(reader);
+        return;
+    }
+    loadSurveyed(list, reader);
+}
+
+} // namespace
 
 LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> onlySprite) : files(toLoad) {
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
@@ -30,11 +71,9 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> 
         errors.push_back(files.data + ": " + problem);
         return;
     }
-    // The surveys bound a damaged count as the check does, and keep nothing of the reads.
     if (onlySprite) {
         SpriteList all;
-        RecordSurvey spritesSurvey;
-        loadBounded(all, files.sprites, spritesSurvey);
+        loadForLookups(all, files.sprites, spriteNumbers);
         // The newest node with the id, as every lookup finds it.
         for (const SpriteNode* node = all.getNewest(); node != nullptr; node = node->older()) {
             if (node->getSprite().getId() == *onlySprite) {
@@ -43,11 +82,36 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> 
             }
         }
     }
-    RecordSurvey partsSurvey;
-    loadBounded(catalogue, files.parts, partsSurvey);
     if (!onlySprite) {
-        RecordSurvey spritesSurvey;
-        loadBounded(sprites, files.sprites, spritesSurvey);
+        RecordReader parts = RecordReader::fromFile(files.parts.c_str());
+        loadSurveyed(catalogue, parts);
+        RecordReader spriteList = RecordReader::fromFile(files.sprites.c_str());
+        loadSurveyed(sprites, spriteList);
+        return;
+    }
+    // Of the catalogue only the parts that a lookup for the sprite's part ids, or for the
+    // animation's pair, finds: a lookup then walks a handful of parts instead of a million. Ids
+    // differ from each other, so their order among themselves changes no lookup.
+    SpritePartList all;
+    loadForLookups(all, files.parts, partNumbers);
+    std::vector<std::int32_t> wanted{swapPair.first, swapPair.second};
+    if (const SpriteNode* shown = sprites.getNewest()) {
+        const Sprite& sprite = shown->getSprite();
+        wanted.insert(wanted.end(), sprite.getPartIds(), sprite.getPartIds() + Sprite::maxParts);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // One walk from the newest part, as lookups walk, taking each wanted id the first time.
+    std::vector<bool> taken(wanted.size());
+    std::size_t left = wanted.size();
+    for (const SpritePartNode* node = all.getNewest(); node != nullptr && left > 0; node = node->older()) {
+        const auto at = std::lower_bound(wanted.begin(), wanted.end(), node->getPart().getId());
+        if (at != wanted.end() && *at == node->getPart().getId() &&
+            !taken[static_cast<std::size_t>(at - wanted.begin())]) {
+            taken[static_cast<std::size_t>(at - wanted.begin())] = true;
+            --left;
+            catalogue.append(node->getPart());
+        }
     }
 }
 

@@ -148,22 +148,35 @@ TEST_F(RenderTest, CropCutsTheFrameToWhatTheSpriteDrewPlusAMargin) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// Drawing one sprite keeps of the sprite list only the sprite a lookup finds: of two records with
-// its id the later one, and a damaged count is bounded as in a whole load.
+// Drawing one sprite keeps of the sprite list only the sprite a lookup finds, and of the catalogue
+// only the parts its lookups find: of two records with one id the later one, and a damaged count
+// is bounded as in a whole load.
 TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
     struct Case {
         const char* name;
         const char* sprites;
+        const char* parts; // the fixture's catalogue when null
     };
     const Case cases[] = {
         {"a later record repeats the id",
-         "3,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,3,0,0,6,20,0,\n"},
-        {"an earlier record repeats the id", "2,\n2,0,32,32,1,6,0,0,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n"},
-        {"a count of a billion", "1000000000,\n2,0,32,32,2,3,0,0,1,0,40,\n"},
+         "3,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,3,0,0,6,20,0,\n", nullptr},
+        {"an earlier record repeats the id", "2,\n2,0,32,32,1,6,0,0,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n",
+         nullptr},
+        {"a count of a billion", "1000000000,\n2,0,32,32,2,3,0,0,1,0,40,\n", nullptr},
+        {"later parts repeat part ids, among parts the sprite does not use",
+         "1,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n",
+         "7,\nlegs\n1,3,0,0,32,32,\nhead\n3,3,2,0,32,32,\nhat\n6,1,0,0,32,16,\nbody\n2,3,1,0,32,32,\n"
+         "head2\n3,3,1,0,32,32,\nlegs2\n1,3,3,0,32,32,\nfeet\n9,3,4,0,32,32,\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write("sprits.txt", c.sprites);
+        folder.write("charparts.txt", c.parts != nullptr ? c.parts : parts);
+        SpritePartList expectedParts;
+        {
+            test::PauseCounter noPauses;
+            expectedParts.load(folder.path("charparts.txt").c_str());
+        }
         const std::string out = "one.png";
         const test::ToolRun run = runTool({"render", "--sprite", "2", "--out", out}, folder.root());
         ASSERT_EQ(run.status, 0) << run.output;
@@ -179,7 +192,7 @@ TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
         {
             test::PauseCounter noPauses;
             Sprite& sprite = expectedList.findSprite(2);
-            sprite.assemble(catalogue);
+            sprite.assemble(expectedParts);
             sprite.draw(expected.get(), data.get());
         }
         const Bitmap picture = written(out);
