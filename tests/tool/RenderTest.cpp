@@ -13,10 +13,17 @@
 #include <gtest/gtest.h>
 #include <loadpng.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace partsprite {
 namespace {
@@ -209,6 +216,60 @@ TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
         }
         EXPECT_EQ(mismatches, 0);
     }
+}
+
+// The peak resident memory, in KiB, of the built tool run with `arguments` in `folder`, measured
+// for that process alone; -1 when it did not end with status 0.
+long peakOfTheTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    std::vector<std::string> command{PARTSPRITE_TOOL};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        if (chdir(folder.c_str()) == 0) {
+            execv(argv[0], argv.data());
+        }
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// A contact sheet of many wide sprites holds the sheet and one frame at a time, not a picture of
+// every sprite beside the sheet, which would take about as much again.
+TEST_F(RenderTest, TheContactSheetHoldsLittleBesideItself) {
+    std::string many = "300,\n";
+    for (int id = 1; id <= 300; ++id) {
+        many += std::to_string(id) + ",0,32,32,10,1,0,0";
+        for (int slot = 1; slot < 10; ++slot) {
+            many += std::string(",") + (slot % 2 == 0 ? "1" : "3") + ",40,0";
+        }
+        many += ",\n";
+    }
+    folder.write("sprits.txt", "1,\n1,0,32,32,1,1,0,0,\n");
+    const long one = peakOfTheTool({"render", "--all", "--out", "one.bmp"}, folder.root());
+    folder.write("sprits.txt", many);
+    const long all = peakOfTheTool({"render", "--all", "--out", "all.bmp"}, folder.root());
+    ASSERT_GT(one, 0);
+    ASSERT_GT(all, 0);
+    const Bitmap sheet = written("all.bmp");
+    ASSERT_NE(sheet, nullptr);
+    const long sheetKiB = static_cast<long>(sheet->w) * sheet->h * 3 / 1024;
+    // Every sprite is about 440x80 pixels, so the pictures of all of them would be over half the sheet.
+    EXPECT_GT(sheetKiB, 24 * 1024);
+    EXPECT_LT(all - one, sheetKiB + sheetKiB / 4) << "sheet " << sheetKiB << " KiB";
 }
 
 // Where `part` stands in `whole`, if it does.
