@@ -250,6 +250,10 @@ long peakOfTheTool(const std::vector<std::string>& arguments, const std::filesys
 // A contact sheet of many wide sprites holds the sheet and one frame at a time, not a picture of
 // every sprite beside the sheet, which would take about as much again.
 TEST_F(RenderTest, TheContactSheetHoldsLittleBesideItself) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "the address sanitizer keeps freed frames aside, so the tool built with it holds them all";
+#endif
     std::string many = "300,\n";
     for (int id = 1; id <= 300; ++id) {
         many += std::to_string(id) + ",0,32,32,10,1,0,0";
