@@ -22,7 +22,8 @@ extern std::atomic<std::int32_t> tickCounter;
 /// process, so leak checkers tell them from real leaks.
 extern Stage runStage;
 
-/// Set when the window's close button is pressed; the frame loop ends on it as on F12.
+/// Set when the window's close button is pressed; the frame loop ends on it as on F12, and so does
+/// the loading pause (LeavablePause).
 extern std::atomic<bool> closeRequested;
 
 /// The timer callback, 60 times a second from the library's timer context: only counts.
