@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,9 @@ std::string peakOfTheTool(const std::vector<std::string>& arguments, int (*inPro
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    // What earlier figures of this process freed goes back to the system first: the forked copy
+    // that the system counts into the tool's peak is then only what this process still holds.
+    malloc_trim(0);
     const long residentAtFork = residentKiB();
     const pid_t child = fork();
     if (child == 0) {
