@@ -1,5 +1,6 @@
-// The data check of a large folder as a user runs it, against the program's own loads of the same
-// three files, and the check's peak memory against the size of the files.
+// The data check of a large folder and the drawing of its sprite 1, as a user runs them, against
+// the program's own loads of the same three files, and each one's peak memory against the size of
+// the files.
 #include "app/Startup.h"
 #include "bench/GeneratedFolder.h"
 #include "bench/PairBench.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace partsprite::bench {
 
@@ -44,16 +47,37 @@ int runCheck(std::ostream& out) {
     return tool.run({"check", checkFolder().path()});
 }
 
-double checkTimed(std::int64_t checks) {
+// Where the drawing of sprite 1 goes, inside the folder (its size was taken before). BMP, which
+// the library writes without the PNG add-on that only the tool registers.
+std::string renderedPicture() {
+    return checkFolder().path() + "/sprite1.bmp";
+}
+
+int runRender(std::ostream& out) {
+    std::ostringstream errors;
+    Tool tool(out, errors);
+    return tool.run({"render", checkFolder().path(), "--sprite", "1", "--out", renderedPicture()});
+}
+
+// `runs` runs of the tool's `command` (runCheck or runRender), in-process.
+double toolTimed(int (*command)(std::ostream&), std::int64_t runs) {
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
-    for (std::int64_t i = 0; i < checks; ++i) {
+    for (std::int64_t i = 0; i < runs; ++i) {
         std::ostringstream out;
-        seconds += timeRuns(1, [&] { benchmark::DoNotOptimize(runCheck(out)); });
+        seconds += timeRuns(1, [&] { benchmark::DoNotOptimize(command(out)); });
     }
     setSleepHandler(previous);
     return seconds;
+}
+
+double checkTimed(std::int64_t checks) {
+    return toolTimed(runCheck, checks);
+}
+
+double renderTimed(std::int64_t renders) {
+    return toolTimed(runRender, renders);
 }
 
 // The program's loads of the three files: the datafile as it starts, then both lists, which it
@@ -92,19 +116,27 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The built tool's check of the folder in a process of its own: its peak resident memory in KiB,
+// The built tool run with `arguments` in a process of its own: its peak resident memory in KiB,
 // as the system counts it for the process (the child it reads the datafile in first is counted
-// apart and is small), the files' size, its exit status, the in-process check's, and this
-// process's resident memory at the fork. The system counts the forked copy of this process into
-// the peak as well, so the peak is the tool's only while it is above that last figure.
-std::string peakOfTheTool() {
-    const std::string folder = checkFolder().path();
+// apart and is small), the files' size, its exit status, the status of the same command run
+// in-process by `inProcess`, and this process's resident memory at the fork. The system counts the forked
+// copy of this process into the peak as well, so the peak is the tool's only while it is above that last
+// figure.
+std::string peakOfTheTool(const std::vector<std::string>& arguments, int (*inProcess)(std::ostream&)) {
+    std::vector<char*> argv{const_cast<char*>(PARTSPRITE_TOOL)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    // What earlier figures of this process freed goes back to the system first: the forked copy
+    // that the system counts into the tool's peak is then only what this process still holds.
+    malloc_trim(0);
     const long residentAtFork = residentKiB();
     const pid_t child = fork();
     if (child == 0) {
         const int nowhere = open("/dev/null", O_WRONLY);
         dup2(nowhere, STDOUT_FILENO);
-        execl(PARTSPRITE_TOOL, PARTSPRITE_TOOL, "check", folder.c_str(), static_cast<char*>(nullptr));
+        execv(PARTSPRITE_TOOL, argv.data());
         _exit(127);
     }
     int status = 0;
@@ -115,12 +147,26 @@ std::string peakOfTheTool() {
     std::ostringstream out;
     std::ostringstream check;
     out << usage.ru_maxrss << ' ' << checkFolder().bytes() << ' '
-        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ' << runCheck(check) << ' ' << residentAtFork;
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ';
+    // In-process as the tool runs, which never pauses.
+    const SleepHandler previous = setSleepHandler(noPause);
+    out << inProcess(check) << ' ' << residentAtFork;
+    setSleepHandler(previous);
     return out.str();
 }
 
-// 15 pairs of seconds each: the table's slowest figure.
-const PairRegistration checkPair({"check.large", checkTimed, loadsTimed, 15, 0.0, peakOfTheTool});
+std::string peakOfTheCheck() {
+    return peakOfTheTool({"check", checkFolder().path()}, runCheck);
+}
+
+std::string peakOfTheRender() {
+    return peakOfTheTool({"render", checkFolder().path(), "--sprite", "1", "--out", renderedPicture()},
+                         runRender);
+}
+
+// 15 pairs of seconds each: the table's slowest figures.
+const PairRegistration checkPair({"check.large", checkTimed, loadsTimed, 15, 0.0, peakOfTheCheck});
+const PairRegistration renderPair({"render.large", renderTimed, loadsTimed, 15, 0.0, peakOfTheRender});
 
 } // namespace
 

@@ -296,8 +296,104 @@ private:
                    " at " + std::to_string(bits) + " bits per pixel but holds " + std::to_string(held) +
                    " of the " + bytes(needed) + " of its pixels";
         }
+        if (type == DAT_RLE_SPRITE) {
+            Bytes size = data.subspan(6);
+            std::uint32_t storedSize = 0;
+            takeLong(size, storedSize);
+            return runs(bits, width, height, storedSize, data.subspan(headerSize), named);
+        }
         return {};
     }
+
+    // The library's reader copies a run-length sprite's runs into a block of its stored size
+    // and then draws them, row by row, to convert them to the screen's depth; neither looks at
+    // where a run ends. So every run is followed here as they follow it: a count that goes past
+    // its row, or runs that go past the block or past the object, are refused.
+    static std::string runs(int bits, int width, int height, std::uint64_t storedSize, Bytes data,
+                            const std::string& named) {
+        const RunLayout layout = RunLayout::of(bits);
+        std::uint64_t inMemory = 0;
+        std::size_t at = 0;
+        const auto pastPixels = [&] {
+            return "damaged: " + named + " runs past its " + std::to_string(width) + "x" +
+                   std::to_string(height) + " pixels";
+        };
+        const auto pastData = [&](std::size_t more) -> std::string {
+            if (at + more > data.size()) {
+                return "damaged: " + named + " runs past the " + bytes(data.size()) + " it holds";
+            }
+            if (inMemory > storedSize) {
+                return "damaged: " + named + " runs past its stored size of " + bytes(storedSize);
+            }
+            return {};
+        };
+        for (int row = 0; row < height; ++row) {
+            std::int64_t x = 0;
+            for (;;) {
+                inMemory += layout.countBytes;
+                if (std::string problem = pastData(layout.countBytes); !problem.empty()) {
+                    return problem;
+                }
+                const std::int64_t count = layout.count(data.subspan(at));
+                at += layout.countBytes;
+                if (count == layout.endOfRow) {
+                    break;
+                }
+                x += count < 0 ? -count : count;
+                if (x > width) {
+                    return pastPixels();
+                }
+                if (count > 0) {
+                    const auto pixels = static_cast<std::uint64_t>(count);
+                    inMemory += pixels * layout.pixelBytesInMemory;
+                    if (std::string problem = pastData(static_cast<std::size_t>(pixels * layout.pixelBytes));
+                        !problem.empty()) {
+                        return problem;
+                    }
+                    at += static_cast<std::size_t>(pixels * layout.pixelBytes);
+                }
+            }
+        }
+        return {};
+    }
+
+    // How a depth stores its runs in the file: signed little-endian counts (negative ones skip
+    // masked pixels) with a row's end marked by the mask colour, which at 15 bits the file writes
+    // as 16 bits' mask.
+    struct RunLayout {
+        std::size_t countBytes = 1;
+        std::size_t pixelBytes = 1;
+        std::size_t pixelBytesInMemory = 1;
+        std::int64_t endOfRow = 0;
+
+        static RunLayout of(int bits) {
+            switch (bits) {
+            case 8:
+                return {1, 1, 1, 0};
+            case 15:
+            case 16:
+                return {2, 2, 2, static_cast<std::int16_t>(MASK_COLOR_16)};
+            case -32:
+                return {4, 4, 4, MASK_COLOR_32};
+            default:
+                return {4, 3, 4, MASK_COLOR_24};
+            }
+        }
+
+        std::int64_t count(Bytes from) const {
+            std::uint32_t value = 0;
+            for (std::size_t i = countBytes; i-- > 0;) {
+                value = (value << 8) | from[i];
+            }
+            if (countBytes == 1) {
+                return static_cast<std::int8_t>(value);
+            }
+            if (countBytes == 2) {
+                return static_cast<std::int16_t>(value);
+            }
+            return static_cast<std::int32_t>(value);
+        }
+    };
 };
 
 } // namespace
@@ -340,6 +436,10 @@ std::string DatafileWalk::problem(const char* fileName) {
     if (failed) {
         return "reading it failed";
     }
+    return problemInStored(stored);
+}
+
+std::string DatafileWalk::problemInStored(std::span<const unsigned char> stored) {
     Bytes rest = stored;
     std::uint32_t signature = 0;
     if (!takeLong(rest, signature) || (signature != F_PACK_MAGIC && signature != F_NOPACK_MAGIC)) {

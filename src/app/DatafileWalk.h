@@ -19,6 +19,9 @@ public:
     /// string when it is whole.
     static std::string problem(const char* fileName);
 
+    /// The same walk over a file's bytes as they are stored, from its packfile signature on.
+    static std::string problemInStored(std::span<const unsigned char> stored);
+
     /// The same walk over a datafile's contents after its packfile signature, already unpacked.
     static std::string problemInContents(std::span<const unsigned char> contents);
 };

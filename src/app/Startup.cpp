@@ -1,9 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/DatafileCopy.h"
 #include "app/DatafileWalk.h"
 #include "app/Demo.h"
 #include "app/FrameLoop.h"
 #include "app/InstalledSample.h"
+#include "app/LeavablePause.h"
+#include "platform/Sleep.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -39,9 +42,9 @@ void closeButtonPressed() {
 
 // The library's datafile reader trusts what it reads: most truncated or damaged files make it
 // crash or corrupt its heap, and a file cut short late loads with zeros for what is missing. So
-// the file is first walked and then read in a child process, which dies in the program's place.
+// the copy is first walked and then read in a child process, which dies in the program's place.
 // Returns why the file cannot be used, or an empty string when the child read it whole.
-std::string datafileDamage(const char* fileName) {
+std::string datafileDamage(const DatafileCopy& copy) {
     int report[2] = {-1, -1};
     if (pipe(report) != 0) {
         return {}; // no probe to be had; the load itself will tell
@@ -62,14 +65,14 @@ std::string datafileDamage(const char* fileName) {
         // Whatever the library or a checker prints as the reader fails is not the program's.
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
-        const std::string problem = DatafileWalk::problem(fileName);
+        const std::string problem = DatafileWalk::problemInStored(copy.bytes());
         if (!problem.empty()) {
             // Short enough to reach the pipe whole, and the parent reads it only once we have ended.
             const ssize_t written =
                 write(report[1], problem.data(), std::min<std::size_t>(problem.size(), 512));
             _exit(written > 0 ? 2 : 1);
         }
-        DATAFILE* data = load_datafile(fileName);
+        DATAFILE* data = load_datafile(copy.readerName().c_str());
         if (data == nullptr) {
             _exit(1);
         }
@@ -155,28 +158,39 @@ std::string backgroundProblem(const DATAFILE* data) {
 }
 
 DATAFILE* loadGameData(const char* fileName, std::string& error) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(fileName, ignored)) {
-        error = std::string("cannot open ") + fileName + ": no such file in " +
-                std::filesystem::current_path(ignored).string();
-        // The files are read from the working directory only; an installed sample is a folder
-        // to start from.
-        error += installedSampleHint();
+    const DatafileCopy copy(fileName);
+    return loadGameData(copy, error);
+}
+
+DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error) {
+    const std::string& fileName = copy.getFileName();
+    if (!copy.isRead()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(fileName, ignored)) {
+            error = "cannot open " + fileName + ": no such file in " +
+                    std::filesystem::current_path(ignored).string();
+            // The files are read from the working directory only; an installed sample is a folder
+            // to start from.
+            error += installedSampleHint();
+        } else {
+            error = "cannot read " + fileName + ": " + copy.getError();
+        }
         return nullptr;
     }
-    if (const std::string damage = datafileDamage(fileName); !damage.empty()) {
-        error = std::string("cannot read ") + fileName + ": " + damage;
+    if (const std::string damage = datafileDamage(copy); !damage.empty()) {
+        error = "cannot read " + fileName + ": " + damage;
         return nullptr;
     }
-    DATAFILE* data = load_datafile(fileName);
+    // The same bytes the walk and the child read, whatever became of the file since.
+    DATAFILE* data = load_datafile(copy.readerName().c_str());
     if (data == nullptr) {
-        error = std::string("cannot read ") + fileName + ": not an Allegro datafile, or damaged";
+        error = "cannot read " + fileName + ": not an Allegro datafile, or damaged";
         return nullptr;
     }
     const std::string problem = backgroundProblem(data);
     if (!problem.empty()) {
         unload_datafile(data);
-        error = std::string(fileName) + ": " + problem;
+        error = fileName + ": " + problem;
         return nullptr;
     }
     return data;
@@ -219,7 +233,19 @@ int runMain() {
     runStage = *started;
     const Stage* stage = &runStage;
     Demo demo;
-    demo.load();
+    {
+        // Only the loads can be left this way; in the frame loop F12 and the close button end the
+        // run after a whole frame, as they always did.
+        struct LeavableLoad {
+            SleepHandler previous = setSleepHandler(LeavablePause::pause);
+            ~LeavableLoad() { setSleepHandler(previous); }
+        } leavable;
+        try {
+            demo.load();
+        } catch (const LeavablePause::Left&) {
+            return 0;
+        }
+    }
     startTicks(stage->backBuffer);
     demo.resetPhase();
 

@@ -11,6 +11,8 @@
 
 namespace partsprite {
 
+class DatafileCopy;
+
 /// Timer ticks counted and not yet processed: raised by the timer callback, lowered by the frame
 /// loop. The only variable the timer context and the main thread share.
 extern std::atomic<std::int32_t> tickCounter;
@@ -20,7 +22,8 @@ extern std::atomic<std::int32_t> tickCounter;
 /// process, so leak checkers tell them from real leaks.
 extern Stage runStage;
 
-/// Set when the window's close button is pressed; the frame loop ends on it as on F12.
+/// Set when the window's close button is pressed; the frame loop ends on it as on F12, and so does
+/// the loading pause (LeavablePause).
 extern std::atomic<bool> closeRequested;
 
 /// The timer callback, 60 times a second from the library's timer context: only counts.
@@ -37,9 +40,14 @@ void present(BITMAP* source);
 /// 640x480), or an empty string when it can. `data` is null or an array ending in DAT_END.
 std::string backgroundProblem(const DATAFILE* data);
 
-/// Loads the datafile `fileName` and checks its background. Returns it (the caller keeps it for
-/// the whole run), or null with `error` set to a one-line reason that names the file.
+/// Loads the datafile `fileName` and checks its background, reading the file only once (into a
+/// DatafileCopy). Returns it (the caller keeps it for the whole run), or null with `error` set to
+/// a one-line reason that names the file.
 DATAFILE* loadGameData(const char* fileName, std::string& error);
+
+/// As above, from `copy`: its bytes are walked, tried in a child and loaded, and nothing is read
+/// from its file again. Load the same copy again for another depth.
+DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error);
 
 /// Start-up up to the demo: `init`, the datafile "data.dat" of the working directory, the back
 /// buffer, and the background copied into it and presented. Returns nothing, after writing one
@@ -51,7 +59,8 @@ std::optional<Stage> startUp();
 void startTicks(BITMAP* backBuffer);
 
 /// The whole program: start-up, the frame loop until F12 or the close button, and the end.
-/// Returns the process's exit status: 0 after a normal run, 1 when start-up failed.
+/// Returns the process's exit status: 0 after a normal run and after one left while loading, 1 when
+/// start-up failed.
 int runMain();
 
 } // namespace partsprite

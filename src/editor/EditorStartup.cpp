@@ -1,5 +1,6 @@
 #include "editor/EditorStartup.h"
 
+#include "app/DatafileCopy.h"
 #include "app/Startup.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
@@ -54,10 +55,11 @@ int runEditor(const std::vector<std::string>& arguments) {
         return 1;
     }
     // The datafile is refused as the program refuses it, before any window opens and before
-    // anything could be written.
+    // anything could be written. Read once: both loads below take the same bytes.
+    const DatafileCopy dataCopy(files.data);
     {
         std::string error;
-        DATAFILE* probe = loadGameData(files.data.c_str(), error);
+        DATAFILE* probe = loadGameData(dataCopy, error);
         if (probe == nullptr) {
             reportError(error);
             return 1;
@@ -83,10 +85,10 @@ int runEditor(const std::vector<std::string>& arguments) {
         return 1;
     }
     // Loaded again now that the depth is known, so the sheets match the screen; the probe above
-    // has shown that the file is safe to read.
-    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(files.data.c_str()));
+    // has shown that these bytes are safe to read.
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(dataCopy.readerName().c_str()));
     if (data == nullptr) {
-        reportError("cannot read " + files.data + ": it changed while the editor opened it");
+        reportError("cannot read " + files.data + ": out of memory");
         return 1;
     }
     enable_hardware_cursor();

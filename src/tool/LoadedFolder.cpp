@@ -1,16 +1,54 @@
 #include "tool/LoadedFolder.h"
 
 #include "app/Startup.h"
+#include "data/RecordReader.h"
 #include "tool/BoundedLoad.h"
 #include "tool/GameDataFile.h"
-#include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
+#include "tool/RecordSurvey.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace partsprite {
 
-LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
+namespace {
+
+// The fewest numbers a record of each list holds, each taking at least a digit and a separator.
+constexpr std::size_t partNumbers = 6;
+constexpr std::size_t spriteNumbers = 5;
+// The parts the program's animation swaps.
+constexpr std::pair<std::int32_t, std::int32_t> swapPair{1, 5};
+
+// Loads `list` from `path` as the program does, but ends the load after the first record made from
+// held values alone: a damaged count can ask for billions of them, which only repeat the values
+// read last. The survey that ends it keeps nothing of the reads.
+template <class List> void loadSurveyed(List& list, RecordReader& reader) {
+    RecordSurvey survey;
+    loadBounded(list, reader, survey);
+}
+
+// As loadSurveyed, for lists in which only the newest record with an id counts, for which records
+// made from held values alone are all alike: a count that the text could make up (at most one
+// record in every 2 x `numbersPerRecord` characters) loads on the plain reader, which costs no
+// observer, and only a larger one is surveyed.
+template <class List> void loadForLookups(List& list, RecordReader& reader, std::size_t numbersPerRecord) {
+    // The count is the first token; one that white space pushes past this head is surveyed.
+    constexpr std::size_t head = 64;
+    RecordReader count = RecordReader::fromText(reader.text().substr(0, head));
+    std::uint32_t records = 0;
+    if (count.readUnsigned(records) && records <= reader.text().size() / (2 * numbersPerRecord) + 1) {
+        list.load(reader);
+        return;
+    }
+    loadSurveyed(list, reader);
+}
+
+} // namespace
+
+LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> onlySprite) : files(toLoad) {
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
         const std::string reason = unreadableReason(*path);
         if (!reason.empty()) {
@@ -32,16 +70,58 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
         errors.push_back(files.data + ": " + problem);
         return;
     }
-    ReadLog partsLog(ReadLog::Limit::onePaddingRecord);
-    const RecordReader partsRead = loadBounded(catalogue, files.parts, partsLog);
-    ReadLog spritesLog(ReadLog::Limit::onePaddingRecord);
-    const RecordReader spritesRead = loadBounded(sprites, files.sprites, spritesLog);
     // A read that failed midway, or a file changed into something else since it was looked at.
-    for (const auto& [path, reader] :
-         {std::pair{&files.parts, &partsRead}, std::pair{&files.sprites, &spritesRead}}) {
-        if (!reader->fileError().empty()) {
-            errors.push_back("cannot read " + *path + ": " + reader->fileError());
+    const auto read = [this](const std::string& path) {
+        RecordReader reader = RecordReader::fromFile(path.c_str());
+        if (!reader.fileError().empty()) {
+            errors.push_back("cannot read " + path + ": " + reader.fileError());
             readError = true;
+        }
+        return reader;
+    };
+    RecordReader partText = read(files.parts);
+    RecordReader spriteText = read(files.sprites);
+    if (readError) {
+        return;
+    }
+    if (!onlySprite) {
+        loadSurveyed(catalogue, partText);
+        loadSurveyed(sprites, spriteText);
+        return;
+    }
+    {
+        SpriteList all;
+        loadForLookups(all, spriteText, spriteNumbers);
+        // The newest node with the id, as every lookup finds it.
+        for (const SpriteNode* node = all.getNewest(); node != nullptr; node = node->older()) {
+            if (node->getSprite().getId() == *onlySprite) {
+                sprites.append(node->getSprite());
+                break;
+            }
+        }
+    }
+    // Of the catalogue only the parts that a lookup for the sprite's part ids, or for the
+    // animation's pair, finds: a lookup then walks a handful of parts instead of a million. Ids
+    // differ from each other, so their order among themselves changes no lookup.
+    SpritePartList all;
+    loadForLookups(all, partText, partNumbers);
+    std::vector<std::int32_t> wanted{swapPair.first, swapPair.second};
+    if (const SpriteNode* shown = sprites.getNewest()) {
+        const Sprite& sprite = shown->getSprite();
+        wanted.insert(wanted.end(), sprite.getPartIds(), sprite.getPartIds() + Sprite::maxParts);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // One walk from the newest part, as lookups walk, taking each wanted id the first time.
+    std::vector<bool> taken(wanted.size());
+    std::size_t left = wanted.size();
+    for (const SpritePartNode* node = all.getNewest(); node != nullptr && left > 0; node = node->older()) {
+        const auto at = std::lower_bound(wanted.begin(), wanted.end(), node->getPart().getId());
+        if (at != wanted.end() && *at == node->getPart().getId() &&
+            !taken[static_cast<std::size_t>(at - wanted.begin())]) {
+            taken[static_cast<std::size_t>(at - wanted.begin())] = true;
+            --left;
+            catalogue.append(node->getPart());
         }
     }
 }

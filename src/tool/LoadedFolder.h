@@ -7,7 +7,9 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,11 @@ namespace partsprite {
 class LoadedFolder {
 public:
     /// Loads `files`. On failure `getErrors` says why, one line per file ("cannot read PATH:
-    /// reason", or "PATH: " and what is wrong with the datafile's background).
-    explicit LoadedFolder(const DataFiles& files);
+    /// reason", or "PATH: " and what is wrong with the datafile's background). With `onlySprite`,
+    /// the sprite list keeps only the sprite that a lookup of that id finds (none when no sprite
+    /// has it), and is let go of before the catalogue loads: drawing one sprite then holds one
+    /// list at a time.
+    explicit LoadedFolder(const DataFiles& files, std::optional<std::int32_t> onlySprite = std::nullopt);
     LoadedFolder(const LoadedFolder&) = delete;
     LoadedFolder& operator=(const LoadedFolder&) = delete;
 

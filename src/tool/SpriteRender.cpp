@@ -102,45 +102,38 @@ BITMAP* SpriteRender::crop(BITMAP* picture, Area area) {
 }
 
 BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
+    // Laid out from every sprite's bounds first, and then each drawn again straight into its
+    // place, so that the sheet holds one frame beside itself at a time, not a picture per sprite.
     struct Tile {
-        std::unique_ptr<BITMAP, void (*)(BITMAP*)> picture{nullptr, destroy_bitmap};
-        std::string label;
-        int width = 0;
-        int height = 0;
+        Area area;
         int x = 0;
         int y = 0;
     };
     const char* const nothing = "draws nothing";
     std::vector<Tile> tiles;
+    tiles.reserve(sprites.size());
     int x = gap;
     int y = gap;
     int rowHeight = 0;
     int sheetWidth = 0;
     for (const Labelled& entry : sprites) {
         Tile tile;
-        tile.label = entry.label;
-        const Area area = bounds(*entry.sprite);
-        if (!area.empty()) {
-            const std::unique_ptr<BITMAP, void (*)(BITMAP*)> whole(frame(*entry.sprite), destroy_bitmap);
-            if (whole != nullptr) {
-                tile.picture.reset(crop(whole.get(), area));
-            }
-        }
-        const int pictureWidth = tile.picture ? tile.picture->w : text_length(font, nothing);
-        const int pictureHeight = tile.picture ? tile.picture->h : text_height(font);
-        tile.width = std::max(pictureWidth, text_length(font, tile.label.c_str()));
-        tile.height = labelHeight + pictureHeight;
-        if (x > gap && x + tile.width > rowWidth) {
+        tile.area = bounds(*entry.sprite);
+        const int pictureWidth = !tile.area.empty() ? tile.area.width : text_length(font, nothing);
+        const int pictureHeight = !tile.area.empty() ? tile.area.height : text_height(font);
+        const int width = std::max(pictureWidth, text_length(font, entry.label.c_str()));
+        const int height = labelHeight + pictureHeight;
+        if (x > gap && x + width > rowWidth) {
             x = gap;
             y += rowHeight + gap;
             rowHeight = 0;
         }
         tile.x = x;
         tile.y = y;
-        x += tile.width + gap;
-        rowHeight = std::max(rowHeight, tile.height);
+        x += width + gap;
+        rowHeight = std::max(rowHeight, height);
         sheetWidth = std::max(sheetWidth, x);
-        tiles.push_back(std::move(tile));
+        tiles.push_back(tile);
     }
     BITMAP* sheet = create_bitmap_ex(depth, std::max(sheetWidth, 2 * gap), y + rowHeight + gap);
     if (sheet == nullptr) {
@@ -148,11 +141,14 @@ BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
     }
     clear_to_color(sheet, makecol_depth(depth, 48, 48, 56));
     const int white = makecol_depth(depth, 255, 255, 255);
-    for (const Tile& tile : tiles) {
-        textout_ex(sheet, font, tile.label.c_str(), tile.x, tile.y + 1, white, -1);
-        if (tile.picture) {
-            blit(tile.picture.get(), sheet, 0, 0, tile.x, tile.y + labelHeight, tile.picture->w,
-                 tile.picture->h);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile& tile = tiles[i];
+        textout_ex(sheet, font, sprites[i].label.c_str(), tile.x, tile.y + 1, white, -1);
+        const std::unique_ptr<BITMAP, void (*)(BITMAP*)> whole(
+            tile.area.empty() ? nullptr : frame(*sprites[i].sprite), destroy_bitmap);
+        if (whole != nullptr) {
+            blit(whole.get(), sheet, tile.area.x, tile.area.y, tile.x, tile.y + labelHeight, tile.area.width,
+                 tile.area.height);
         } else {
             textout_ex(sheet, font, nothing, tile.x, tile.y + labelHeight,
                        makecol_depth(depth, 160, 160, 160), -1);

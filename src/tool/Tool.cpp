@@ -69,7 +69,7 @@ int Tool::render(const ToolRequest& request) {
     const bool all = request.all;
     const std::int32_t spriteId = request.sprite.value_or(0);
     const std::string& outFile = request.out;
-    LoadedFolder folder(request.files);
+    LoadedFolder folder(request.files, all ? std::nullopt : std::optional<std::int32_t>(spriteId));
     if (!folder.isLoaded()) {
         writeLoadErrors(err, folder);
         return folder.isReadError() ? 2 : 1;
@@ -125,12 +125,12 @@ int Tool::render(const ToolRequest& request) {
 }
 
 int Tool::animate(const ToolRequest& request) {
-    LoadedFolder folder(request.files);
+    const std::int32_t spriteId = request.sprite.value_or(0);
+    LoadedFolder folder(request.files, spriteId);
     if (!folder.isLoaded()) {
         writeLoadErrors(err, folder);
         return folder.isReadError() ? 2 : 1;
     }
-    const std::int32_t spriteId = request.sprite.value_or(0);
     if (!folder.getSprites().contains(spriteId)) {
         err << programName << " render: " << request.files.sprites << " holds no sprite with the id "
             << spriteId << '\n';

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace partsprite {
@@ -150,6 +151,42 @@ TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
     const std::optional<int> status = process->waitFor(endTimeout);
     ASSERT_TRUE(status) << "still running " << endTimeout.count() << " s after the close button";
     EXPECT_EQ(*status, 0);
+}
+
+// A count of a billion sprites asks for a billion one-second pauses; the run is left in one.
+TEST_F(Window, TheCloseButtonAndF12EndAHugeLoadWithStatusZero) {
+    struct Case {
+        const char* name;
+        bool closeButton; // else F12 held
+    };
+    for (const Case& c : {Case{"the close button", true}, Case{"F12 held", false}}) {
+        SCOPED_TRACE(c.name);
+        folder.write("sprits.txt", "1000000000,\n1,0,0,0,1,1,0,0,\n");
+        display.emplace();
+        start(display->name());
+        // The background is shown before the loads begin; the catalogue's records take a second
+        // each before the sprite list's begin.
+        ASSERT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsBackground(shot); }, loadingTimeout))
+            << display->state();
+        std::this_thread::sleep_for(2s);
+        ASSERT_FALSE(process->waitFor(0ms)) << "ended before it was asked to";
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.closeButton) {
+            ASSERT_GT(display->clickCloseButtons(), 0);
+        } else {
+            ASSERT_TRUE(shown().xdotool({"keydown", "F12"}));
+        }
+        const std::optional<int> status = process->waitFor(3s);
+        if (!c.closeButton) {
+            EXPECT_TRUE(shown().xdotool({"keyup", "F12"}));
+        }
+        ASSERT_TRUE(status) << "still loading 3 s after " << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
+        EXPECT_EQ(*status, 0);
+        EXPECT_EQ(output(), "");
+        process.reset();
+        display.reset();
+    }
 }
 
 TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {

@@ -13,10 +13,17 @@
 #include <gtest/gtest.h>
 #include <loadpng.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace partsprite {
 namespace {
@@ -146,6 +153,127 @@ TEST_F(RenderTest, CropCutsTheFrameToWhatTheSpriteDrewPlusAMargin) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Drawing one sprite keeps of the sprite list only the sprite a lookup finds, and of the catalogue
+// only the parts its lookups find: of two records with one id the later one, and a damaged count
+// is bounded as in a whole load.
+TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
+    struct Case {
+        const char* name;
+        const char* sprites;
+        const char* parts; // the fixture's catalogue when null
+    };
+    const Case cases[] = {
+        {"a later record repeats the id",
+         "3,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,3,0,0,6,20,0,\n", nullptr},
+        {"an earlier record repeats the id", "2,\n2,0,32,32,1,6,0,0,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n",
+         nullptr},
+        {"a count of a billion", "1000000000,\n2,0,32,32,2,3,0,0,1,0,40,\n", nullptr},
+        {"later parts repeat part ids, among parts the sprite does not use",
+         "1,\n2,0,32,32,3,1,0,0,3,0,-36,6,0,-6,\n",
+         "7,\nlegs\n1,3,0,0,32,32,\nhead\n3,3,2,0,32,32,\nhat\n6,1,0,0,32,16,\nbody\n2,3,1,0,32,32,\n"
+         "head2\n3,3,1,0,32,32,\nlegs2\n1,3,3,0,32,32,\nfeet\n9,3,4,0,32,32,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("sprits.txt", c.sprites);
+        folder.write("charparts.txt", c.parts != nullptr ? c.parts : parts);
+        SpritePartList expectedParts;
+        {
+            test::PauseCounter noPauses;
+            expectedParts.load(folder.path("charparts.txt").c_str());
+        }
+        const std::string out = "one.png";
+        const test::ToolRun run = runTool({"render", "--sprite", "2", "--out", out}, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+
+        // The program's frame from whole lists, found as every lookup finds it. Past the file
+        // every record repeats the values read last, so a billion give the sprite that two give.
+        const bool billion = std::string(c.sprites).rfind("1000000000,", 0) == 0;
+        const std::string whole = billion ? "2," + std::string(c.sprites + 11) : std::string(c.sprites);
+        SpriteList expectedList;
+        expectedList.load(folder.write("whole.txt", whole).c_str());
+        Bitmap expected(test::makeBitmap(640, 480, 0));
+        blit(background(), expected.get(), 0, 0, 0, 0, 640, 480);
+        {
+            test::PauseCounter noPauses;
+            Sprite& sprite = expectedList.findSprite(2);
+            sprite.assemble(expectedParts);
+            sprite.draw(expected.get(), data.get());
+        }
+        const Bitmap picture = written(out);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->w, 640);
+        ASSERT_EQ(picture->h, 480);
+        int mismatches = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const Rgb want =
+                    inStatusText(x, y) ? colourAt(background(), x, y) : colourAt(expected.get(), x, y);
+                mismatches += colourAt(picture.get(), x, y) == want ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// The peak resident memory, in KiB, of the built tool run with `arguments` in `folder`, measured
+// for that process alone; -1 when it did not end with status 0.
+long peakOfTheTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    std::vector<std::string> command{PARTSPRITE_TOOL};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        if (chdir(folder.c_str()) == 0) {
+            execv(argv[0], argv.data());
+        }
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// A contact sheet of many wide sprites holds the sheet and one frame at a time, not a picture of
+// every sprite beside the sheet, which would take about as much again.
+TEST_F(RenderTest, TheContactSheetHoldsLittleBesideItself) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "the address sanitizer keeps freed frames aside, so the tool built with it holds them all";
+#endif
+    std::string many = "300,\n";
+    for (int id = 1; id <= 300; ++id) {
+        many += std::to_string(id) + ",0,32,32,10,1,0,0";
+        for (int slot = 1; slot < 10; ++slot) {
+            many += std::string(",") + (slot % 2 == 0 ? "1" : "3") + ",40,0";
+        }
+        many += ",\n";
+    }
+    folder.write("sprits.txt", "1,\n1,0,32,32,1,1,0,0,\n");
+    const long one = peakOfTheTool({"render", "--all", "--out", "one.bmp"}, folder.root());
+    folder.write("sprits.txt", many);
+    const long all = peakOfTheTool({"render", "--all", "--out", "all.bmp"}, folder.root());
+    ASSERT_GT(one, 0);
+    ASSERT_GT(all, 0);
+    const Bitmap sheet = written("all.bmp");
+    ASSERT_NE(sheet, nullptr);
+    const long sheetKiB = static_cast<long>(sheet->w) * sheet->h * 3 / 1024;
+    // Every sprite is about 440x80 pixels, so the pictures of all of them would be over half the sheet.
+    EXPECT_GT(sheetKiB, 24 * 1024);
+    EXPECT_LT(all - one, sheetKiB + sheetKiB / 4) << "sheet " << sheetKiB << " KiB";
 }
 
 // Where `part` stands in `whole`, if it does.
