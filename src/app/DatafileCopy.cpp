@@ -1,42 +1,20 @@
 #include "app/DatafileCopy.h"
 
+#include "data/SystemCause.h"
+#include "data/WholeFile.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace partsprite {
 
 namespace {
 
-constexpr std::size_t readPiece = 64 * 1024;
-
-std::string systemReason() {
-    return std::strerror(errno);
-}
-
-// Reads the whole of `descriptor`; false with errno set when a read fails.
-bool readAll(int descriptor, std::vector<unsigned char>& into) {
-    for (;;) {
-        const std::size_t at = into.size();
-        into.resize(at + readPiece);
-        const ssize_t got = read(descriptor, into.data() + at, readPiece);
-        if (got < 0 && errno == EINTR) {
-            into.resize(at);
-            continue;
-        }
-        into.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got <= 0) {
-            return got == 0;
-        }
-    }
-}
-
-bool writeAll(int descriptor, const std::vector<unsigned char>& bytes) {
+bool writeAll(int descriptor, const std::string& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         const ssize_t put = write(descriptor, bytes.data() + at, bytes.size() - at);
@@ -54,31 +32,20 @@ bool writeAll(int descriptor, const std::vector<unsigned char>& bytes) {
 } // namespace
 
 DatafileCopy::DatafileCopy(std::string name) : fileName(std::move(name)) {
-    // Not blocking: a pipe in the datafile's place must not hold the program in open().
-    const int source = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0) {
-        error = systemReason();
+    // Read as the text files are: a pipe, a device or an endless file in the datafile's place
+    // must not hold the program, and is named for what it is.
+    WholeFile whole = WholeFile::read(fileName.c_str());
+    if (!whole.error.empty()) {
+        error = whole.error;
         return;
     }
-    struct stat status {};
-    if (fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = S_ISREG(status.st_mode) ? systemReason() : "it is not a regular file";
-        close(source);
-        return;
-    }
-    const bool read = readAll(source, contents);
-    const std::string readReason = read ? std::string() : systemReason();
-    close(source);
-    if (!read) {
-        error = readReason;
-        return;
-    }
+    contents = std::move(whole.text);
     // A file in memory, sealed once written: the library's reader opens it by name (it reads only
     // from names), and nothing, not even this process, can change it after that.
     copy = memfd_create("data.dat", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0 || !writeAll(copy, contents) ||
         fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
-        error = "cannot keep a copy of it in memory: " + systemReason();
+        error = "cannot keep a copy of it in memory: " + systemCause(errno);
         return;
     }
     copyName = "/proc/self/fd/" + std::to_string(copy);

@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 namespace partsprite {
 
@@ -11,7 +10,8 @@ namespace partsprite {
 /// Not copyable; the copy goes with it.
 class DatafileCopy {
 public:
-    /// Reads `fileName` whole. `getError` says why when it cannot (the system's reason).
+    /// Reads `fileName` whole. `getError` says why when it cannot ("it is a pipe, not a file", the system's
+    /// reason).
     explicit DatafileCopy(std::string fileName);
     DatafileCopy(const DatafileCopy&) = delete;
     DatafileCopy& operator=(const DatafileCopy&) = delete;
@@ -22,14 +22,16 @@ public:
     /// The name it was read from, as messages show it.
     const std::string& getFileName() const { return fileName; }
     /// The file's bytes as they were read.
-    std::span<const unsigned char> bytes() const { return contents; }
+    std::span<const unsigned char> bytes() const {
+        return {reinterpret_cast<const unsigned char*>(contents.data()), contents.size()};
+    }
     /// The name by which the library's reader opens the copy, in this process and in a child
     /// forked from it; valid while the copy lives.
     const std::string& readerName() const { return copyName; }
 
 private:
     std::string fileName;
-    std::vector<unsigned char> contents;
+    std::string contents;
     std::string copyName;
     std::string error;
     int copy = -1;

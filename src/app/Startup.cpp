@@ -166,7 +166,8 @@ DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error) {
     const std::string& fileName = copy.getFileName();
     if (!copy.isRead()) {
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(fileName, ignored)) {
+        // Only a name that leads to nothing is missing; a device or a pipe there is named as such.
+        if (!std::filesystem::exists(fileName, ignored)) {
             error = "cannot open " + fileName + ": no such file in " +
                     std::filesystem::current_path(ignored).string();
             // The files are read from the working directory only; an installed sample is a folder

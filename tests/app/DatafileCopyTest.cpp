@@ -49,9 +49,10 @@ TEST(DatafileCopy, WhatIsNotARegularFileIsNotReadAndNothingBlocks) {
         const char* error;
     };
     const Case cases[] = {
-        {"no file", folder.path("missing.dat"), "No such file or directory"},
-        {"a folder", folder.root().string(), "it is not a regular file"},
-        {"a pipe with no writer", pipe, "it is not a regular file"},
+        {"no file", folder.path("missing.dat"), "no such file"},
+        {"a folder", folder.root().string(), "it is a folder, not a file"},
+        {"a pipe with no writer", pipe, "it is a pipe, not a file"},
+        {"a device", "/dev/zero", "it is a device, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -195,12 +195,16 @@ TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
         bool withDisplay;
         std::optional<std::size_t> dataLength; // bytes of the sample data.dat kept; none for no file
         const char* message;
+        const char* linkTo = nullptr; // data.dat is a link to this instead
     };
     const std::string sampleFile = test::readFile(sampleData / "data.dat");
     const Case cases[] = {
         {"no data.dat", true, std::nullopt, "partsprite: cannot open data.dat: no such file in "},
         {"no display", false, sampleFile.size(), "partsprite: cannot start the Allegro library"},
         {"truncated data.dat", true, 12, "partsprite: cannot read data.dat: cut short: "},
+        // There is a file by that name; it is only no datafile.
+        {"a device as data.dat", true, std::nullopt,
+         "partsprite: cannot read data.dat: it is a device, not a file", "/dev/null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +215,9 @@ TEST_F(Window, StartUpFailuresEndWithStatusOneAndOneLine) {
         std::filesystem::remove(folder.root() / "data.dat");
         if (c.dataLength) {
             folder.write("data.dat", sampleFile.substr(0, *c.dataLength));
+        }
+        if (c.linkTo != nullptr) {
+            std::filesystem::create_symlink(c.linkTo, folder.root() / "data.dat");
         }
         start(display ? std::optional(display->name()) : std::nullopt);
         const std::optional<int> status = process->waitFor(10s);
