@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "data/SpritePartList.h"
+#include "editor/PanelEdits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,7 +31,15 @@ void closeButtonPressed() {
     closePressed.store(true);
 }
 
-constexpr std::size_t fieldLength = 12;
+std::atomic<bool> switchedIn{false};
+
+// The window got the focus back: another program may have changed the files meanwhile.
+void windowSwitchedIn() {
+    switchedIn.store(true);
+}
+
+// Room for typing beyond what a field shows when it is filled; a field grows to hold any value.
+constexpr std::size_t fieldRoom = 64;
 constexpr int rowHeight = 16;
 constexpr int fieldHeight = 12;
 
@@ -82,6 +91,9 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(
     gui_bg_color = makecol(52, 52, 64);
     build();
     set_close_button_callback(closeButtonPressed);
+    // The editor keeps running behind other windows, and hears when it is in front again.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_IN, windowSwitchedIn);
     install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
     setStatus("Click a part to select it. Drag: it and the parts after it. Shift+drag: it alone. "
               "Arrows nudge (Shift: 10).");
@@ -90,6 +102,7 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(
 EditorWindow::~EditorWindow() {
     remove_int(countPreviewTick);
     set_close_button_callback(nullptr);
+    remove_display_switch_callback(windowSwitchedIn);
     current = nullptr;
 }
 
@@ -106,14 +119,63 @@ std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, Actio
     return dialog.size() - 1;
 }
 
-std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter) {
-    buffers.push_back(std::make_unique<char[]>((fieldLength + 1) * 4));
-    actions.push_back(std::make_unique<Action>(std::move(onEnter)));
-    DIALOG d = object(fieldProc, x, y, w, fieldHeight, buffers.back().get());
-    d.d1 = static_cast<int>(fieldLength);
-    d.dp3 = actions.back().get();
+std::string EditorWindow::describeChosen(std::size_t index) const {
+    const SpritePart& part = document.getParts()[index];
+    return "part " + std::to_string(part.getId()) + " " + part.getName() +
+           " chosen: Add part puts it after the selected slot, Use here into the selected slot";
+}
+
+void EditorWindow::showWhole(const std::string& text) {
+    setStatus(text);
+    // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
+    if (static_cast<int>(text.size()) * text_length(font, "m") > 2 * (width - 12)) {
+        showLines("Finding", {text}, {"OK"});
+    }
+}
+
+std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter, bool applyOnLeave) {
+    fields.push_back(std::make_unique<Field>());
+    Field& field = *fields.back();
+    field.onEnter = std::move(onEnter);
+    field.applyOnLeave = applyOnLeave;
+    field.resize(fieldRoom);
+    DIALOG d = object(fieldProc, x, y, w, fieldHeight, field.buffer.get());
+    d.d1 = static_cast<int>(field.capacity);
+    d.dp3 = &field;
     addObject(d);
     return dialog.size() - 1;
+}
+
+void EditorWindow::Field::resize(std::size_t characters) {
+    // The library's edit object keeps up to d1 characters of up to four bytes each and a zero.
+    auto larger = std::make_unique<char[]>((characters + 1) * 4);
+    if (buffer) {
+        std::strcpy(larger.get(), buffer.get());
+    }
+    buffer = std::move(larger);
+    capacity = characters;
+}
+
+void EditorWindow::putField(std::size_t index, const std::string& value) {
+    DIALOG& d = dialog[index];
+    Field& field = *static_cast<Field*>(d.dp3);
+    const std::string typed = field.buffer.get();
+    if (typed != field.shown && typed != value) {
+        typedValueDropped = true;
+    }
+    if (value.size() + fieldRoom / 2 > field.capacity) {
+        field.resize(value.size() + fieldRoom);
+        d.dp = field.buffer.get();
+        d.d1 = static_cast<int>(field.capacity);
+    }
+    std::memcpy(field.buffer.get(), value.c_str(), value.size() + 1);
+    field.shown = value;
+    d.d2 = static_cast<int>(value.size());
+    markDirty(index);
+}
+
+const char* EditorWindow::fieldText(std::size_t index) const {
+    return static_cast<const char*>(dialog[index].dp);
 }
 
 void EditorWindow::addShortcut(int ascii, int scancode, Action action) {
@@ -199,8 +261,9 @@ void EditorWindow::build() {
             addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
     }
     addButton(4, 454, 182, "Apply header", [this] { applyHeaderFields(); });
-    text(4, 478, "^S save  ^Z undo ^Y redo");
-    text(4, 488, "+/- zoom  P preview");
+    text(4, 476, "^S save  ^Z undo");
+    text(4, 486, "^Y redo  +/- zoom");
+    text(4, 496, "P preview");
 
     // Middle: the canvas.
     canvasObject = dialog.size();
@@ -245,10 +308,13 @@ void EditorWindow::build() {
     }
     addButton(820, 550, 200, "Apply part", [this] { applyPartFields(); });
     text(572, 574, "instead");
-    replacementField = addField(636, 572, 80, [this] { deleteChosenPart(); });
+    // Inputs of an action rather than values shown: leaving them does nothing.
+    replacementField = addField(
+        636, 572, 80, [this] { deleteChosenPart(); }, false);
     addButton(724, 570, 120, "Delete part", [this] { deleteChosenPart(); });
     text(572, 594, "new parts");
-    baseNameField = addField(652, 592, 100, [] {});
+    baseNameField = addField(
+        652, 592, 100, [] {}, false);
     text(760, 594, "grid");
     gridFields[0] = addField(800, 592, 40, [this] { applyGrid(); });
     text(846, 594, "x");
@@ -302,9 +368,15 @@ int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
 }
 
 int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
+    Field& field = *static_cast<Field*>(d->dp3);
     if (msg == MSG_CHAR && ((c >> 8) == KEY_ENTER || (c >> 8) == KEY_ENTER_PAD)) {
-        (*static_cast<Action*>(d->dp3))();
+        field.onEnter();
         return D_USED_CHAR;
+    }
+    // Leaving a field by Tab or a click elsewhere applies what was typed, so that choosing another
+    // slot or sprite never drops it.
+    if (msg == MSG_LOSTFOCUS && field.applyOnLeave && field.shown != static_cast<const char*>(d->dp)) {
+        field.onEnter();
     }
     const int result = d_edit_proc(msg, d, c);
     if (msg == MSG_DRAW) {
@@ -375,7 +447,17 @@ int EditorWindow::statusProc(int msg, DIALOG* d, int) {
         BITMAP* target = gui_get_screen();
         rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, makecol(24, 24, 30));
         set_clip_rect(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
-        textout_ex(target, font, window->status.c_str(), d->x + 6, d->y + 7, makecol(255, 230, 140), -1);
+        // Two rows of as many characters as fit; the rest is cut (long findings also get a box).
+        const auto perRow =
+            static_cast<std::size_t>(std::max(1, (d->w - 12) / std::max(1, text_length(font, "m"))));
+        const std::string& text = window->status;
+        const int colour = makecol(255, 230, 140);
+        if (text.size() <= perRow) {
+            textout_ex(target, font, text.c_str(), d->x + 6, d->y + 7, colour, -1);
+        } else {
+            textout_ex(target, font, text.substr(0, perRow).c_str(), d->x + 6, d->y + 2, colour, -1);
+            textout_ex(target, font, text.substr(perRow, perRow).c_str(), d->x + 6, d->y + 12, colour, -1);
+        }
         set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
     }
     return D_O_K;
@@ -455,47 +537,19 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
     }
-    const EditorDocument::Point under = canvas.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-    const int slot = document.slotAt(under);
-    const bool alone = shiftHeld();
-    bool panning = slot <= 0;
-    if (slot >= 0) {
-        const EditorDocument::Outcome began = document.beginDrag(slot, alone);
-        panning = !document.isDragging();
-        show(began);
-    } else {
-        document.selectSlot(-1);
-    }
-    const EditorDocument::Point startOrigin = canvas.origin;
-    const CanvasView::Mapping startView = canvas.mapping();
-    int lastDx = 0;
-    int lastDy = 0;
+    show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
-        // Whole program pixels from the one the drag began on, whatever the zoom; measured with the
-        // view as it was, so that panning does not feed back into itself.
-        const EditorDocument::Point now = startView.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        const int dx = now.x - under.x;
-        const int dy = now.y - under.y;
-        if (dx != lastDx || dy != lastDy) {
-            lastDx = dx;
-            lastDy = dy;
-            if (panning) {
-                canvas.origin = EditorDocument::Point{startOrigin.x - dx, startOrigin.y - dy};
-            } else {
-                document.dragTo(dx, dy);
-                const Sprite& record = document.getSprites()[*document.getSelection().sprite];
-                const auto k = static_cast<std::size_t>(document.getSelection().slot);
-                setStatus("slot " + std::to_string(k) + (alone ? " alone" : " and the slots after it") +
-                          ": offset (" + std::to_string(record.getPartXOffsets()[k]) + ", " +
-                          std::to_string(record.getPartYOffsets()[k]) + ")");
+        if (pointer.moveTo(gui_mouse_x() - d->x, gui_mouse_y() - d->y)) {
+            if (pointer.isDragging()) {
+                setStatus(pointer.describe());
                 object_message(&dialog[statusObject], MSG_DRAW, 0);
             }
             object_message(d, MSG_DRAW, 0);
         }
         rest(1);
     }
-    document.endDrag();
+    pointer.release();
     sync();
 }
 
@@ -512,9 +566,8 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
         document.selectPart(palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount));
         palette.chosen = document.getSelection().part;
         if (palette.chosen) {
-            const SpritePart& part = document.getParts()[*palette.chosen];
-            setStatus("part " + std::to_string(part.getId()) + " " + part.getName() +
-                      " chosen: Add part puts it after the selected slot, Use here into the selected slot");
+            setStatus(describeChosen(*palette.chosen));
+            statusPart = palette.chosen;
         }
         markDirty(paletteObject);
         while (gui_mouse_b() & 1) {
@@ -525,6 +578,21 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
     case MSG_DCLICK:
         addChosenPart();
         return D_O_K;
+    case MSG_IDLE: {
+        // The thumbnails cut long names; the one under the pointer is named whole below.
+        const int x = gui_mouse_x() - d->x;
+        const int y = gui_mouse_y() - d->y;
+        const std::optional<std::size_t> under =
+            x >= 0 && y >= 0 && x < d->w && y < d->h ? palette.partAt(x, y, d->w, partCount) : std::nullopt;
+        if (under != hoveredPart) {
+            hoveredPart = under;
+            if (under) {
+                const SpritePart& part = document.getParts()[*under];
+                setStatus("part " + std::to_string(part.getId()) + " " + part.getName());
+            }
+        }
+        return D_O_K;
+    }
     case MSG_WHEEL:
         palette.scroll(-c, d->w, d->h, partCount);
         markDirty(paletteObject);
@@ -547,6 +615,7 @@ void EditorWindow::markDirty(std::size_t index) {
 
 void EditorWindow::setStatus(std::string text) {
     status = std::move(text);
+    statusPart.reset();
     if (!dialog.empty()) {
         markDirty(statusObject);
     }
@@ -571,12 +640,7 @@ void EditorWindow::updateTitle() {
 
 void EditorWindow::fillFields() {
     const Selection& selection = document.getSelection();
-    const auto put = [this](std::size_t field, const std::string& value) {
-        char* buffer = static_cast<char*>(dialog[field].dp);
-        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
-        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
-        markDirty(field);
-    };
+    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
     const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
     put(headerFields[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
     put(headerFields[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
@@ -602,7 +666,7 @@ void EditorWindow::sync() {
     DIALOG& list = dialog[spriteList];
     const Selection& selection = document.getSelection();
     // The user moved the list's selection; when the document changed, the document wins.
-    if (seenRevision == document.getRevision() && list.d1 >= 0 &&
+    if (document.getChanges().bits == 0 && list.d1 >= 0 &&
         (!selection.sprite || list.d1 != static_cast<int>(*selection.sprite))) {
         document.selectSprite(static_cast<std::size_t>(list.d1));
     }
@@ -612,7 +676,7 @@ void EditorWindow::sync() {
         const auto& findings = document.getFindings();
         if (seenFinding >= 0 && static_cast<std::size_t>(seenFinding) < findings.size()) {
             const Finding& finding = findings[static_cast<std::size_t>(seenFinding)];
-            setStatus(finding.message);
+            showWhole(findingRows[static_cast<std::size_t>(seenFinding)]);
             if (const std::optional<Selection> place = document.placeOf(finding)) {
                 if (place->sprite) {
                     document.selectSprite(*place->sprite);
@@ -634,112 +698,132 @@ void EditorWindow::sync() {
             }
         }
     }
-    if (seenRevision == document.getRevision()) {
+    // Every edit is checked at once (a check of ten thousand records takes milliseconds), so the
+    // findings never speak of records that are gone.
+    if (document.areFindingsStale()) {
+        document.refreshFindings();
+    }
+    refresh(document.takeChanges());
+}
+
+void EditorWindow::refresh(ChangeMask changed) {
+    if (changed.bits == 0) {
         return;
     }
-    seenRevision = document.getRevision();
-    palette.chosen = document.getSelection().part;
-    if (palette.chosen) {
-        palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
+    const bool partsOrChoice = changed.has(ChangeMask::catalogue | ChangeMask::selection);
+    if (partsOrChoice) {
+        palette.chosen = document.getSelection().part;
+        if (palette.chosen) {
+            palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
+        }
+        markDirty(paletteObject);
+        followChosenPart();
     }
-    if (document.getSelection().part != seenPart) {
-        seenPart = document.getSelection().part;
-        if (seenPart) {
-            // The grid and the sheet follow the chosen part, its cell brought into view.
-            const SpritePart& part = document.getParts()[*seenPart];
-            sheetView.cellWidth = std::max<int>(1, part.getWidth());
-            sheetView.cellHeight = std::max<int>(1, part.getHeight());
-            if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
-                sheetView.sheet = part.getSheetIndex();
-            }
-            const int cellX = part.getColumn() * part.getWidth();
-            const int cellY = part.getRow() * part.getHeight();
-            const int viewW = SheetView::width / sheetView.zoom;
-            const int viewH = SheetView::height / sheetView.zoom;
-            if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
-                cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
-                sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
-            }
-            for (std::size_t i = 0; i < gridFields.size(); ++i) {
-                char* buffer = static_cast<char*>(dialog[gridFields[i]].dp);
-                std::snprintf(buffer, fieldLength + 1, "%d",
-                              i == 0 ? sheetView.cellWidth : sheetView.cellHeight);
-                dialog[gridFields[i]].d2 = static_cast<int>(std::strlen(buffer));
-                markDirty(gridFields[i]);
-            }
-        }
+    if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
+        fillPartPanel();
     }
-    fillPartPanel();
-    markDirty(paletteObject);
-    // The findings change only when the files are checked again, not at every edit.
-    if (seenFindings != document.getFindingsRevision()) {
-        seenFindings = document.getFindingsRevision();
-        findingRows.clear();
-        if (document.getFindings().empty()) {
-            findingRows.push_back("none: the program reads both files as they are written");
+    if (changed.has(ChangeMask::catalogue) && statusPart) {
+        // The status names the chosen part by its id and name, which may have just changed.
+        const std::optional<std::size_t> part = statusPart;
+        setStatus(part && *part < document.getParts().size() ? describeChosen(*part) : "");
+        statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
+    }
+    if (changed.has(ChangeMask::findings)) {
+        fillFindings();
+    }
+    if (changed.has(ChangeMask::records | ChangeMask::selection)) {
+        DIALOG& list = dialog[spriteList];
+        const Selection& now = document.getSelection();
+        list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
+        const int visibleRows = (list.h - 4) / text_height(font);
+        if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
+            list.d2 = std::max(0, list.d1 - visibleRows / 2);
         }
-        for (const Finding& finding : document.getFindings()) {
-            findingRows.push_back(
-                std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
-                std::filesystem::path(finding.file).filename().string() +
-                (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
-                                  : "") +
-                ": " + finding.message);
+        markDirty(spriteList);
+        typedValueDropped = false;
+        fillFields();
+        if (typedValueDropped) {
+            setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
+                      "applies it");
         }
-        if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
-            findingsList.d1 = -1;
-            seenFinding = -1;
-        }
-        markDirty(findingList);
     }
     const Selection& now = document.getSelection();
-    list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
-    const int visibleRows = (list.h - 4) / text_height(font);
-    if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
-        list.d2 = std::max(0, list.d1 - visibleRows / 2);
-    }
-    if (previewing && now.sprite) {
+    if (previewing && now.sprite &&
+        changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
         preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
     }
-    fillFields();
-    markDirty(spriteList);
-    markDirty(canvasObject);
-    updateTitle();
+    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
+        markDirty(canvasObject);
+    }
+    if (changed.has(ChangeMask::saved)) {
+        updateTitle();
+    }
+}
+
+void EditorWindow::followChosenPart() {
+    if (document.getSelection().part == seenPart) {
+        return;
+    }
+    seenPart = document.getSelection().part;
+    if (!seenPart) {
+        return;
+    }
+    // The grid and the sheet follow the chosen part, its cell brought into view.
+    const SpritePart& part = document.getParts()[*seenPart];
+    sheetView.cellWidth = std::max<int>(1, part.getWidth());
+    sheetView.cellHeight = std::max<int>(1, part.getHeight());
+    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
+        sheetView.sheet = part.getSheetIndex();
+    }
+    const int cellX = part.getColumn() * part.getWidth();
+    const int cellY = part.getRow() * part.getHeight();
+    const int viewW = SheetView::width / sheetView.zoom;
+    const int viewH = SheetView::height / sheetView.zoom;
+    if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
+        cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
+        sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
+    }
+    putField(gridFields[0], std::to_string(sheetView.cellWidth));
+    putField(gridFields[1], std::to_string(sheetView.cellHeight));
+}
+
+void EditorWindow::fillFindings() {
+    DIALOG& findingsList = dialog[findingList];
+    findingRows.clear();
+    if (document.getFindings().empty()) {
+        findingRows.push_back("none: the program reads both files as they are written");
+    }
+    for (const Finding& finding : document.getFindings()) {
+        findingRows.push_back(
+            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
+            std::filesystem::path(finding.file).filename().string() +
+            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
+                              : "") +
+            ": " + finding.message);
+    }
+    if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
+        findingsList.d1 = -1;
+        seenFinding = -1;
+    }
+    markDirty(findingList);
 }
 
 void EditorWindow::applySlotFields() {
     std::array<std::optional<std::int64_t>, 3> values;
     for (std::size_t i = 0; i < 3; ++i) {
-        values[i] = parseNumber(static_cast<const char*>(dialog[slotFields[i]].dp));
+        values[i] = parseNumber(fieldText(slotFields[i]));
         if (!values[i]) {
             setStatus("the slot's part id and offsets must be whole numbers");
             return;
         }
     }
-    const Selection& selection = document.getSelection();
-    if (!selection.sprite || selection.slot < 0) {
-        setStatus("select a slot first");
-        return;
-    }
-    const Sprite& sprite = document.getSprites()[*selection.sprite];
-    const auto k = static_cast<std::size_t>(selection.slot);
-    EditorDocument::Outcome outcome;
-    if (*values[0] != sprite.getPartIds()[k]) {
-        outcome = document.setPartId(*values[0]);
-        if (!outcome.changed && !outcome.message.empty()) {
-            show(outcome);
-            return;
-        }
-    }
-    const EditorDocument::Outcome offsets = document.setOffsets(*values[1], *values[2]);
-    show(offsets.message.empty() ? outcome : offsets);
+    show(PanelEdits::applySlot(document, *values[0], *values[1], *values[2]));
 }
 
 void EditorWindow::applyHeaderFields() {
     std::array<std::int64_t, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<std::int64_t> value =
-            parseNumber(static_cast<const char*>(dialog[headerFields[i]].dp));
+        const std::optional<std::int64_t> value = parseNumber(fieldText(headerFields[i]));
         if (!value) {
             setStatus("header values must be whole numbers from 0 to 65535");
             return;
@@ -818,6 +902,21 @@ void EditorWindow::togglePreview() {
 }
 
 void EditorWindow::save() {
+    bool overwrite = false;
+    if (const std::vector<std::string> changed = document.changedOnDisk(); !changed.empty()) {
+        const int answer =
+            showLines("Another program changed these files since they were opened or saved:", changed,
+                      {"Overwrite", "Reload", "Cancel"});
+        if (answer == 1) {
+            reload();
+            return;
+        }
+        if (answer != 0) {
+            setStatus("not saved");
+            return;
+        }
+        overwrite = true;
+    }
     const std::vector<std::string> losses = document.unconfirmedLosses();
     if (!losses.empty() &&
         showLines("The program reads these files differently from their text. Saving writes what it reads:",
@@ -825,13 +924,35 @@ void EditorWindow::save() {
         setStatus("not saved");
         return;
     }
-    const EditorDocument::Outcome outcome = document.save();
+    const EditorDocument::Outcome outcome = document.save(overwrite);
     if (!outcome.changed) {
         showLines("Saving failed", {outcome.message}, {"OK"});
         setStatus("not saved: " + outcome.message);
         return;
     }
     setStatus(outcome.message);
+}
+
+void EditorWindow::reload() {
+    document.reload();
+    setStatus("reloaded " + baseName + " as it is on disk");
+}
+
+void EditorWindow::offerReload() {
+    const std::vector<std::string> changed = document.changedOnDisk();
+    if (changed.empty() || changed == declinedReload) {
+        return;
+    }
+    declinedReload.clear();
+    const std::string question =
+        document.isModified() ? "Reload them? The edits not saved are lost." : "Reload them?";
+    if (showLines("Another program changed these files. " + question, changed, {"Reload", "Keep"}) == 0) {
+        reload();
+    } else {
+        // Asked once per outside change; a save still asks before overwriting it.
+        declinedReload = changed;
+        setStatus("kept the files as the editor has them; saving asks before overwriting the outside change");
+    }
 }
 
 void EditorWindow::requestQuit() {
@@ -931,7 +1052,7 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
         return;
     }
     show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                            static_cast<const char*>(dialog[baseNameField].dp)));
+                            fieldText(baseNameField)));
 }
 
 void EditorWindow::toggleSheets() {
@@ -966,8 +1087,8 @@ void EditorWindow::showSheet(int sheet) {
 }
 
 void EditorWindow::applyGrid() {
-    const std::optional<std::int64_t> w = parseNumber(static_cast<const char*>(dialog[gridFields[0]].dp));
-    const std::optional<std::int64_t> h = parseNumber(static_cast<const char*>(dialog[gridFields[1]].dp));
+    const std::optional<std::int64_t> w = parseNumber(fieldText(gridFields[0]));
+    const std::optional<std::int64_t> h = parseNumber(fieldText(gridFields[1]));
     if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
         setStatus("the grid's cells are 1 to 65535 pixels wide and high");
         return;
@@ -985,49 +1106,27 @@ void EditorWindow::applyPartFields() {
     }
     std::array<std::int64_t, 6> numbers{};
     for (std::size_t i = 1; i < partFields.size(); ++i) {
-        const std::optional<std::int64_t> value =
-            parseNumber(static_cast<const char*>(dialog[partFields[i]].dp));
+        const std::optional<std::int64_t> value = parseNumber(fieldText(partFields[i]));
         if (!value) {
             setStatus("a part's id, sheet, column, row, width and height are whole numbers");
             return;
         }
         numbers[i - 1] = *value;
     }
-    const std::string name = static_cast<const char*>(dialog[partFields[0]].dp);
-    const SpritePart part = document.getParts()[*selection.part];
-    if (name != part.getName()) {
-        const EditorDocument::Outcome renamed = document.setPartName(name);
-        if (!renamed.changed) {
-            show(renamed);
-            return;
-        }
-    }
-    const EditorDocument::Outcome cell =
-        document.setPartCell(numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
-    if (!cell.message.empty()) {
-        show(cell);
-        return;
-    }
-    if (numbers[0] != part.getId()) {
-        const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
-        bool updateSprites = false;
-        if (!users.empty() && document.isPartFound(*selection.part)) {
-            const std::string line =
-                std::to_string(users.size()) + " slots use part " + std::to_string(part.getId()) + ".";
+    const PanelEdits::PartValues values{
+        fieldText(partFields[0]), numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+    const EditorDocument::Outcome outcome = PanelEdits::applyPart(
+        document, values, [](std::size_t users, std::int32_t oldId) -> std::optional<bool> {
+            const std::string line = std::to_string(users) + " slots use part " + std::to_string(oldId) + ".";
             const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
                                       "&Cancel", 'y', 'n', 'c');
-            if (answer == 3) {
-                setStatus("the id is unchanged");
-                return;
-            }
-            updateSprites = answer == 1;
-        }
-        show(document.changePartId(numbers[0], updateSprites));
-    }
+            return answer == 3 ? std::nullopt : std::optional<bool>(answer == 1);
+        });
+    show(outcome);
 }
 
 void EditorWindow::deleteChosenPart() {
-    const char* text = static_cast<const char*>(dialog[replacementField].dp);
+    const char* text = fieldText(replacementField);
     std::optional<std::int32_t> replacement;
     if (text[0] != '\0') {
         const std::optional<std::int64_t> value = parseNumber(text);
@@ -1044,12 +1143,7 @@ void EditorWindow::deleteChosenPart() {
 void EditorWindow::fillPartPanel() {
     const Selection& selection = document.getSelection();
     const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
-    const auto put = [this](std::size_t field, const std::string& value) {
-        char* buffer = static_cast<char*>(dialog[field].dp);
-        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
-        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
-        markDirty(field);
-    };
+    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
     const std::array<std::string, 7> values =
         part == nullptr ? std::array<std::string, 7>{}
                         : std::array<std::string, 7>{part->getName(),
@@ -1117,6 +1211,9 @@ void EditorWindow::run() {
         }
         if (closePressed.exchange(false)) {
             requestQuit();
+        }
+        if (switchedIn.exchange(false)) {
+            offerReload();
         }
         if (previewing) {
             bool swapped = false;

@@ -5,6 +5,7 @@
 
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "editor/SlotDrag.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
@@ -114,11 +115,12 @@ TEST_F(Document, DragsMoveTheSlotAndEitherTheLaterSlotsOrOnlyItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, chain);
-        ASSERT_TRUE(doc.beginDrag(c.slot, c.alone).message.empty());
-        // The drag is reported as it goes, then ends as one step.
-        doc.dragTo(c.dx / 2, c.dy / 2);
-        doc.dragTo(c.dx, c.dy);
-        doc.endDrag();
+        SlotDrag drag(doc, c.slot, c.alone);
+        ASSERT_TRUE(drag.isActive());
+        ASSERT_TRUE(drag.getBegan().message.empty());
+        // The drag is shown as it goes, and all its moves are one step.
+        drag.moveTo(c.dx / 2, c.dy / 2);
+        drag.moveTo(c.dx, c.dy);
         EXPECT_EQ(places(), c.expected);
         EXPECT_EQ(doc.getSelection().slot, c.slot);
         EXPECT_EQ(doc.isModified(), c.dx != 0 || c.dy != 0);
@@ -150,9 +152,7 @@ TEST_F(Document, OffsetsStayWithinWhatASlotKeeps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, far);
-        doc.beginDrag(c.slot, c.alone);
-        doc.dragTo(c.dx, 0);
-        doc.endDrag();
+        SlotDrag(doc, c.slot, c.alone).moveTo(c.dx, 0);
         const Sprite& sprite = doc.getSprites()[0];
         EXPECT_EQ((std::vector<std::int32_t>(sprite.getPartXOffsets() + 1, sprite.getPartXOffsets() + 4)),
                   c.offsets);
@@ -161,10 +161,10 @@ TEST_F(Document, OffsetsStayWithinWhatASlotKeeps) {
 
 TEST_F(Document, TheRootMovesNothingAndSaysWhy) {
     EditorDocument& doc = open(catalogue, chain);
-    EXPECT_FALSE(doc.beginDrag(0, false).message.empty());
-    EXPECT_FALSE(doc.isDragging());
-    doc.dragTo(30, 30);
-    doc.endDrag();
+    SlotDrag root(doc, 0, false);
+    EXPECT_FALSE(root.getBegan().message.empty());
+    EXPECT_FALSE(root.isActive());
+    root.moveTo(30, 30);
     EXPECT_FALSE(doc.nudge(1, 0).changed);
     EXPECT_FALSE(doc.isModified());
 }
@@ -184,11 +184,11 @@ TEST_F(Document, NudgesAndTypedOffsets) {
         EXPECT_FALSE(refused.message.empty());
         EXPECT_EQ(places()[2], (Point{104, 62}));
     }
-    // Each nudge and each typed value is one step.
-    EXPECT_TRUE(doc.undo());
+    // The two nudges of one slot are one step, the typed value another.
     EXPECT_TRUE(doc.undo());
     EXPECT_TRUE(doc.undo());
     EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.canUndo());
 }
 
 TEST_F(Document, ReorderingKeepsEverySlotWhereItIsExceptANewRoot) {
@@ -319,10 +319,9 @@ TEST_F(Document, UndoingEverythingGivesTheOpenedListsAndRedoGivesTheEditsBack) {
     const std::vector<Sprite> opened = doc.getSprites();
     doc.selectSlot(2);
     doc.nudge(3, 3);
-    doc.beginDrag(1, true);
-    doc.dragTo(5, 6);
-    doc.dragTo(-9, 12);
-    doc.endDrag();
+    SlotDrag drag(doc, 1, true);
+    drag.moveTo(5, 6);
+    drag.moveTo(-9, 12);
     doc.moveSlot(true);
     doc.addSlot(1);
     doc.setHeaderValues(1, 2, 3);
@@ -441,9 +440,10 @@ TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     // A folder where the sprite list should be cannot be replaced by a file.
     std::filesystem::remove(folder.path("sprits.txt"));
     std::filesystem::create_directories(folder.root() / "sprits.txt" / "inside");
-    const EditorDocument::Outcome failed = doc.save();
+    // Asked whether to overwrite the outside change, the user said yes.
+    const EditorDocument::Outcome failed = doc.save(true);
     EXPECT_FALSE(failed.changed);
-    EXPECT_NE(failed.message.find("sprits.txt"), std::string::npos) << failed.message;
+    EXPECT_NE(failed.message.find("sprits.txt: it is a folder"), std::string::npos) << failed.message;
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(doc.getSprites(), edited);
     EXPECT_EQ(folder.read("charparts.txt"), catalogue);
@@ -452,7 +452,7 @@ TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     EXPECT_EQ(left, 3) << "no temporary file is left behind";
 
     std::filesystem::remove_all(folder.root() / "sprits.txt");
-    ASSERT_TRUE(doc.save().changed);
+    ASSERT_TRUE(doc.save(true).changed);
     EXPECT_FALSE(doc.isModified());
 }
 
@@ -482,7 +482,7 @@ TEST_F(Document, SavingThroughLinksKeepsThemAndALinkToNothingKeepsTheEdits) {
 
     std::filesystem::remove(repository / "list.txt");
     doc.nudge(1, 0);
-    const EditorDocument::Outcome refused = doc.save();
+    const EditorDocument::Outcome refused = doc.save(true);
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("link"), std::string::npos) << refused.message;
     EXPECT_TRUE(doc.isModified());
