@@ -2,6 +2,8 @@
 
 #include "editor/EditTransaction.h"
 
+#include <limits>
+
 namespace partsprite {
 
 EditorDocument::Outcome PanelEdits::applySlot(EditorDocument& document, std::int64_t partId, std::int64_t x,
@@ -56,7 +58,10 @@ EditorDocument::Outcome PanelEdits::applyPart(EditorDocument& document, const Pa
     if (values.id != part.getId()) {
         const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
         bool updateSprites = false;
-        if (!users.empty() && document.isPartFound(index)) {
+        // An id the document refuses is refused before anything is asked.
+        const bool fits = values.id >= std::numeric_limits<std::int32_t>::min() &&
+                          values.id <= std::numeric_limits<std::int32_t>::max();
+        if (fits && !users.empty() && document.isPartFound(index)) {
             const std::optional<bool> answer = ask(users.size(), part.getId());
             if (!answer) {
                 return EditorDocument::Outcome{false, "nothing changed: the id question was cancelled"};
