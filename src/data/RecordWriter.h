@@ -22,24 +22,25 @@ public:
     /// A newline, written the way the platform ends lines in text files.
     void writeLineEnd();
 
-    /// Writes the text to a temporary file beside the target and, once all of it is written and
-    /// flushed, puts that file in the target's place with the old file's permission bits. A target
+    /// Writes the text to a fresh temporary file beside the target and, once all of it is on the
+    /// disk, puts that file in the target's place with the old file's permission bits. A target
     /// that is a symbolic link is followed to the file its chain ends at, which is replaced while
     /// the links stay. True when the target now holds the text; on false (a dangling link among
-    /// them) the target is as it was and the temporary file is gone.
+    /// them) the target is as it was, the temporary file is gone and `getError` says why.
     bool commit();
+
+    /// Why the last `commit` failed ("no space left on the device"); empty after one that worked.
+    const std::string& getError() const { return failure; }
 
     /// The text collected so far, as `commit` would write it.
     const std::string& getText() const { return text; }
-
-    /// The temporary file that `commit` writes before it replaces `fileName`.
-    static std::string temporaryPathFor(const char* fileName);
 
 private:
     void writeNumber(long long value);
 
     std::string target;
     std::string text;
+    std::string failure;
 };
 
 } // namespace partsprite

@@ -1,14 +1,11 @@
 #include "tool/AnimatedGif.h"
 
-#include <fcntl.h>
+#include "data/StagedFile.h"
+
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -106,6 +103,10 @@ IndexedFrame indexed(BITMAP* picture) {
     return frame;
 }
 
+int writeStaged(GifFileType* gif, const GifByteType* bytes, int size) {
+    return static_cast<StagedFile*>(gif->UserData)->write(bytes, static_cast<std::size_t>(size)) ? size : 0;
+}
+
 std::string gifError(int code) {
     const char* text = GifErrorString(code);
     return text != nullptr ? text : "giflib error " + std::to_string(code);
@@ -122,39 +123,24 @@ AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int d
     }
     const int width = frames.front()->w;
     const int height = frames.front()->h;
-    const std::filesystem::path target(path);
-    if (target.has_filename() && std::filesystem::is_directory(target)) {
-        written.error = "it is a folder";
-        return written;
-    }
-    std::filesystem::path temporary = target;
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".partial";
-    temporary.replace_filename(hidden);
-
-    // Opened here rather than by giflib, which would make the file readable by its owner alone;
-    // a picture gets the permissions the user's umask gives any new file.
-    const int descriptor = open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (descriptor < 0) {
-        written.error = std::strerror(errno);
+    StagedFile staged(path);
+    if (!staged.ok()) {
+        written.error = staged.error();
         return written;
     }
     int code = 0;
-    GifFileType* gif = EGifOpenFileHandle(descriptor, &code);
+    // Through an output function rather than a descriptor, which giflib would close itself: every
+    // write is checked by the staged file, which keeps the cause.
+    GifFileType* gif = EGifOpen(&staged, writeStaged, &code);
     if (gif == nullptr) {
-        close(descriptor);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         written.error = gifError(code);
         return written;
     }
     const auto fail = [&](std::string reason) {
         int ignored = 0;
         EGifCloseFile(gif, &ignored);
-        std::error_code removeError;
-        std::filesystem::remove(temporary, removeError);
-        written.error = std::move(reason);
+        // A failed write is better told by its own cause than by giflib's "failed to write".
+        written.error = staged.ok() ? std::move(reason) : staged.error();
         return written;
     };
     // Version 89a, for the delays and the loop.
@@ -199,17 +185,11 @@ AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int d
         }
     }
     if (EGifCloseFile(gif, &code) != GIF_OK) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        written.error = gifError(code);
+        written.error = staged.ok() ? gifError(code) : staged.error();
         return written;
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        written.error = error.message();
+    if (!staged.commit()) {
+        written.error = staged.error();
     }
     return written;
 }

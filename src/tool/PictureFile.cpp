@@ -1,10 +1,14 @@
 #include "tool/PictureFile.h"
 
+#include "data/StagedFile.h"
+
+#include <png.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <csetjmp>
 #include <filesystem>
+#include <vector>
 
 namespace partsprite {
 
@@ -17,6 +21,128 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
+// The library's savers write to a packfile; this one passes every byte to the staged file, which
+// checks each write, so that a full disk is seen however the saver treats the results of its
+// writes. Reads and seeks are never asked of a file being saved.
+StagedFile& stagedOf(void* userdata) {
+    return *static_cast<StagedFile*>(userdata);
+}
+
+int closeStaged(void*) {
+    return 0;
+}
+
+int noGetc(void*) {
+    return EOF;
+}
+
+int noUngetc(int, void*) {
+    return EOF;
+}
+
+long noRead(void*, long, void*) {
+    return 0;
+}
+
+int putcStaged(int c, void* userdata) {
+    const auto byte = static_cast<unsigned char>(c);
+    return stagedOf(userdata).write(&byte, 1) ? byte : EOF;
+}
+
+long writeStaged(const void* bytes, long size, void* userdata) {
+    return stagedOf(userdata).write(bytes, static_cast<std::size_t>(size)) ? size : 0;
+}
+
+int noSeek(void*, int) {
+    return -1;
+}
+
+int noEof(void*) {
+    return 0;
+}
+
+int stagedError(void* userdata) {
+    return stagedOf(userdata).ok() ? 0 : 1;
+}
+
+PACKFILE_VTABLE stagedVtable = {closeStaged, noGetc, noUngetc, noRead,     putcStaged,
+                                writeStaged, noSeek, noEof,    stagedError};
+
+// PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
+// own without a look at whether the last bytes reached the disk.
+void writePng(png_structp png, png_bytep bytes, png_size_t size) {
+    if (!static_cast<StagedFile*>(png_get_io_ptr(png))->write(bytes, size)) {
+        png_error(png, "write failed");
+    }
+}
+
+void flushPng(png_structp) {}
+
+// libpng would print its messages; the staged file already holds the cause.
+void failPng(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void warnPng(png_structp, png_const_charp) {}
+
+void writePngRows(png_structp png, BITMAP* picture, std::vector<png_byte>& row) {
+    const int depth = bitmap_color_depth(picture);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            const int c = getpixel(picture, x, y);
+            const auto at = static_cast<std::size_t>(x) * 3;
+            row[at] = static_cast<png_byte>(getr_depth(depth, c));
+            row[at + 1] = static_cast<png_byte>(getg_depth(depth, c));
+            row[at + 2] = static_cast<png_byte>(getb_depth(depth, c));
+        }
+        png_write_row(png, row.data());
+    }
+}
+
+// 8-bit RGB whatever the picture's depth: the tool draws at 24 bits, and its pictures have no
+// transparency to keep.
+bool savePng(BITMAP* picture, StagedFile& staged) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, warnPng);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<std::size_t>(picture->w) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &staged, writePng, flushPng);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture->w), static_cast<png_uint_32>(picture->h), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    writePngRows(png, picture, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The library's saver for each of its formats, as save_bitmap would pick it by the extension.
+using PackfileSaver = int (*)(PACKFILE*, BITMAP*, const RGB*);
+
+PackfileSaver saverFor(const std::string& extension) {
+    if (extension == ".bmp") {
+        return save_bmp_pf;
+    }
+    if (extension == ".pcx") {
+        return save_pcx_pf;
+    }
+    if (extension == ".tga") {
+        return save_tga_pf;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool isPictureName(const std::string& path) {
@@ -25,33 +151,33 @@ bool isPictureName(const std::string& path) {
 }
 
 std::string savePicture(BITMAP* picture, const std::string& path) {
-    const std::filesystem::path target(path);
-    if (target.has_filename() && std::filesystem::is_directory(target)) {
-        return "it is a folder";
+    const std::string extension = lowerExtension(path);
+    const PackfileSaver saver = saverFor(extension);
+    if (extension != ".png" && saver == nullptr) {
+        return "not a picture name (.png, .bmp, .pcx or .tga)";
     }
-    // The temporary name keeps the extension, by which save_bitmap picks the format.
-    std::filesystem::path temporary = target;
-    // Appended piece by piece: GCC 12 at -O3 takes the chained operator+ for an overlapping copy.
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".partial";
-    hidden += target.extension().string();
-    temporary.replace_filename(hidden);
-    PALETTE palette;
-    get_palette(palette);
-    errno = 0;
-    if (save_bitmap(temporary.string().c_str(), picture, palette) != 0) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "the library could not write it";
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return reason;
+    StagedFile staged(path);
+    if (!staged.ok()) {
+        return staged.error();
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return error.message();
+    bool saved = false;
+    if (saver == nullptr) {
+        saved = savePng(picture, staged);
+    } else {
+        PALETTE palette;
+        get_palette(palette);
+        PACKFILE* file = pack_fopen_vtable(&stagedVtable, &staged);
+        if (file != nullptr) {
+            saved = saver(file, picture, palette) == 0;
+            saved = pack_fclose(file) == 0 && saved;
+        }
+    }
+    if (!saved) {
+        // The staged file keeps the cause of a failed write; this one names any other failure.
+        staged.fail("the picture could not be encoded");
+    }
+    if (!staged.commit()) {
+        return staged.error();
     }
     return {};
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -64,26 +66,28 @@ TEST(RecordWriter, AFailedCommitLeavesTheTargetAsItWasAndNoTemporaryFile) {
         EXPECT_EQ(entriesIn(folder), 1u);
     }
     {
-        SCOPED_TRACE("temporary file cannot be made");
+        SCOPED_TRACE("target is a pipe");
         FixtureFolder folder;
-        const std::string target = folder.write("out.txt", "old\n");
-        std::filesystem::create_directory(RecordWriter::temporaryPathFor(target.c_str()));
-        RecordWriter file(target.c_str());
+        ASSERT_EQ(::mkfifo(folder.path("out.txt").c_str(), 0644), 0);
+        RecordWriter file(folder.path("out.txt").c_str());
         file.writeText("new\n");
         EXPECT_FALSE(file.commit());
-        EXPECT_EQ(folder.read("out.txt"), "old\n");
+        EXPECT_EQ(file.getError(), "it is a pipe, not a file");
+        EXPECT_TRUE(std::filesystem::is_fifo(folder.path("out.txt")));
+        EXPECT_EQ(entriesIn(folder), 1u);
     }
 }
 
-TEST(RecordWriter, BothListsReportAFailedSaveAndKeepTheOldFile) {
+TEST(RecordWriter, BothListsReportAFailedSaveAndKeepWhatWasThere) {
     FixtureFolder folder;
-    const std::string target = folder.write("old.txt", "1,\nkept\n1,3,0,0,32,32,\n");
-    std::filesystem::create_directory(RecordWriter::temporaryPathFor(target.c_str()));
+    std::filesystem::create_directory(folder.path("old.txt"));
+    folder.write("old.txt/inside", "1,\nkept\n1,3,0,0,32,32,\n");
     const SpritePartList catalogue;
     const SpriteList list;
-    EXPECT_FALSE(catalogue.save(target.c_str()));
-    EXPECT_FALSE(list.save(target.c_str()));
-    EXPECT_EQ(folder.read("old.txt"), "1,\nkept\n1,3,0,0,32,32,\n");
+    EXPECT_FALSE(catalogue.save(folder.path("old.txt").c_str()));
+    EXPECT_FALSE(list.save(folder.path("old.txt").c_str()));
+    EXPECT_EQ(folder.read("old.txt/inside"), "1,\nkept\n1,3,0,0,32,32,\n");
+    EXPECT_EQ(entriesIn(folder), 1u);
     EXPECT_TRUE(catalogue.save(folder.path("new.txt").c_str()));
     EXPECT_EQ(folder.read("new.txt"), "0,\n");
 }
