@@ -1,7 +1,7 @@
 #include "editor/AllOrNothingWrite.h"
 
 #include "data/SaveTarget.h"
-#include "editor/StagedText.h"
+#include "data/StagedFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +46,7 @@ std::optional<std::filesystem::path> linkBeside(const std::filesystem::path& fil
 
 } // namespace
 
-std::string AllOrNothingWrite::write(const std::vector<File>& files, Rename rename) {
+std::string AllOrNothingWrite::write(const std::vector<File>& files, BeforeReplace beforeReplace) {
     struct Target {
         std::filesystem::path path;
         bool existed = false;
@@ -67,15 +67,12 @@ std::string AllOrNothingWrite::write(const std::vector<File>& files, Rename rena
         }
         targets.push_back(Target{*resolved, exists});
     }
-    std::vector<StagedText> staged;
+    std::vector<StagedFile> staged;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path& target = targets[i].path;
-        staged.emplace_back(target.parent_path(), target.filename().string(), files[i].text);
-        if (!staged.back().ok()) {
-            return "cannot write " + files[i].name + ": " + staged.back().getError();
-        }
-        if (!SaveTarget::keepPermissions(target, staged.back().path())) {
-            return "cannot write " + files[i].name + ": its permission bits cannot be kept";
+        staged.emplace_back(files[i].name);
+        StagedFile& file = staged.back();
+        if (!file.write(files[i].text) || !file.finish()) {
+            return "cannot write " + files[i].name + ": " + file.error();
         }
     }
     std::vector<std::optional<std::filesystem::path>> kept(files.size());
@@ -97,8 +94,13 @@ std::string AllOrNothingWrite::write(const std::vector<File>& files, Rename rena
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (staged[i].placeAt(targets[i].path, rename)) {
+        std::string error;
+        if (beforeReplace(staged[i].temporaryPath().c_str(), targets[i].path.c_str()) != 0) {
+            error = reason(errno);
+        } else if (staged[i].commit()) {
             continue;
+        } else {
+            error = staged[i].error();
         }
         // Those replaced already get their old files back: each link is the old file itself.
         for (std::size_t j = 0; j < i; ++j) {
@@ -111,7 +113,7 @@ std::string AllOrNothingWrite::write(const std::vector<File>& files, Rename rena
             }
         }
         dropKept();
-        return "cannot replace " + files[i].name + ": " + staged[i].getError();
+        return "cannot replace " + files[i].name + ": " + error;
     }
     dropKept();
     return {};

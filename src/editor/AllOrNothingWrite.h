@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,16 @@ public:
         std::string name;
         std::string text;
     };
-    /// How a staged file takes its target's place: the system's rename, but for tests.
-    using Rename = int (*)(const char* from, const char* to);
+    /// Runs just before the staged file `from` replaces `to`; a result other than 0, with errno
+    /// set, stands for a replacement that fails, so that tests can make any of them fail.
+    using BeforeReplace = int (*)(const char* from, const char* to);
+    static int replaceAnyway(const char*, const char*) { return 0; }
 
     /// Writes `files`; empty on success, otherwise the reason with every file as it was and no
     /// file left behind. Every target is checked and every text staged before the first rename;
     /// a rename that fails still puts the files replaced before it back, from hard links of the
     /// old files kept until every rename is done.
-    static std::string write(const std::vector<File>& files, Rename rename = &std::rename);
+    static std::string write(const std::vector<File>& files, BeforeReplace beforeReplace = &replaceAnyway);
 };
 
 } // namespace partsprite

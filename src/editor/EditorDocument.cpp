@@ -5,11 +5,11 @@
 #include "data/RecordWriter.h"
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
+#include "data/StagedFile.h"
 #include "editor/AllOrNothingWrite.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"
-#include "editor/StagedText.h"
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
@@ -116,6 +116,15 @@ const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocu
 
 namespace {
 
+// `text` in a new file beside `name`, of a name no one can guess, for the check to read; gone with
+// the result.
+StagedFile stagedBeside(const std::string& name, const std::string& text) {
+    StagedFile staged(name);
+    staged.write(text);
+    staged.finish();
+    return staged;
+}
+
 // The file's contents, or none when it cannot be read (it does not exist, say).
 std::optional<std::string> contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -150,14 +159,14 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     }
     // The check refuses a missing file; the editor starts such a list empty, so the check reads an
     // empty stand-in in its place, made beside it where no one can plant it.
-    std::vector<StagedText> standIns;
+    std::vector<StagedFile> standIns;
     DataFiles checked = files;
     for (std::size_t i = 0; i < fileCount; ++i) {
         std::string& name = checked.*fileRows()[i].name;
         if (std::find(missing.begin(), missing.end(), name) != missing.end()) {
-            standIns.emplace_back(std::filesystem::path(name).parent_path(), "partsprite-edit-empty", "");
+            standIns.push_back(stagedBeside(name, ""));
             if (standIns.back().ok()) {
-                name = standIns.back().path().string();
+                name = standIns.back().temporaryPath().string();
             }
         }
     }
@@ -718,7 +727,7 @@ bool EditorDocument::refreshFindings() {
     // What save would write, checked beside the files (the datafile as it is), so that every
     // edit's findings show before the save.
     const std::vector<std::string> texts = savedTexts();
-    std::vector<StagedText> staged;
+    std::vector<StagedFile> staged;
     DataFiles checked = files;
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < fileCount; ++i) {
@@ -727,17 +736,17 @@ bool EditorDocument::refreshFindings() {
         if (!std::filesystem::exists(name, ignored)) {
             missing.push_back(name);
         }
-        staged.emplace_back(std::filesystem::path(name).parent_path(), "partsprite-edit-check", texts[i]);
+        staged.push_back(stagedBeside(name, texts[i]));
         if (!staged.back().ok()) {
             ++findingsRevision;
             findings.assign(1, Finding{files.*fileRows()[i].name, 0, 0, Finding::Severity::error,
                                        "the edits cannot be checked: no file can be made beside it (" +
-                                           staged.back().getError() + ")"});
+                                           staged.back().error() + ")"});
             findingsOf = editRevision;
             touch(ChangeMask::findings);
             return false;
         }
-        name = staged.back().path().string();
+        name = staged.back().temporaryPath().string();
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromText(texts[i]);
         fileRows()[i].load(nullptr, reader, starts);

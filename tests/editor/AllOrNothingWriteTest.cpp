@@ -23,17 +23,17 @@ namespace {
 
 using test::FixtureFolder;
 
-// The renames that the write asks for, the one numbered `failAt` (from 1) failing with EIO.
+// The replacements that the write makes, the one numbered `failAt` (from 1) failing with EIO.
 int failAt = 0;
 std::vector<std::string> renamed;
 
-int countingRename(const char* from, const char* to) {
+int countingRename(const char* from, const char*) {
     renamed.emplace_back(from);
     if (static_cast<int>(renamed.size()) == failAt) {
         errno = EIO;
         return -1;
     }
-    return std::rename(from, to);
+    return 0;
 }
 
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
