@@ -487,6 +487,80 @@ EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprit
     return commit(std::move(edit), "sprite " + std::to_string(sprite.getId()) + " added");
 }
 
+std::optional<EditorDocument::Clip> EditorDocument::copy() const {
+    if (!selection.sprite) {
+        return std::nullopt;
+    }
+    const Sprite& record = sprites[*selection.sprite];
+    Clip clip;
+    if (selection.slot < 0) {
+        clip.sprite = record;
+        return clip;
+    }
+    for (int i = selection.slot; i < record.getPartCount(); ++i) {
+        clip.slots.push_back(Clip::Slot{record.getPartIds()[i],
+                                        SlotOffsets::effective(record.getPartXOffsets()[i]),
+                                        SlotOffsets::effective(record.getPartYOffsets()[i])});
+    }
+    return clip;
+}
+
+EditorDocument::Outcome EditorDocument::paste(const Clip& clip) {
+    if (clip.sprite || !selection.sprite) {
+        Sprite sprite;
+        if (clip.sprite) {
+            sprite = *clip.sprite;
+        } else {
+            sprite.setPartCount(0);
+            std::vector<std::int32_t> ids;
+            std::vector<Point> places;
+            Point place = rootPlace();
+            for (std::size_t i = 0; i < clip.slots.size() && i < Sprite::maxParts; ++i) {
+                if (i > 0) {
+                    place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
+                }
+                ids.push_back(clip.slots[i].partId);
+                places.push_back(place);
+            }
+            placeSlots(sprite, ids, places);
+        }
+        sprite.setId(nextFreeId());
+        return insertSprite(selection.sprite ? *selection.sprite + 1 : sprites.size(), sprite);
+    }
+    const Sprite& record = sprites[*selection.sprite];
+    const int inUse = record.getPartCount();
+    const auto total = static_cast<std::size_t>(inUse) + clip.slots.size();
+    if (total > Sprite::maxParts) {
+        return Outcome{false, "a sprite holds at most 10 parts: pasting " +
+                                  std::to_string(clip.slots.size()) + " slots here would make " +
+                                  std::to_string(total)};
+    }
+    std::vector<std::int32_t> ids(record.getPartIds(), record.getPartIds() + inUse);
+    std::vector<Point> places = positionsOf(record);
+    const int after = selection.slot >= 0 ? selection.slot : inUse - 1;
+    auto at = static_cast<std::size_t>(after + 1);
+    const std::size_t first = at;
+    Point place = after >= 0 ? places[static_cast<std::size_t>(after)] : rootPlace();
+    for (std::size_t i = 0; i < clip.slots.size(); ++i) {
+        // A pasted root stands at the root's place, which comes from the catalogue.
+        if (at > 0) {
+            place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
+        }
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), clip.slots[i].partId);
+        places.insert(places.begin() + static_cast<std::ptrdiff_t>(at), place);
+        ++at;
+    }
+    Sprite changed = record;
+    placeSlots(changed, ids, places);
+    if (first == 0) {
+        changed.setPartXOffset(0, 0);
+        changed.setPartYOffset(0, 0);
+    }
+    return commitSelected(changed, static_cast<int>(first),
+                          std::to_string(clip.slots.size()) +
+                              (clip.slots.size() == 1 ? " slot pasted" : " slots pasted"));
+}
+
 EditorDocument::Outcome EditorDocument::newSprite() {
     Sprite sprite;
     sprite.setId(nextFreeId());

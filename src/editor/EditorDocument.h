@@ -150,6 +150,25 @@ public:
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;
 
+    /// What Copy takes: the selected slot and the slots after it (their part ids and offsets, the
+    /// chain), or, without a slot, the selected sprite.
+    struct Clip {
+        struct Slot {
+            std::int32_t partId = 0;
+            int x = 0;
+            int y = 0;
+        };
+        std::vector<Slot> slots;
+        std::optional<Sprite> sprite;
+    };
+    /// The clip of the selection; none when nothing is selected.
+    std::optional<Clip> copy() const;
+    /// Slots go into the selected sprite after the selected slot (at the end without one), the
+    /// first standing from the slot before it as it stood from its own, the later slots of the
+    /// sprite staying where they are; refused past ten slots. A sprite, or slots with no sprite
+    /// selected, become a new sprite with the next free id after the selected one. One step.
+    Outcome paste(const Clip& clip);
+
     /// Selects the part at `index` of the catalogue (none when empty or out of range).
     void selectPart(std::optional<std::size_t> index);
     /// Whether a lookup of the part's id finds this record (the last one with that id).

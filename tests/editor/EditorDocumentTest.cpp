@@ -823,5 +823,85 @@ TEST_F(Document, NothingPlantedAtTheOldTemporaryNamesIsWrittenThrough) {
     EXPECT_EQ(folder.read("sprits.txt"), "1,\n1,0,32,32,0,\n");
 }
 
+TEST_F(Document, CopiedSlotsKeepTheirChainWherePastedUpToTheTenSlotLimit) {
+    // Sprite 3 has nine slots of part 4, each 1 pixel right of the one before it.
+    const std::string nine = "3,\n1,0,32,32,4,1,0,0,2,8,-40,3,10,5,4,-3,20,\n2,0,32,32,1,2,0,0,\n"
+                             "3,0,32,32,9,4,0,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,\n";
+    struct Case {
+        const char* what;
+        int copiedSlot;
+        std::size_t into;
+        int afterSlot;
+        bool pasted;
+        std::vector<std::int32_t> ids;
+        std::vector<Point> places;
+    };
+    const Case cases[] = {
+        {"the last two slots after another sprite's root",
+         2,
+         1,
+         0,
+         true,
+         {2, 3, 4},
+         {{100, 100}, {110, 105}, {107, 125}}},
+        {"one slot into the middle: the later slots stay",
+         3,
+         0,
+         1,
+         true,
+         {1, 2, 4, 3, 4},
+         {{100, 100}, {108, 60}, {105, 80}, {118, 65}, {115, 85}}},
+        {"no slot chosen: at the end", 3, 1, -1, true, {2, 4}, {{100, 100}, {97, 120}}},
+        {"one slot to make ten", 3, 2, 8, true, {}, {}},
+        {"two slots past ten", 2, 2, 8, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, nine);
+        doc.selectSlot(c.copiedSlot);
+        const std::optional<EditorDocument::Clip> clip = doc.copy();
+        ASSERT_TRUE(clip);
+        const std::vector<Sprite> before = doc.getSprites();
+        doc.selectSprite(c.into);
+        doc.selectSlot(c.afterSlot);
+        const EditorDocument::Outcome outcome = doc.paste(*clip);
+        EXPECT_EQ(outcome.changed, c.pasted) << outcome.message;
+        EXPECT_FALSE(outcome.message.empty());
+        if (!c.pasted) {
+            EXPECT_NE(outcome.message.find("at most 10"), std::string::npos) << outcome.message;
+            EXPECT_EQ(doc.getSprites(), before);
+            EXPECT_FALSE(doc.isModified());
+            continue;
+        }
+        if (!c.ids.empty()) {
+            EXPECT_EQ(partIds(), c.ids);
+            EXPECT_EQ(places(), c.places);
+        } else {
+            EXPECT_EQ(doc.getSprites()[c.into].getPartCount(), 10);
+        }
+        const int firstPasted = c.afterSlot >= 0 ? c.afterSlot + 1 : before[c.into].getPartCount();
+        EXPECT_EQ(doc.getSelection().slot, firstPasted) << "the first pasted slot is selected";
+        EXPECT_TRUE(doc.undo());
+        EXPECT_EQ(doc.getSprites(), before);
+        EXPECT_FALSE(doc.canUndo());
+    }
+}
+
+TEST_F(Document, ACopiedSpriteIsPastedAsANewSpriteWithTheNextFreeId) {
+    EditorDocument& doc = open(catalogue, chain);
+    const std::optional<EditorDocument::Clip> clip = doc.copy();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->slots.empty());
+    const EditorDocument::Outcome outcome = doc.paste(*clip);
+    ASSERT_TRUE(outcome.changed);
+    ASSERT_EQ(doc.getSprites().size(), 3u);
+    EXPECT_EQ(doc.getSprites()[1].getId(), 3);
+    EXPECT_EQ(doc.getSelection(), (Selection{1, -1, std::nullopt}));
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {118, 65}, {115, 85}}));
+    EXPECT_EQ(doc.getSprites()[1].getHeaderValue2(), doc.getSprites()[0].getHeaderValue2());
+    EXPECT_TRUE(doc.undo());
+    EXPECT_EQ(doc.getSprites().size(), 2u);
+}
+
 } // namespace
 } // namespace partsprite
