@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace partsprite {
 
@@ -110,13 +111,148 @@ void EditorWindow::addObject(DIALOG d) {
     dialog.push_back(d);
 }
 
-std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, Action action) {
-    actions.push_back(std::make_unique<Action>(std::move(action)));
+std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, const std::string& action) {
+    const std::size_t row = actionRow(action);
     DIALOG d = object(actionButtonProc, x, y, w, rowHeight, const_cast<char*>(text));
     d.flags = D_EXIT;
-    d.dp3 = actions.back().get();
+    d.dp3 = &actionTable[row];
     addObject(d);
+    actionButtons[row].push_back(dialog.size() - 1);
     return dialog.size() - 1;
+}
+
+std::size_t EditorWindow::actionRow(const std::string& label) const {
+    for (std::size_t i = 0; i < actionTable.size(); ++i) {
+        if (actionTable[i].label == label) {
+            return i;
+        }
+    }
+    // Only the window's own code names actions; a name not in the table is a slip of that code.
+    std::abort();
+}
+
+void EditorWindow::makeActions() {
+    using Menu = EditorAction::Menu;
+    const auto hasSprite = [this] { return document.getSelection().sprite.has_value(); };
+    const auto hasSlot = [this] { return document.getSelection().slot >= 0; };
+    const auto hasPart = [this] { return document.getSelection().part.has_value(); };
+    // A view option turned on or off, from the menu or its key alike.
+    const auto flip = [this](bool CanvasView::*option) {
+        return [this, option] {
+            canvas.*option = !(canvas.*option);
+            markDirty(canvasObject);
+        };
+    };
+    const auto edit = [this](EditorDocument::Outcome (EditorDocument::*operation)()) {
+        return [this, operation] { show((document.*operation)()); };
+    };
+    actionTable = {
+        {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
+        {"&Quit", Menu::file, "Esc", {}, KEY_ESC, {}, [this] { requestQuit(); }},
+        {"&Undo",
+         Menu::edit,
+         "Ctrl+Z",
+         {26},
+         0,
+         [this] { return document.canUndo(); },
+         [this] {
+             if (shiftHeld()) {
+                 redo();
+             } else {
+                 undo();
+             }
+         }},
+        {"&Redo", Menu::edit, "Ctrl+Y", {25}, 0, [this] { return document.canRedo(); }, [this] { redo(); }},
+        {"&Copy", Menu::edit, "Ctrl+C", {3}, 0, hasSprite, [this] { copySelection(); }},
+        {"&Paste",
+         Menu::edit,
+         "Ctrl+V",
+         {22},
+         0,
+         [this] { return clip.has_value(); },
+         [this] { pasteClip(); }},
+        {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
+        {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
+        {"De&lete sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::deleteSprite)},
+        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
+        {"Add &part",
+         Menu::sprite,
+         "A",
+         {'a'},
+         0,
+         [this] { return hasSpriteAndPart(); },
+         [this] { addChosenPart(); }},
+        {"&Use part here",
+         Menu::none,
+         "",
+         {},
+         0,
+         [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
+         [this] { useChosenPart(); }},
+        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { applySlotFields(); }},
+        {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
+        {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
+        {"Slot do&wn",
+         Menu::sprite,
+         "PgDn",
+         {},
+         KEY_PGDN,
+         hasSlot,
+         [this] { show(document.moveSlot(false)); }},
+        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { applyPartFields(); }},
+        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { deleteChosenPart(); }},
+        {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { zoom(1); }},
+        {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { zoom(-1); }},
+        {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { resetView(); }},
+        {"&Checkerboard", Menu::view, "B", {'b'}, 0, {}, flip(&CanvasView::checkerboard)},
+        {"Pixel &grid", Menu::view, "G", {'g'}, 0, {}, flip(&CanvasView::pixelGrid)},
+        {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
+        {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { togglePreview(); }},
+        {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
+        {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
+        {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
+    };
+    actionButtons.assign(actionTable.size(), {});
+    menuTexts.clear();
+    menuTexts.reserve(actionTable.size());
+    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
+    for (auto [menu, items] : {std::pair{Menu::file, &fileMenu}, std::pair{Menu::edit, &editMenu},
+                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu}}) {
+        items->clear();
+        for (EditorAction& action : actionTable) {
+            if (action.menu == menu) {
+                menuTexts.push_back(action.menuText());
+                // Each item's dp holds the action that menuProc runs.
+                items->push_back(MENU{menuTexts.back().data(), menuProc, nullptr, 0, &action});
+            }
+        }
+        items->push_back(end);
+    }
+}
+
+bool EditorWindow::hasSpriteAndPart() const {
+    return document.getSelection().sprite.has_value() && palette.chosen.has_value();
+}
+
+void EditorWindow::updateActions() {
+    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu}) {
+        for (MENU& item : *items) {
+            if (item.dp != nullptr) {
+                item.flags = static_cast<const EditorAction*>(item.dp)->isEnabled() ? 0 : D_DISABLED;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < actionTable.size(); ++i) {
+        const bool enabled = actionTable[i].isEnabled();
+        for (const std::size_t button : actionButtons[i]) {
+            const int flags =
+                enabled ? dialog[button].flags & ~D_DISABLED : dialog[button].flags | D_DISABLED;
+            if (flags != dialog[button].flags) {
+                dialog[button].flags = flags;
+                markDirty(button);
+            }
+        }
+    }
 }
 
 std::string EditorWindow::describeChosen(std::size_t index) const {
@@ -178,23 +314,30 @@ const char* EditorWindow::fieldText(std::size_t index) const {
     return static_cast<const char*>(dialog[index].dp);
 }
 
-void EditorWindow::addShortcut(int ascii, int scancode, Action action) {
-    actions.push_back(std::make_unique<Action>(std::move(action)));
-    DIALOG d = object(
-        +[](int msg, DIALOG* self, int c) -> int {
-            const bool matches =
-                (self->key != 0 && (c & 0xff) == self->key) || (self->d1 != 0 && (c >> 8) == self->d1);
-            if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
-                (*static_cast<Action*>(self->dp3))();
-                return D_USED_CHAR;
-            }
-            return D_O_K;
-        },
-        0, 0, 0, 0);
-    d.key = ascii;
-    d.d1 = scancode;
-    d.dp3 = actions.back().get();
-    addObject(d);
+void EditorWindow::addShortcuts() {
+    for (EditorAction& action : actionTable) {
+        std::vector<int> characters = action.characters;
+        if (action.scancode != 0) {
+            characters.push_back(0);
+        }
+        for (const int character : characters) {
+            DIALOG d = object(
+                +[](int msg, DIALOG* self, int c) -> int {
+                    const bool matches = (self->key != 0 && (c & 0xff) == self->key) ||
+                                         (self->key == 0 && self->d1 != 0 && (c >> 8) == self->d1);
+                    if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
+                        static_cast<EditorAction*>(self->dp3)->run();
+                        return D_USED_CHAR;
+                    }
+                    return D_O_K;
+                },
+                0, 0, 0, 0);
+            d.key = character;
+            d.d1 = character == 0 ? action.scancode : 0;
+            d.dp3 = &action;
+            addObject(d);
+        }
+    }
 }
 
 void EditorWindow::build() {
@@ -206,53 +349,21 @@ void EditorWindow::build() {
     };
     addObject(object(d_clear_proc, 0, 0, 0, 0));
 
-    // Menus: each item's dp holds the action that menuProc runs.
-    const auto item = [this](const char* label, Action action) {
-        actions.push_back(std::make_unique<Action>(std::move(action)));
-        return MENU{const_cast<char*>(label), menuProc, nullptr, 0, actions.back().get()};
-    };
-    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
-    // A view option turned on or off, from the menu or its key alike.
-    const auto flip = [this](bool CanvasView::*option) -> Action {
-        return [this, option] {
-            canvas.*option = !(canvas.*option);
-            markDirty(canvasObject);
-        };
-    };
-    fileMenu = {item("&Save\tCtrl+S", [this] { save(); }), item("&Quit\tEsc", [this] { requestQuit(); }),
-                end};
-    editMenu = {item("&Undo\tCtrl+Z", [this] { undo(); }), item("&Redo\tCtrl+Y", [this] { redo(); }), end};
-    spriteMenu = {item("&New sprite", [this] { show(document.newSprite()); }),
-                  item("&Duplicate sprite", [this] { show(document.duplicateSprite()); }),
-                  item("De&lete sprite", [this] { show(document.deleteSprite()); }),
-                  item("Add &part\tA", [this] { addChosenPart(); }),
-                  item("&Remove slot\tDel", [this] { show(document.removeSlot()); }),
-                  item("Slot &up\tPgUp", [this] { show(document.moveSlot(true)); }),
-                  item("Slot do&wn\tPgDn", [this] { show(document.moveSlot(false)); }),
-                  end};
-    viewMenu = {item("Zoom &in\t+", [this] { zoom(1); }),
-                item("Zoom &out\t-", [this] { zoom(-1); }),
-                item("&Checkerboard\tB", flip(&CanvasView::checkerboard)),
-                item("Pixel &grid\tG", flip(&CanvasView::pixelGrid)),
-                item("&Outlines\tO", flip(&CanvasView::outlines)),
-                item("&Preview animation\tP", [this] { togglePreview(); }),
-                item("&Sheets or sprite\tS", [this] { toggleSheets(); }),
-                item("Previous s&heet\t,", [this] { showSheet(sheetView.sheet - 1); }),
-                item("Next sh&eet\t.", [this] { showSheet(sheetView.sheet + 1); }),
-                end};
+    makeActions();
     menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr}, end};
+               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr},
+               MENU{nullptr, nullptr, nullptr, 0, nullptr}};
     addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
 
     // Left: the sprite list and the selected sprite's header values.
     text(4, 20, "Sprites");
     spriteList = dialog.size();
     addObject(object(d_list_proc, 4, 30, 182, 330, reinterpret_cast<void*>(spriteRow)));
-    addButton(4, 364, 58, "New", [this] { show(document.newSprite()); });
-    addButton(64, 364, 58, "Copy", [this] { show(document.duplicateSprite()); });
-    addButton(124, 364, 62, "Delete", [this] { show(document.deleteSprite()); });
+    addButton(4, 364, 58, "New", "&New sprite");
+    addButton(64, 364, 58, "Copy", "&Duplicate sprite");
+    addButton(124, 364, 62, "Delete", "De&lete sprite");
     text(4, 392, "Header values");
     for (int i = 0; i < 3; ++i) {
         static const char* const labels[] = {"1", "2", "3"};
@@ -260,7 +371,7 @@ void EditorWindow::build() {
         headerFields[static_cast<std::size_t>(i)] =
             addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
     }
-    addButton(4, 454, 182, "Apply header", [this] { applyHeaderFields(); });
+    addButton(4, 454, 182, "Apply header", "Apply &header");
     text(4, 476, "^S save  ^Z undo");
     text(4, 486, "^Y redo  +/- zoom");
     text(4, 496, "P preview");
@@ -279,15 +390,15 @@ void EditorWindow::build() {
         slotFields[static_cast<std::size_t>(i)] =
             addField(880, 34 + i * 16, 136, [this] { applySlotFields(); });
     }
-    addButton(838, 84, 180, "Apply slot", [this] { applySlotFields(); });
-    addButton(838, 104, 88, "Up", [this] { show(document.moveSlot(true)); });
-    addButton(930, 104, 88, "Down", [this] { show(document.moveSlot(false)); });
-    addButton(838, 124, 180, "Remove slot", [this] { show(document.removeSlot()); });
+    addButton(838, 84, 180, "Apply slot", "Apply &slot");
+    addButton(838, 104, 88, "Up", "Slot &up");
+    addButton(930, 104, 88, "Down", "Slot do&wn");
+    addButton(838, 124, 180, "Remove slot", "&Remove slot");
     text(838, 148, "Parts (click to choose)");
     paletteObject = dialog.size();
     addObject(object(paletteProc, 838, 160, 182, 300, this));
-    addButton(838, 466, 88, "Add part", [this] { addChosenPart(); });
-    addButton(930, 466, 88, "Use here", [this] { useChosenPart(); });
+    addButton(838, 466, 88, "Add part", "Add &part");
+    addButton(930, 466, 88, "Use here", "&Use part here");
 
     // Bottom: the findings, the chosen part and the status line.
     text(4, 506, "Findings of the check (choose one to go to it)");
@@ -306,12 +417,12 @@ void EditorWindow::build() {
         text(partX[i], partY[i] + 2, partLabels[i]);
         partFields[i] = addField(partX[i] + labelWidth, partY[i], partW[i], [this] { applyPartFields(); });
     }
-    addButton(820, 550, 200, "Apply part", [this] { applyPartFields(); });
+    addButton(820, 550, 200, "Apply part", "Apply p&art");
     text(572, 574, "instead");
     // Inputs of an action rather than values shown: leaving them does nothing.
     replacementField = addField(
         636, 572, 80, [this] { deleteChosenPart(); }, false);
-    addButton(724, 570, 120, "Delete part", [this] { deleteChosenPart(); });
+    addButton(724, 570, 120, "Delete part", "Delete pa&rt");
     text(572, 594, "new parts");
     baseNameField = addField(
         652, 592, 100, [] {}, false);
@@ -319,7 +430,7 @@ void EditorWindow::build() {
     gridFields[0] = addField(800, 592, 40, [this] { applyGrid(); });
     text(846, 594, "x");
     gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
-    addButton(908, 590, 112, "Sheets (S)", [this] { toggleSheets(); });
+    addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
     text(572, 612, "Used by (choose one to go to it)");
     usedByList = dialog.size();
     addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
@@ -328,30 +439,7 @@ void EditorWindow::build() {
     addObject(object(statusProc, 0, 746, width, 22, this));
 
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
-    addShortcut(19, 0, [this] { save(); });
-    addShortcut(26, 0, [this] {
-        if (shiftHeld()) {
-            redo();
-        } else {
-            undo();
-        }
-    });
-    addShortcut(25, 0, [this] { redo(); });
-    addShortcut(0, KEY_ESC, [this] { requestQuit(); });
-    addShortcut('+', 0, [this] { zoom(1); });
-    addShortcut('=', 0, [this] { zoom(1); });
-    addShortcut('-', 0, [this] { zoom(-1); });
-    addShortcut('p', 0, [this] { togglePreview(); });
-    addShortcut('a', 0, [this] { addChosenPart(); });
-    addShortcut('b', 0, flip(&CanvasView::checkerboard));
-    addShortcut('g', 0, flip(&CanvasView::pixelGrid));
-    addShortcut('s', 0, [this] { toggleSheets(); });
-    addShortcut(',', 0, [this] { showSheet(sheetView.sheet - 1); });
-    addShortcut('.', 0, [this] { showSheet(sheetView.sheet + 1); });
-    addShortcut('o', 0, flip(&CanvasView::outlines));
-    addShortcut(0, KEY_DEL, [this] { show(document.removeSlot()); });
-    addShortcut(0, KEY_PGUP, [this] { show(document.moveSlot(true)); });
-    addShortcut(0, KEY_PGDN, [this] { show(document.moveSlot(false)); });
+    addShortcuts();
     addObject(object(d_yield_proc, 0, 0, 0, 0));
     addObject(DIALOG{});
     set_dialog_color(dialog.data(), gui_fg_color, gui_bg_color);
@@ -361,7 +449,7 @@ void EditorWindow::build() {
 int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
     const int result = d_button_proc(msg, d, c);
     if (result == D_CLOSE) {
-        (*static_cast<Action*>(d->dp3))();
+        static_cast<EditorAction*>(d->dp3)->run();
         return D_REDRAWME;
     }
     return result;
@@ -369,14 +457,52 @@ int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
 
 int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
     Field& field = *static_cast<Field*>(d->dp3);
-    if (msg == MSG_CHAR && ((c >> 8) == KEY_ENTER || (c >> 8) == KEY_ENTER_PAD)) {
+    char* text = static_cast<char*>(d->dp);
+    const int scancode = c >> 8;
+    if (msg == MSG_CHAR && (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD)) {
         field.onEnter();
         return D_USED_CHAR;
     }
+    // The library's edit object has no selection of its own: a field's whole text is selected when
+    // it gets the focus (and by Ctrl+A), so that typing replaces it and a cursor key keeps it.
+    const auto select = [&](bool all) {
+        if (field.allSelected != all) {
+            field.allSelected = all;
+            d->flags |= D_DIRTY;
+        }
+    };
+    if (msg == MSG_GOTFOCUS) {
+        select(true);
+    } else if (msg == MSG_CHAR && (c & 0xff) == 1) {
+        select(true);
+        return D_USED_CHAR;
+    } else if (msg == MSG_CHAR && field.allSelected && (scancode == KEY_BACKSPACE || scancode == KEY_DEL)) {
+        text[0] = '\0';
+        d->d2 = 0;
+        select(false);
+        return D_USED_CHAR;
+    } else if (msg == MSG_CHAR && field.allSelected) {
+        select(false);
+    } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
+        text[0] = '\0';
+        d->d2 = 0;
+        select(false);
+    }
     // Leaving a field by Tab or a click elsewhere applies what was typed, so that choosing another
     // slot or sprite never drops it.
-    if (msg == MSG_LOSTFOCUS && field.applyOnLeave && field.shown != static_cast<const char*>(d->dp)) {
-        field.onEnter();
+    if (msg == MSG_LOSTFOCUS) {
+        select(false);
+        if (field.applyOnLeave && field.shown != text) {
+            field.onEnter();
+        }
+    }
+    if (msg == MSG_DRAW && field.allSelected && (d->flags & D_GOTFOCUS) != 0 && text[0] != '\0') {
+        // Drawn as selected: the colours swapped.
+        std::swap(d->fg, d->bg);
+        const int result = d_edit_proc(msg, d, c);
+        std::swap(d->fg, d->bg);
+        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
+        return result;
     }
     const int result = d_edit_proc(msg, d, c);
     if (msg == MSG_DRAW) {
@@ -394,7 +520,7 @@ int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
 }
 
 int EditorWindow::menuProc() {
-    (*static_cast<Action*>(active_menu->dp))();
+    static_cast<EditorAction*>(active_menu->dp)->run();
     return D_O_K;
 }
 
@@ -495,8 +621,9 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
         }
         return D_O_K;
     case MSG_WHEEL:
+        // Towards the pointer: the pixel under it stays under it.
         if (sheetMode) {
-            zoom(c > 0 ? 1 : -1);
+            sheetView.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
         } else {
             canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
         }
@@ -758,6 +885,43 @@ void EditorWindow::refresh(ChangeMask changed) {
     if (changed.has(ChangeMask::saved)) {
         updateTitle();
     }
+    updateActions();
+}
+
+void EditorWindow::copySelection() {
+    clip = document.copy();
+    if (!clip) {
+        setStatus("select a sprite first");
+    } else if (clip->sprite) {
+        setStatus("sprite " + std::to_string(clip->sprite->getId()) +
+                  " copied: Ctrl+V adds it as a new sprite");
+    } else {
+        setStatus(std::to_string(clip->slots.size()) +
+                  (clip->slots.size() == 1 ? " slot copied" : " slots copied (the slot and those after it)") +
+                  ": Ctrl+V puts them after the selected slot");
+    }
+    updateActions();
+}
+
+void EditorWindow::pasteClip() {
+    if (!clip) {
+        setStatus("copy a slot or a sprite first");
+        return;
+    }
+    show(document.paste(*clip));
+}
+
+void EditorWindow::resetView() {
+    if (sheetMode) {
+        sheetView.zoom = 2;
+        sheetView.origin = {};
+        setStatus("sheet zoom 2x from its corner");
+    } else {
+        canvas.zoom = 1;
+        canvas.origin = {};
+        setStatus("zoom 1x: the sprite as the program shows it");
+    }
+    markDirty(canvasObject);
 }
 
 void EditorWindow::followChosenPart() {
@@ -864,10 +1028,7 @@ void EditorWindow::redo() {
 void EditorWindow::zoom(int steps) {
     if (sheetMode) {
         // Kept over the middle of the view.
-        const EditorDocument::Point middle = sheetView.toSheet(SheetView::width / 2, SheetView::height / 2);
-        sheetView.zoom = std::clamp(sheetView.zoom + steps, SheetView::minZoom, SheetView::maxZoom);
-        sheetView.origin = {middle.x - SheetView::width / 2 / sheetView.zoom,
-                            middle.y - SheetView::height / 2 / sheetView.zoom};
+        sheetView.zoomBy(steps, SheetView::width / 2, SheetView::height / 2);
         setStatus("sheet zoom " + std::to_string(sheetView.zoom) + "x");
         markDirty(canvasObject);
         return;
@@ -1196,6 +1357,16 @@ void EditorWindow::redrawAll() {
     sync();
     for (std::size_t i = 0; i + 1 < dialog.size(); ++i) {
         object_message(&dialog[i], MSG_DRAW, 0);
+    }
+}
+
+void EditorWindow::redrawChanged() {
+    sync();
+    for (std::size_t i = 0; i + 1 < dialog.size(); ++i) {
+        if ((dialog[i].flags & D_DIRTY) != 0) {
+            dialog[i].flags &= ~D_DIRTY;
+            object_message(&dialog[i], MSG_DRAW, 0);
+        }
     }
 }
 

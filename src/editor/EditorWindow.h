@@ -3,6 +3,7 @@
 #include "app/SwapPreview.h"
 #include "editor/CanvasPointer.h"
 #include "editor/CanvasView.h"
+#include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
@@ -43,6 +44,9 @@ public:
 
     /// Draws everything once onto the screen, as a full redraw does; for measuring.
     void redrawAll();
+    /// Takes in the document's changes and draws only the panels they touched, as the running
+    /// dialog does; for measuring.
+    void redrawChanged();
 
 private:
     using Action = std::function<void()>;
@@ -66,14 +70,26 @@ private:
 
     void build();
     void addObject(DIALOG object);
-    std::size_t addButton(int x, int y, int w, const char* text, Action action);
+    /// A button that runs the action labelled `action` in the table, greyed when it cannot run.
+    std::size_t addButton(int x, int y, int w, const char* text, const std::string& action);
+    /// The table of actions, and the menus made from it.
+    void makeActions();
+    std::size_t actionRow(const std::string& label) const;
+    /// Greys the menu items and buttons of the actions that cannot run now.
+    void updateActions();
+    bool hasSpriteAndPart() const;
     /// A typed field at (`x`, `y`), `w` wide; Enter runs `onEnter`, and so does leaving it with
     /// text that differs from what the window put there, when `applyOnLeave`.
     std::size_t addField(int x, int y, int w, Action onEnter, bool applyOnLeave = true);
     /// Shows `value` in field `index`, whole: the field grows to hold it.
     void putField(std::size_t index, const std::string& value);
     const char* fieldText(std::size_t index) const;
-    void addShortcut(int ascii, int scancode, Action action);
+    /// One object per key of every action, which runs it wherever the focus is.
+    void addShortcuts();
+    void copySelection();
+    void pasteClip();
+    /// The sprite in the middle at 1x, or the sheet from its corner at 2x.
+    void resetView();
 
     /// Takes in what the user chose in the lists, then brings the widgets in line with the document.
     void sync();
@@ -128,7 +144,11 @@ private:
 
     std::vector<DIALOG> dialog;
     // Stable addresses: the dialog's objects point into these.
-    std::vector<std::unique_ptr<Action>> actions;
+    std::vector<EditorAction> actionTable;
+    // The dialog objects of each action's buttons.
+    std::vector<std::vector<std::size_t>> actionButtons;
+    std::vector<std::string> menuTexts;
+    std::optional<EditorDocument::Clip> clip;
     struct Field {
         std::unique_ptr<char[]> buffer;
         std::size_t capacity = 0;
@@ -136,6 +156,8 @@ private:
         std::string shown;
         Action onEnter;
         bool applyOnLeave = true;
+        /// The whole text is selected: typing replaces it.
+        bool allSelected = false;
         /// Room for `characters`, the text kept.
         void resize(std::size_t characters);
     };
