@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -825,11 +826,6 @@ void EditorWindow::sync() {
             }
         }
     }
-    // Every edit is checked at once (a check of ten thousand records takes milliseconds), so the
-    // findings never speak of records that are gone.
-    if (document.areFindingsStale()) {
-        document.refreshFindings();
-    }
     refresh(document.takeChanges());
 }
 
@@ -1385,6 +1381,19 @@ void EditorWindow::run() {
         }
         if (switchedIn.exchange(false)) {
             offerReload();
+        }
+        // The findings follow every edit once the edits pause: a check of 10 000 parts and sprites
+        // takes about a tenth of a second, too long for every step of a held arrow key.
+        if (document.areFindingsStale()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!findingsWait) {
+                findingsWait = now;
+            } else if (now - *findingsWait >= std::chrono::milliseconds(300)) {
+                findingsWait.reset();
+                document.refreshFindings();
+            }
+        } else {
+            findingsWait.reset();
         }
         if (previewing) {
             bool swapped = false;

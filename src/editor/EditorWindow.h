@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -197,6 +198,8 @@ private:
     std::optional<std::size_t> statusPart;
     std::optional<std::size_t> hoveredPart;
     std::vector<std::string> declinedReload;
+    // Since when the findings have been older than the edits.
+    std::optional<std::chrono::steady_clock::time_point> findingsWait;
     std::vector<std::string> findingRows;
     int seenFinding = -1;
     bool quitting = false;
