@@ -10,6 +10,7 @@
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"
+#include "platform/DatafileEntries.h"
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
@@ -1129,14 +1130,11 @@ std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const
     for (const Cell& cell : cells) {
         const SheetCell area{static_cast<std::int64_t>(cell.column) * width,
                              static_cast<std::int64_t>(cell.row) * height, width, height};
-        int count = 0;
-        while (data[count].type != DAT_END) {
-            ++count;
-        }
-        if (sheet < 0 || sheet >= count || data[sheet].type != DAT_BITMAP) {
+        const DATAFILE* entry = DatafileEntries::find(data, sheet);
+        if (entry == nullptr || entry->type != DAT_BITMAP) {
             continue;
         }
-        auto* bitmap = static_cast<BITMAP*>(data[sheet].dat);
+        auto* bitmap = static_cast<BITMAP*>(entry->dat);
         if (area.x + area.width > bitmap->w || area.y + area.height > bitmap->h) {
             continue;
         }

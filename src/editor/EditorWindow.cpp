@@ -2,6 +2,7 @@
 
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "platform/DatafileEntries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -932,7 +933,7 @@ void EditorWindow::followChosenPart() {
     const SpritePart& part = document.getParts()[*seenPart];
     sheetView.cellWidth = std::max<int>(1, part.getWidth());
     sheetView.cellHeight = std::max<int>(1, part.getHeight());
-    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
+    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < DatafileEntries::count(data)) {
         sheetView.sheet = part.getSheetIndex();
     }
     const int cellX = part.getColumn() * part.getWidth();
@@ -1228,7 +1229,7 @@ void EditorWindow::toggleSheets() {
 }
 
 void EditorWindow::showSheet(int sheet) {
-    const int entries = SheetView::entryCount(data);
+    const int entries = DatafileEntries::count(data);
     if (sheet < 1 || sheet >= entries) {
         setStatus("sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
         return;
