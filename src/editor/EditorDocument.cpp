@@ -14,6 +14,7 @@
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
+#include "tool/FindingReport.h"
 
 #include <unistd.h>
 
@@ -50,14 +51,6 @@ template <class Record> std::int32_t nextIdAbove(const std::vector<Record>& reco
         ++id;
     }
     return id;
-}
-
-std::string place(const Finding& finding) {
-    std::string text = finding.file;
-    if (finding.line > 0) {
-        text += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
-    }
-    return text + ": " + finding.message;
 }
 
 } // namespace
@@ -176,7 +169,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     for (const Finding& finding : findings) {
         for (std::size_t i = 0; i < fileCount; ++i) {
             if (finding.fromReading && finding.file == files.*fileRows()[i].name) {
-                fileStates[i].losses.push_back(place(finding));
+                fileStates[i].losses.push_back(findingLine(finding));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
 #include "platform/DatafileEntries.h"
+#include "tool/FindingReport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -954,13 +955,10 @@ void EditorWindow::fillFindings() {
     if (document.getFindings().empty()) {
         findingRows.push_back("none: the program reads both files as they are written");
     }
-    for (const Finding& finding : document.getFindings()) {
-        findingRows.push_back(
-            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
-            std::filesystem::path(finding.file).filename().string() +
-            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
-                              : "") +
-            ": " + finding.message);
+    for (Finding finding : document.getFindings()) {
+        // The folder is in the title: the file's own name is enough.
+        finding.file = std::filesystem::path(finding.file).filename().string();
+        findingRows.push_back(findingLine(finding));
     }
     if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
         findingsList.d1 = -1;
