@@ -889,7 +889,7 @@ void EditorWindow::refresh(ChangeMask changed) {
 void EditorWindow::copySelection() {
     clip = document.copy();
     if (!clip) {
-        setStatus("select a sprite first");
+        show(*document.refusedWithout(EditorDocument::Needs::sprite));
     } else if (clip->sprite) {
         setStatus("sprite " + std::to_string(clip->sprite->getId()) +
                   " copied: Ctrl+V adds it as a new sprite");
