@@ -479,7 +479,8 @@ int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
         d->d2 = 0;
         select(false);
         return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected) {
+    } else if (msg == MSG_CHAR && field.allSelected && (c & 0xff) < ' ') {
+        // A key without a character (a cursor key) keeps the text; characters replace it below.
         select(false);
     } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
         text[0] = '\0';
