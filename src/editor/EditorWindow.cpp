@@ -361,9 +361,7 @@ void EditorWindow::build() {
     addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
 
     // Left: the sprite list and the selected sprite's header values.
-    text(4, 20, "Sprites");
-    spriteList = dialog.size();
-    addObject(object(d_list_proc, 4, 30, 182, 330, reinterpret_cast<void*>(spriteRow)));
+    spriteListPanel.build(dialog, 4, 30, 182, 330);
     addButton(4, 364, 58, "New", "&New sprite");
     addButton(64, 364, 58, "Copy", "&Duplicate sprite");
     addButton(124, 364, 62, "Delete", "De&lete sprite");
@@ -521,23 +519,6 @@ int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
 int EditorWindow::menuProc() {
     static_cast<EditorAction*>(active_menu->dp)->run();
     return D_O_K;
-}
-
-char* EditorWindow::spriteRow(int index, int* listSize) {
-    const auto& sprites = current->document.getSprites();
-    if (index < 0) {
-        *listSize = static_cast<int>(sprites.size());
-        return nullptr;
-    }
-    const Sprite& sprite = sprites[static_cast<std::size_t>(index)];
-    // The list asks for one row at a time and draws it before asking for the next.
-    static std::string row;
-    row = std::to_string(sprite.getId()) + "  (" + std::to_string(sprite.getPartCount()) +
-          (sprite.getPartCount() == 1 ? " part)" : " parts)");
-    if (!current->document.isFound(static_cast<std::size_t>(index))) {
-        row += " hidden";
-    }
-    return row.data();
 }
 
 char* EditorWindow::usedByRow(int index, int* listSize) {
@@ -755,13 +736,7 @@ void EditorWindow::fillFields() {
 }
 
 void EditorWindow::sync() {
-    DIALOG& list = dialog[spriteList];
-    const Selection& selection = document.getSelection();
-    // The user moved the list's selection; when the document changed, the document wins.
-    if (document.getChanges().bits == 0 && list.d1 >= 0 &&
-        (!selection.sprite || list.d1 != static_cast<int>(*selection.sprite))) {
-        document.selectSprite(static_cast<std::size_t>(list.d1));
-    }
+    spriteListPanel.takeChoice();
     if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
         showWhole(*chosen);
     }
@@ -803,15 +778,8 @@ void EditorWindow::refresh(ChangeMask changed) {
         statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
     }
     findingsPanel.refresh(changed);
+    spriteListPanel.refresh(changed);
     if (changed.has(ChangeMask::records | ChangeMask::selection)) {
-        DIALOG& list = dialog[spriteList];
-        const Selection& now = document.getSelection();
-        list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
-        const int visibleRows = (list.h - 4) / text_height(font);
-        if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
-            list.d2 = std::max(0, list.d1 - visibleRows / 2);
-        }
-        markDirty(spriteList);
         typedValueDropped = false;
         fillFields();
         if (typedValueDropped) {

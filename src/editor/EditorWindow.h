@@ -8,6 +8,7 @@
 #include "editor/FindingsPanel.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
+#include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
 
 #include <allegro.h>
@@ -60,7 +61,6 @@ private:
     static int fieldProc(int msg, DIALOG* d, int c);
     static int labelProc(int msg, DIALOG* d, int c);
     static int menuProc();
-    static char* spriteRow(int index, int* listSize);
     static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
@@ -170,7 +170,6 @@ private:
     std::vector<MENU> viewMenu;
     std::vector<MENU> menuBar;
 
-    std::size_t spriteList = 0;
     std::size_t canvasObject = 0;
     std::size_t paletteObject = 0;
     std::array<std::size_t, 3> headerFields{};
@@ -192,6 +191,7 @@ private:
 
     StatusLine statusLine;
     FindingsPanel findingsPanel{document};
+    SpriteListPanel spriteListPanel{document};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
     std::optional<std::size_t> hoveredPart;
