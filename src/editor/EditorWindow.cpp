@@ -86,7 +86,15 @@ DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* 
 
 } // namespace
 
-EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(edited), data(sheets) {
+EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets)
+    : document(edited), data(sheets),
+      palettePanel(document, data,
+                   PalettePanel::Events{[this](std::size_t part) {
+                                            setStatus(describeChosen(part));
+                                            statusPart = part;
+                                        },
+                                        [this] { addChosenPart(); },
+                                        [this](const std::string& text) { setStatus(text); }}) {
     current = this;
     const std::filesystem::path folder = std::filesystem::path(document.getFiles().sprites).parent_path();
     baseName = folder.empty() ? std::filesystem::current_path().string() : folder.string();
@@ -234,7 +242,7 @@ void EditorWindow::makeActions() {
 }
 
 bool EditorWindow::hasSpriteAndPart() const {
-    return document.getSelection().sprite.has_value() && palette.chosen.has_value();
+    return document.getSelection().sprite.has_value() && palettePanel.chosen().has_value();
 }
 
 void EditorWindow::updateActions() {
@@ -395,9 +403,7 @@ void EditorWindow::build() {
     addButton(838, 104, 88, "Up", "Slot &up");
     addButton(930, 104, 88, "Down", "Slot do&wn");
     addButton(838, 124, 180, "Remove slot", "&Remove slot");
-    text(838, 148, "Parts (click to choose)");
-    paletteObject = dialog.size();
-    addObject(object(paletteProc, 838, 160, 182, 300, this));
+    palettePanel.build(dialog, 838, 160, 182, 300);
     addButton(838, 466, 88, "Add part", "Add &part");
     addButton(930, 466, 88, "Use here", "&Use part here");
 
@@ -534,10 +540,6 @@ int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
     return static_cast<EditorWindow*>(d->dp)->canvasMessage(msg, d, c);
 }
 
-int EditorWindow::paletteProc(int msg, DIALOG* d, int c) {
-    return static_cast<EditorWindow*>(d->dp)->paletteMessage(msg, d, c);
-}
-
 int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
     switch (msg) {
     case MSG_DRAW: {
@@ -629,62 +631,6 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
     sync();
 }
 
-int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
-    const std::size_t partCount = document.getParts().size();
-    switch (msg) {
-    case MSG_DRAW:
-        palette.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data,
-                     [this](std::size_t index) { return !document.isPartFound(index); });
-        return D_O_K;
-    case MSG_WANTFOCUS:
-        return D_WANTFOCUS;
-    case MSG_CLICK: {
-        document.selectPart(palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount));
-        palette.chosen = document.getSelection().part;
-        if (palette.chosen) {
-            setStatus(describeChosen(*palette.chosen));
-            statusPart = palette.chosen;
-        }
-        markDirty(paletteObject);
-        while (gui_mouse_b() & 1) {
-            rest(1);
-        }
-        return D_O_K;
-    }
-    case MSG_DCLICK:
-        addChosenPart();
-        return D_O_K;
-    case MSG_IDLE: {
-        // The thumbnails cut long names; the one under the pointer is named whole below.
-        const int x = gui_mouse_x() - d->x;
-        const int y = gui_mouse_y() - d->y;
-        const std::optional<std::size_t> under =
-            x >= 0 && y >= 0 && x < d->w && y < d->h ? palette.partAt(x, y, d->w, partCount) : std::nullopt;
-        if (under != hoveredPart) {
-            hoveredPart = under;
-            if (under) {
-                const SpritePart& part = document.getParts()[*under];
-                setStatus("part " + std::to_string(part.getId()) + " " + part.getName());
-            }
-        }
-        return D_O_K;
-    }
-    case MSG_WHEEL:
-        palette.scroll(-c, d->w, d->h, partCount);
-        markDirty(paletteObject);
-        return D_O_K;
-    case MSG_CHAR:
-        if ((c >> 8) == KEY_UP || (c >> 8) == KEY_DOWN) {
-            palette.scroll((c >> 8) == KEY_UP ? -1 : 1, d->w, d->h, partCount);
-            markDirty(paletteObject);
-            return D_USED_CHAR;
-        }
-        return D_O_K;
-    default:
-        return D_O_K;
-    }
-}
-
 void EditorWindow::markDirty(std::size_t index) {
     dialog[index].flags |= D_DIRTY;
 }
@@ -760,12 +706,8 @@ void EditorWindow::refresh(ChangeMask changed) {
         return;
     }
     const bool partsOrChoice = changed.has(ChangeMask::catalogue | ChangeMask::selection);
+    palettePanel.refresh(changed);
     if (partsOrChoice) {
-        palette.chosen = document.getSelection().part;
-        if (palette.chosen) {
-            palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
-        }
-        markDirty(paletteObject);
         followChosenPart();
     }
     if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
@@ -890,19 +832,19 @@ void EditorWindow::applyHeaderFields() {
 }
 
 void EditorWindow::addChosenPart() {
-    if (!palette.chosen) {
+    if (!palettePanel.chosen()) {
         setStatus("choose a part in the palette first");
         return;
     }
-    show(document.addSlot(document.getParts()[*palette.chosen].getId()));
+    show(document.addSlot(document.getParts()[*palettePanel.chosen()].getId()));
 }
 
 void EditorWindow::useChosenPart() {
-    if (!palette.chosen) {
+    if (!palettePanel.chosen()) {
         setStatus("choose a part in the palette first");
         return;
     }
-    show(document.setPartId(document.getParts()[*palette.chosen].getId()));
+    show(document.setPartId(document.getParts()[*palettePanel.chosen()].getId()));
 }
 
 void EditorWindow::undo() {

@@ -6,7 +6,7 @@
 #include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/FindingsPanel.h"
-#include "editor/PaletteView.h"
+#include "editor/PalettePanel.h"
 #include "editor/SheetView.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
@@ -56,7 +56,6 @@ private:
     using Action = std::function<void()>;
 
     static int canvasProc(int msg, DIALOG* d, int c);
-    static int paletteProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
     static int fieldProc(int msg, DIALOG* d, int c);
     static int labelProc(int msg, DIALOG* d, int c);
@@ -64,7 +63,6 @@ private:
     static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
-    int paletteMessage(int msg, DIALOG* d, int c);
     void dragOnCanvas(DIALOG* d);
     /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
     void dragOnSheet(DIALOG* d);
@@ -136,7 +134,7 @@ private:
     SheetView sheetView;
     bool sheetMode = false;
     std::optional<SheetView::CellRange> sheetRange;
-    PaletteView palette;
+    PalettePanel palettePanel;
     SwapPreview preview;
     bool previewing = false;
     Sprite shown;
@@ -171,7 +169,6 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;
-    std::size_t paletteObject = 0;
     std::array<std::size_t, 3> headerFields{};
     std::array<std::size_t, 3> slotFields{};
     std::size_t slotTitle = 0;
@@ -194,7 +191,6 @@ private:
     SpriteListPanel spriteListPanel{document};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
-    std::optional<std::size_t> hoveredPart;
     std::vector<std::string> declinedReload;
     // Since when the findings have been older than the edits.
     std::optional<std::chrono::steady_clock::time_point> findingsWait;
