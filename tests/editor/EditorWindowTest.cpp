@@ -373,6 +373,22 @@ TEST_F(EditorInWindow, AValueTypedIntoAFieldIsAppliedWhenTheFieldIsLeft) {
     EXPECT_EQ(after, before) << "only that part id changed";
 }
 
+TEST_F(EditorInWindow, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 160, canvasY + 100});
+    // Another program rewrites the sprite list after the editor opened it.
+    const std::string outside = "1,\n42,0,32,32,1,1,0,0,\n";
+    folder.write("sprits.txt", outside);
+    key("ctrl+s");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(folder.read("sprits.txt"), outside) << "saved over the outside change without asking";
+    // The question's first button, Overwrite, has the focus.
+    key("Return");
+    const std::string saved = waitForSave(outside);
+    ASSERT_NE(saved, outside) << "Overwrite did not save";
+    EXPECT_EQ(tokens(saved).size(), tokens(original).size()) << "the editor's records, not the outside ones";
+}
+
 TEST_F(EditorInWindow, AWrongCommandLineEndsWithStatusTwoAndTheHelpWithZero) {
     const struct {
         std::vector<std::string> arguments;
