@@ -313,6 +313,82 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
     })) << "the program never drew the new part's cell at (108, 24)";
 }
 
+TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const std::string longName = "head_with_a_name_of_forty_characters_xyz";
+    ASSERT_EQ(longName.size(), 40u);
+    // Clicks the part field at `at`, empties it and types `text`, then Enter applies the part.
+    const auto typeInto = [&](Point at, const std::string& text) {
+        drag(at, at);
+        key("End");
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_TRUE(shownEditor().xdotool({"key", "BackSpace"}));
+        }
+        EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", text}));
+        key("Return");
+    };
+    const Point nameField{612, 526};
+    const Point rowField{852, 542};
+    const Point head{900, 250};
+    const Point legs{880, 190};
+    // The head gets the long name; legs_standing, longer than the field is wide, only a new row.
+    drag(head, head);
+    typeInto(nameField, longName);
+    drag(legs, legs);
+    typeInto(rowField, "1");
+    // Chosen again, the head's fields are filled from the document: its row changes, its name
+    // goes through the field a second time.
+    drag(head, head);
+    typeInto(rowField, "1");
+    const std::string before = folder.read("charparts.txt");
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (folder.read("charparts.txt") == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string saved = folder.read("charparts.txt");
+    EXPECT_NE(saved.find("\nlegs_standing\n1,3,0,1,32,32,\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n" + longName + "\n3,3,2,1,32,32,\n"), std::string::npos) << saved;
+}
+
+TEST_F(EditorInWindow, AValueTypedIntoAFieldIsAppliedWhenTheFieldIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    // Slot 2 of sprite 1 (the arms, part 4) chosen by a click; its part field gets the focus, which
+    // selects its text, so typing 2 makes it 2 (not 42 or 24); a click on the empty canvas leaves
+    // the field.
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 140, canvasY + 100});
+    drag({920, 40}, {920, 40});
+    key("2");
+    drag({canvasX + 560, canvasY + 420}, {canvasX + 560, canvasY + 420});
+    key("ctrl+s");
+    const std::string saved = waitForSave(original);
+    ASSERT_NE(saved, original) << "the typed value was dropped";
+    const std::vector<std::string> before = tokens(original);
+    std::vector<std::string> after = tokens(saved);
+    ASSERT_EQ(before.size(), after.size()) << saved;
+    // The count, then the id, three header values, the part count and the triples of record 1.
+    const std::size_t slot2Part = 1 + 5 + 3 * 2;
+    EXPECT_EQ(after[slot2Part], "2") << saved;
+    after[slot2Part] = before[slot2Part];
+    EXPECT_EQ(after, before) << "only that part id changed";
+}
+
+TEST_F(EditorInWindow, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 160, canvasY + 100});
+    // Another program rewrites the sprite list after the editor opened it.
+    const std::string outside = "1,\n42,0,32,32,1,1,0,0,\n";
+    folder.write("sprits.txt", outside);
+    key("ctrl+s");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(folder.read("sprits.txt"), outside) << "saved over the outside change without asking";
+    // The question's first button, Overwrite, has the focus.
+    key("Return");
+    const std::string saved = waitForSave(outside);
+    ASSERT_NE(saved, outside) << "Overwrite did not save";
+    EXPECT_EQ(tokens(saved).size(), tokens(original).size()) << "the editor's records, not the outside ones";
+}
+
 TEST_F(EditorInWindow, AWrongCommandLineEndsWithStatusTwoAndTheHelpWithZero) {
     const struct {
         std::vector<std::string> arguments;

@@ -1,0 +1,106 @@
+#include "editor/PalettePanel.h"
+
+#include <utility>
+
+namespace partsprite {
+
+PalettePanel::PalettePanel(EditorDocument& edited, DATAFILE* sheets, Events told)
+    : document(edited), data(sheets), events(std::move(told)) {}
+
+void PalettePanel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
+    dialog = &into;
+    static const char title[] = "Parts (click to choose)";
+    DIALOG label{};
+    label.proc = d_text_proc;
+    label.x = x;
+    label.y = y - 12;
+    label.w = static_cast<int>(sizeof title - 1) * 8;
+    label.h = 8;
+    label.dp = const_cast<char*>(title);
+    into.push_back(label);
+    object = into.size();
+    DIALOG d{};
+    d.proc = proc;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.dp = this;
+    into.push_back(d);
+}
+
+void PalettePanel::markDirty() {
+    (*dialog)[object].flags |= D_DIRTY;
+}
+
+void PalettePanel::refresh(ChangeMask changed) {
+    if (!changed.has(ChangeMask::catalogue | ChangeMask::selection)) {
+        return;
+    }
+    view.chosen = document.getSelection().part;
+    if (view.chosen) {
+        view.reveal(*view.chosen, (*dialog)[object].w, (*dialog)[object].h);
+    }
+    markDirty();
+}
+
+int PalettePanel::proc(int msg, DIALOG* d, int c) {
+    return static_cast<PalettePanel*>(d->dp)->message(msg, d, c);
+}
+
+int PalettePanel::message(int msg, DIALOG* d, int c) {
+    const std::size_t partCount = document.getParts().size();
+    switch (msg) {
+    case MSG_DRAW:
+        view.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data,
+                  [this](std::size_t index) { return !document.isPartFound(index); });
+        return D_O_K;
+    case MSG_WANTFOCUS:
+        return D_WANTFOCUS;
+    case MSG_CLICK: {
+        document.selectPart(view.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount));
+        view.chosen = document.getSelection().part;
+        if (view.chosen) {
+            events.chosen(*view.chosen);
+        }
+        markDirty();
+        while (gui_mouse_b() & 1) {
+            rest(1);
+        }
+        return D_O_K;
+    }
+    case MSG_DCLICK:
+        events.added();
+        return D_O_K;
+    case MSG_IDLE: {
+        // The thumbnails cut long names; the one under the pointer is named whole in the status.
+        const int x = gui_mouse_x() - d->x;
+        const int y = gui_mouse_y() - d->y;
+        const std::optional<std::size_t> under =
+            x >= 0 && y >= 0 && x < d->w && y < d->h ? view.partAt(x, y, d->w, partCount) : std::nullopt;
+        if (under != hovered) {
+            hovered = under;
+            if (under) {
+                const SpritePart& part = document.getParts()[*under];
+                events.tell("part " + std::to_string(part.getId()) + " " + part.getName());
+            }
+        }
+        return D_O_K;
+    }
+    case MSG_WHEEL:
+        view.scroll(-c, d->w, d->h, partCount);
+        markDirty();
+        return D_O_K;
+    case MSG_CHAR:
+        if ((c >> 8) == KEY_UP || (c >> 8) == KEY_DOWN) {
+            view.scroll((c >> 8) == KEY_UP ? -1 : 1, d->w, d->h, partCount);
+            markDirty();
+            return D_USED_CHAR;
+        }
+        return D_O_K;
+    default:
+        return D_O_K;
+    }
+}
+
+} // namespace partsprite

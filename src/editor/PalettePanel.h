@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/ChangeMask.h"
+#include "editor/EditorDocument.h"
+#include "editor/PaletteView.h"
+
+#include <allegro.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The palette of the catalogue's parts: a click chooses one (it becomes the selected part), a
+/// double click adds it to the sprite, the wheel and the arrow keys scroll, and the part under the
+/// pointer is named whole, since its thumbnail may cut the name.
+class PalettePanel {
+public:
+    /// What the panel tells the window.
+    struct Events {
+        /// The user chose part `index` by a click.
+        std::function<void(std::size_t index)> chosen;
+        /// The user double-clicked the chosen part.
+        std::function<void()> added;
+        /// A text for the status line.
+        std::function<void(const std::string&)> tell;
+    };
+
+    /// Neither `document` nor `data` (the sheets, at the screen's depth) is owned; both must
+    /// outlive the panel.
+    PalettePanel(EditorDocument& document, DATAFILE* data, Events events);
+
+    /// Adds its title and grid to `dialog` (kept, not owned), the grid `w` x `h` at (`x`, `y`).
+    void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
+    /// Follows the catalogue and the chosen part, which is scrolled into view.
+    void refresh(ChangeMask changed);
+    /// The part chosen, as an index into the catalogue in file order.
+    std::optional<std::size_t> chosen() const { return view.chosen; }
+
+private:
+    static int proc(int msg, DIALOG* d, int c);
+    int message(int msg, DIALOG* d, int c);
+    void markDirty();
+
+    EditorDocument& document;
+    DATAFILE* data;
+    Events events;
+    PaletteView view;
+    std::vector<DIALOG>* dialog = nullptr;
+    std::size_t object = 0;
+    std::optional<std::size_t> hovered;
+};
+
+} // namespace partsprite
