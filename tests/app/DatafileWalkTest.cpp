@@ -104,6 +104,10 @@ TEST(DatafileWalk, SmallFilesOfEveryKindAreRefusedWhereverTheyAreCut) {
         ASSERT_LT(whole.size(), 4096u) << "small enough to cut at every byte";
         // Alive: the whole file passes, so a refusal below is the cut's.
         ASSERT_EQ(DatafileWalk::problem(file.c_str()), "");
+        if (c.options.front() != "-c2") {
+            ASSERT_NE(whole.find("FILE"), std::string::npos)
+                << "the nested datafile's type, outside any packing";
+        }
         if (c.dataLast) {
             ASSERT_TRUE(whole.ends_with(test::readFile(folder.path("notes.txt"))));
         }
