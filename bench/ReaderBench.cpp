@@ -1,7 +1,8 @@
 // The record reader through both loaders, against standard formatted reads of the same files and
 // against the same loads from the files' texts already in memory, beside reading the files alone. The pause
 // is replaced and there is no screen, so the loaders' status texts draw nothing: what is left is reading,
-// parsing and building the lists.
+// parsing and building the lists. Each load is timed warm, as every load after the first in one process,
+// and cold, as the program, the tool and the editor meet it at start.
 #include "bench/PairBench.h"
 #include "bench/RecordFiles.h"
 #include "data/RecordReader.h"
@@ -12,6 +13,7 @@
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +64,21 @@ void countNumbers(benchmark::State& state, const RecordFile& file) {
         static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 
-template <typename List> void loadList(benchmark::State& state, const RecordFile& file) {
+// What the heap holds when a load starts. Warm: the memory the last load freed, as for every load
+// after the first in one process, which then touches no fresh page. Cold: none of it, as in a fresh
+// process (the program, the tool and the editor each load once at start): the heap is given back to
+// the system after every run, outside the timing, so that every run pays for fresh memory as a
+// first load does. glibc gives freed memory back by itself only past a threshold that its first
+// large frees raise, so a process that loads again and again stays warm.
+enum class Heap { warm, cold };
+
+void afterRun(Heap heap) {
+    if (heap == Heap::cold) {
+        malloc_trim(0);
+    }
+}
+
+template <typename List> void loadList(benchmark::State& state, const RecordFile& file, Heap heap) {
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     for (auto _ : state) {
@@ -72,6 +88,7 @@ template <typename List> void loadList(benchmark::State& state, const RecordFile
         // Freeing the nodes is not reading.
         state.PauseTiming();
         list.reset();
+        afterRun(heap);
         state.ResumeTiming();
     }
     setSleepHandler(previous);
@@ -79,11 +96,19 @@ template <typename List> void loadList(benchmark::State& state, const RecordFile
 }
 
 void loadSprites(benchmark::State& state) {
-    loadList<SpriteList>(state, files().sprites);
+    loadList<SpriteList>(state, files().sprites, Heap::warm);
 }
 
 void loadParts(benchmark::State& state) {
-    loadList<SpritePartList>(state, files().parts);
+    loadList<SpritePartList>(state, files().parts, Heap::warm);
+}
+
+void loadSpritesCold(benchmark::State& state) {
+    loadList<SpriteList>(state, files().sprites, Heap::cold);
+}
+
+void loadPartsCold(benchmark::State& state) {
+    loadList<SpritePartList>(state, files().parts, Heap::cold);
 }
 
 // The plain formatted loop: a number and the character after it, over the whole file.
@@ -165,7 +190,8 @@ enum class LoadSource { file, text };
 // copies against parsing, whose speeds this machine does not keep in one ratio from run to run (a
 // fifth and more apart), while the loads from the file and from memory, work of one kind, hold.
 template <typename List>
-double loadTimed(const RecordFile& file, std::int64_t loads, LoadSource source = LoadSource::file) {
+double loadTimed(const RecordFile& file, std::int64_t loads, LoadSource source = LoadSource::file,
+                 Heap heap = Heap::warm) {
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
     double seconds = 0;
@@ -181,20 +207,36 @@ double loadTimed(const RecordFile& file, std::int64_t loads, LoadSource source =
             list->load(reader);
         });
         benchmark::DoNotOptimize(list->count());
+        list.reset();
+        afterRun(heap);
     }
     setSleepHandler(previous);
     return seconds;
 }
 
-double streamTimed(void (*stream)(const RecordFile&), const RecordFile& file, std::int64_t reads) {
-    return timeRuns(reads, [&] { stream(file); });
+double streamTimed(void (*stream)(const RecordFile&), const RecordFile& file, std::int64_t reads,
+                   Heap heap = Heap::warm) {
+    if (heap == Heap::warm) {
+        return timeRuns(reads, [&] { stream(file); });
+    }
+    double seconds = 0;
+    for (std::int64_t i = 0; i < reads; ++i) {
+        seconds += timeRuns(1, [&] { stream(file); });
+        afterRun(heap);
+    }
+    return seconds;
 }
 
-// The seconds of one read of the file into memory, from about 50 ms of reads: the memory pairs'
-// note.
-std::string readSeconds(const RecordFile& file) {
+// The seconds of one read of the file into memory, from twenty reads with the heap as the pair has
+// it: the memory pairs' note.
+std::string readSeconds(const RecordFile& file, Heap heap = Heap::warm) {
     constexpr std::int64_t reads = 20;
-    return secondsEach(timeRuns(reads, [&] { readFileIntoMemory(file); }), reads);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < reads; ++i) {
+        seconds += timeRuns(1, [&] { readFileIntoMemory(file); });
+        afterRun(heap);
+    }
+    return secondsEach(seconds, reads);
 }
 
 // The stream pairs' note is the number of numbers in the file, for the rate.
@@ -214,11 +256,34 @@ const PairRegistration partMemoryPair(
     {"reader.parts.memory", [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n); },
      [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n, LoadSource::text); }, 21, 0.05,
      [] { return readSeconds(files().parts); }});
+// The same two loads cold, each against its floor run cold as well.
+const PairRegistration spriteColdStreamPair(
+    {"reader.sprites.cold.stream",
+     [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n, LoadSource::file, Heap::cold); },
+     [](std::int64_t n) { return streamTimed(streamSpriteFile, files().sprites, n, Heap::cold); }, 21, 0.05,
+     [] { return std::to_string(files().sprites.numbers); }});
+const PairRegistration spriteColdMemoryPair(
+    {"reader.sprites.cold.memory",
+     [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n, LoadSource::file, Heap::cold); },
+     [](std::int64_t n) { return loadTimed<SpriteList>(files().sprites, n, LoadSource::text, Heap::cold); },
+     21, 0.05, [] { return readSeconds(files().sprites, Heap::cold); }});
+const PairRegistration partColdStreamPair(
+    {"reader.parts.cold.stream",
+     [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n, LoadSource::file, Heap::cold); },
+     [](std::int64_t n) { return streamTimed(streamPartFile, files().parts, n, Heap::cold); }, 21, 0.05,
+     [] { return std::to_string(files().parts.numbers); }});
+const PairRegistration partColdMemoryPair(
+    {"reader.parts.cold.memory",
+     [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n, LoadSource::file, Heap::cold); },
+     [](std::int64_t n) { return loadTimed<SpritePartList>(files().parts, n, LoadSource::text, Heap::cold); },
+     21, 0.05, [] { return readSeconds(files().parts, Heap::cold); }});
 
 BENCHMARK(loadSprites)->Name("reader/sprites/loader")->Unit(benchmark::kMillisecond);
 BENCHMARK(streamSprites)->Name("reader/sprites/ifstream")->Unit(benchmark::kMillisecond);
 BENCHMARK(readSpritesIntoMemory)->Name("reader/sprites/memory")->Unit(benchmark::kMillisecond);
 BENCHMARK(loadParts)->Name("reader/parts/loader")->Unit(benchmark::kMillisecond);
+BENCHMARK(loadSpritesCold)->Name("reader/sprites/loader/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(loadPartsCold)->Name("reader/parts/loader/cold")->Unit(benchmark::kMillisecond);
 BENCHMARK(streamParts)->Name("reader/parts/ifstream")->Unit(benchmark::kMillisecond);
 BENCHMARK(readPartsIntoMemory)->Name("reader/parts/memory")->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,14 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,94 @@ namespace partsprite {
 namespace {
 
 const std::filesystem::path sampleData = std::filesystem::path(PARTSPRITE_SAMPLE_DATA) / "data.dat";
+
+// The bytes of a big-endian number, as the datafile stores it.
+void storeLong(std::string& file, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFFu);
+    }
+}
+
+std::uint32_t longAt(const std::string& file, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+// Cuts `file` to each of `lengths`, the longest first, and expects every cut refused as cut short
+// (shorter than its signature, a file is no datafile at all). Stops after ten wrong verdicts.
+void expectEveryCutRefused(const std::string& file, std::vector<std::size_t> lengths, std::size_t whole) {
+    std::sort(lengths.rbegin(), lengths.rend());
+    int wrong = 0;
+    for (auto length = lengths.begin(); length != lengths.end() && wrong < 10; ++length) {
+        std::filesystem::resize_file(file, *length);
+        const std::string problem = DatafileWalk::problem(file.c_str());
+        const std::string expected = *length < 4 ? "not an Allegro datafile" : "cut short: ";
+        if (problem.rfind(expected, 0) != 0) {
+            ADD_FAILURE() << "cut to " << *length << " of " << whole << " bytes: \"" << problem << "\"";
+            ++wrong;
+        }
+    }
+}
+
+// A datafile a few hundred bytes long holding every kind of structure the walk follows: a picture,
+// a nested datafile with a picture of its own, and a block of data added last, made by the library's
+// dat tool with `options`. Small enough to be cut at every byte.
+std::string smallByDat(const test::FixtureFolder& folder, const std::string& name,
+                       const std::vector<std::string>& options) {
+    std::unique_ptr<BITMAP, BitmapDeleter> sheet(test::makeBitmap(8, 4, makecol(200, 0, 0)));
+    putpixel(sheet.get(), 3, 1, makecol(0, 255, 0));
+    std::filesystem::create_directories(folder.root() / "inner");
+    EXPECT_EQ(save_bmp(folder.path("sheet.bmp").c_str(), sheet.get(), nullptr), 0);
+    EXPECT_EQ(save_bmp(folder.path("inner/cell.bmp").c_str(), sheet.get(), nullptr), 0);
+    folder.write("notes.txt", "a block of data that is not a picture\n");
+    std::filesystem::remove(folder.path(name));
+    test::packDatafile(folder, name, "BMP", {"sheet.bmp"}, options);
+    std::vector<std::string> recursive = options;
+    recursive.push_back("-r");
+    test::packDatafile(folder, name, "BMP", {"inner"}, recursive);
+    return test::packDatafile(folder, name, "DATA", {"notes.txt"}, options);
+}
+
+// Every cut of every kind of file, so every byte of every header, property and entry: a cut one
+// byte inside any entry is refused here. In a file that is not packed, a cut inside an entry is
+// found only by the entry's stored size, with nothing unpacked to come up short.
+TEST(DatafileWalk, SmallFilesOfEveryKindAreRefusedWhereverTheyAreCut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool dataLast; // stripped of dat's own object, the file ends with the block of data
+    };
+    const Case cases[] = {
+        {"not packed", {"-c0"}, false},
+        {"each object packed on its own", {"-c1"}, false},
+        {"packed as a whole", {"-c2"}, false},
+        {"every property kept, not packed", {"-c0", "-s0"}, false},
+        {"every property stripped, not packed", {"-c0", "-s2"}, true},
+        {"every property stripped, each object packed", {"-c1", "-s2"}, false},
+    };
+    test::FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = smallByDat(folder, "small.dat", c.options);
+        const std::string whole = test::readFile(file);
+        ASSERT_LT(whole.size(), 4096u) << "small enough to cut at every byte";
+        // Alive: the whole file passes, so a refusal below is the cut's.
+        ASSERT_EQ(DatafileWalk::problem(file.c_str()), "");
+        if (c.options.front() != "-c2") {
+            ASSERT_NE(whole.find("FILE"), std::string::npos)
+                << "the nested datafile's type, outside any packing";
+        }
+        if (c.dataLast) {
+            ASSERT_TRUE(whole.ends_with(test::readFile(folder.path("notes.txt"))));
+        }
+        std::vector<std::size_t> lengths(whole.size());
+        std::iota(lengths.begin(), lengths.end(), std::size_t{0});
+        expectEveryCutRefused(file, lengths, whole.size());
+    }
+}
 
 // A place in the bundled file: `share` of its length, plus `bytes`.
 struct Mark {
@@ -45,20 +137,17 @@ void PrintTo(const CutRange& range, std::ostream* out) {
     *out << range.where;
 }
 
-// Every cut of the bundled file (packed as a whole, so that every cut unpacks to a shorter
-// stream). The rows of every byte near the end each unpack the whole file about a thousand
-// times; they are split so that the test runner can spread them over the cores.
+// Cuts of the bundled file itself, which is packed as a whole: each cut unpacks everything before
+// it, so cuts near the end cost a whole unpacking each and are few. Every cut of a stream packed as
+// a whole unpacks to a prefix of its contents, and those are cut at every boundary of their entries
+// below, where cutting costs no unpacking.
 const CutRange cutRanges[] = {
     {"every byte of the first 4 KiB: the signature, the header, the background's first rows",
      {0, 0},
      {0, 4096},
      1},
-    {"every 97th byte of the first half after that", {0, 4096}, {0.5, 0}, 97},
-    {"every 97th byte of the second half, up to the last 4 KiB", {0.5, 0}, {1, -4096}, 97},
-    {"every byte of the 4th KiB from the end", {1, -4096}, {1, -3072}, 1},
-    {"every byte of the 3rd KiB from the end", {1, -3072}, {1, -2048}, 1},
-    {"every byte of the 2nd KiB from the end", {1, -2048}, {1, -1024}, 1},
-    {"every byte of the last KiB: the last sheet's last rows", {1, -1024}, {1, 0}, 1},
+    {"every 9973rd byte after that: about fifty cuts across the whole file", {0, 4096}, {1, -32}, 9973},
+    {"every byte of the last 32: the last sheet's last pixels", {1, -32}, {1, 0}, 1},
 };
 
 class CutSample : public testing::TestWithParam<CutRange> {};
@@ -78,22 +167,98 @@ TEST_P(CutSample, IsRefusedAsCutShort) {
         lengths.push_back(length);
     }
     ASSERT_FALSE(lengths.empty());
+    expectEveryCutRefused(file, lengths, whole.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(DatafileWalk, CutSample, testing::ValuesIn(cutRanges));
+
+// The contents after the packfile signature, as the library's own reader unpacks them.
+std::string unpackedByTheLibrary(const std::filesystem::path& name) {
+    PACKFILE* file = pack_fopen(name.c_str(), F_READ_PACKED);
+    EXPECT_NE(file, nullptr) << name;
+    std::string contents;
+    if (file == nullptr) {
+        return contents;
+    }
+    char piece[65536];
+    long got = 0;
+    while ((got = pack_fread(piece, static_cast<long>(sizeof piece), file)) > 0) {
+        contents.append(piece, static_cast<std::size_t>(got));
+    }
+    pack_fclose(file);
+    return contents;
+}
+
+// Where an entry of a datafile's contents lies: its properties and header from `begin`, its stored
+// bytes from `data` up to `end`.
+struct EntryPlace {
+    std::size_t begin = 0;
+    std::size_t data = 0;
+    std::size_t end = 0;
+};
+
+// The places of the top-level entries of `contents`, as far as they lie inside it.
+std::vector<EntryPlace> entryPlaces(const std::string& contents) {
+    std::vector<EntryPlace> places;
+    if (contents.size() < 8) {
+        return places;
+    }
+    const std::uint32_t count = longAt(contents, 4);
+    std::size_t at = 8;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        EntryPlace place{at, 0, 0};
+        // Each property: "prop", its type, its size, its text.
+        while (at + 12 <= contents.size() && contents.compare(at, 4, "prop") == 0) {
+            at += 12 + longAt(contents, at + 8);
+        }
+        if (at + 12 > contents.size()) {
+            break;
+        }
+        place.data = at + 12;
+        place.end = place.data + longAt(contents, at + 4);
+        places.push_back(place);
+        at = place.end;
+    }
+    return places;
+}
+
+// The bundled file's contents cut at every byte of every entry's properties and header, of its
+// first and last bytes, at its end (before the next entry), and every 97th byte between: the same
+// verdicts as the cut files unpacking to them, without unpacking each.
+TEST(DatafileWalk, TheSamplesContentsAreRefusedWhereverAnEntryIsCut) {
+    const std::string contents = unpackedByTheLibrary(sampleData);
+    ASSERT_EQ(contents.compare(0, 4, "ALL."), 0);
+    ASSERT_EQ(DatafileWalk::problemInContents(
+                  std::span(reinterpret_cast<const unsigned char*>(contents.data()), contents.size())),
+              "");
+    const std::vector<EntryPlace> places = entryPlaces(contents);
+    ASSERT_EQ(places.size(), longAt(contents, 4));
+    ASSERT_EQ(places.back().end, contents.size()) << "the entries fill the contents";
+
+    constexpr std::size_t edge = 16;
+    std::set<std::size_t> lengths;
+    const auto every = [&](std::size_t from, std::size_t to, std::size_t step) {
+        for (std::size_t length = from; length < std::min(to, contents.size()); length += step) {
+            lengths.insert(length);
+        }
+    };
+    every(0, 8, 1);
+    for (const EntryPlace& place : places) {
+        every(place.begin, place.data + edge, 1);
+        every(place.end - edge, place.end + 1, 1);
+    }
+    every(0, contents.size(), 97);
     int wrong = 0;
-    // From the longest down, each cut made by shortening the same file.
-    for (auto length = lengths.rbegin(); length != lengths.rend() && wrong < 10; ++length) {
-        std::filesystem::resize_file(file, *length);
-        const std::string problem = DatafileWalk::problem(file.c_str());
-        // Shorter than its signature, a file is no datafile at all.
-        const std::string expected = *length < 4 ? "not an Allegro datafile" : "cut short: ";
-        if (problem.rfind(expected, 0) != 0) {
-            ADD_FAILURE() << "cut to " << *length << " of " << whole.size() << " bytes: \"" << problem
-                          << "\"";
+    for (auto length = lengths.begin(); length != lengths.end() && wrong < 10; ++length) {
+        const std::string problem = DatafileWalk::problemInContents(
+            std::span(reinterpret_cast<const unsigned char*>(contents.data()), *length));
+        if (problem.rfind("cut short: ", 0) != 0) {
+            ADD_FAILURE() << "contents cut to " << *length << " of " << contents.size() << " bytes: \""
+                          << problem << "\"";
             ++wrong;
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(DatafileWalk, CutSample, testing::ValuesIn(cutRanges));
 
 // A datafile as authors make one: a background, a sheet, a block of data and a nested datafile
 // holding one more sheet, packed by the library's dat tool with `options`.
@@ -145,21 +310,6 @@ TEST(DatafileWalk, WholeFilesMadeByTheDatToolAreAccepted) {
         EXPECT_EQ(entries, c.entries);
         unload_datafile(data);
     }
-}
-
-// The bytes of a big-endian number, as the datafile stores it.
-void storeLong(std::string& file, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFFu);
-    }
-}
-
-std::uint32_t longAt(const std::string& file, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value = (value << 8) | static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
 }
 
 TEST(DatafileWalk, DamagedStructureIsRefusedWithItsCause) {

@@ -81,6 +81,46 @@ TEST_F(SpriteAssembly, SlotsChainBehindTheRootWhichGoesBackToTheCataloguePositio
     EXPECT_EQ(at(chest), Point(108, 60));
 }
 
+// With two slots, a slot placed from the root and one placed from the slot before it are the same;
+// only a longer chain tells them apart. Ten slots, the most a sprite holds, each offset different,
+// so that every slot's position is the sum of all offsets before it.
+TEST_F(SpriteAssembly, EachOfTenSlotsStandsAtTheSumOfTheOffsetsUpToItInBothAssemblies) {
+    for (const bool quietly : {false, true}) {
+        SCOPED_TRACE(quietly ? "assembled quietly" : "assembled");
+        Sprite sprite = spriteOf({{10, 0, 0},
+                                  {11, 8, -40},
+                                  {12, 3, 5},
+                                  {10, -20, 7},
+                                  {11, 1, 1},
+                                  {12, 30, -2},
+                                  {10, -6, 11},
+                                  {11, 4, -9},
+                                  {12, 17, 13},
+                                  {10, -2, 21}});
+        ASSERT_EQ(sprite.getPartCount(), Sprite::maxParts);
+        if (quietly) {
+            sprite.assembleQuietly(catalogue);
+        } else {
+            sprite.assemble(catalogue);
+        }
+        for (const Point& root : {Point(100, 100), Point(250, 300)}) {
+            SCOPED_TRACE("root at " + std::to_string(root.first) + ", " + std::to_string(root.second));
+            sprite.getPart(0)->setX(static_cast<std::uint16_t>(root.first));
+            sprite.getPart(0)->setY(static_cast<std::uint16_t>(root.second));
+            Point expected = root;
+            for (std::size_t i = 0; i < Sprite::maxParts; ++i) {
+                SCOPED_TRACE("slot " + std::to_string(i));
+                if (i > 0) {
+                    expected.first += sprite.getPartXOffsets()[i];
+                    expected.second += sprite.getPartYOffsets()[i];
+                    EXPECT_EQ(sprite.getPart(i)->getParent(), sprite.getPart(i - 1));
+                }
+                EXPECT_EQ(at(*sprite.getPart(i)), expected);
+            }
+        }
+    }
+}
+
 TEST_F(SpriteAssembly, OffsetsReachTheSlotsAsTheirLowSixteenBits) {
     const struct {
         std::int32_t given;

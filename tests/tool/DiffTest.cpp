@@ -153,6 +153,11 @@ TEST(SpriteDiffTest, TheToolPrintsTheIdsAndEndsWithWhatADataRepositoryNeeds) {
              "4,0,32,32,1,6,0,0,\n",
          1,
          {"added: 4", "removed: none", "changed: 1, 2"}},
+        // A data repository that deletes a sprite must be told so by the status too.
+        {"sprite 3 removed",
+         replaced(replaced(sprites, "3,0,32,32,1,7,0,0,\n", ""), "3,\n", "2,\n"),
+         1,
+         {"added: none", "removed: 3", "changed: none"}},
         {"the new folder cannot be read", "", 2, {}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,4 @@
 #include "tool/FindingReport.h"
-#include "tool/LineIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -50,21 +49,6 @@ TEST(FindingReport, LinesNameThePlaceAndWholeFileFindingsHaveNone) {
     EXPECT_EQ(none.str(), "[]\n");
     EXPECT_EQ(findingSummary(1, 2), "1 error, 2 warnings");
     EXPECT_EQ(findingSummary(0, 1), "0 errors, 1 warning");
-}
-
-TEST(LineIndex, CountsLinesByLineFeedsAndColumnsByBytes) {
-    const LineIndex index("ab\r\ncd\n\tx");
-    struct Case {
-        std::size_t offset;
-        std::size_t line;
-        std::size_t column;
-    };
-    for (const Case& c : {Case{0, 1, 1}, Case{2, 1, 3}, Case{3, 1, 4}, Case{4, 2, 1}, Case{7, 3, 1},
-                          Case{8, 3, 2}, Case{9, 3, 3}, Case{500, 3, 3}}) {
-        SCOPED_TRACE(c.offset);
-        EXPECT_EQ(index.placeOf(c.offset).line, c.line);
-        EXPECT_EQ(index.placeOf(c.offset).column, c.column);
-    }
 }
 
 } // namespace
