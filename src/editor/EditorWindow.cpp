@@ -174,7 +174,25 @@ void EditorWindow::makeActions() {
          [this] { pasteClip(); }},
         {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
         {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
-        {"De&lete sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::deleteSprite)},
+        {"De&lete sprite",
+         Menu::sprite,
+         "",
+         {},
+         0,
+         hasSprite,
+         [this] {
+             // Frames that show the sprite go with it only when the user says so.
+             EditorDocument::Outcome outcome = document.deleteSprite();
+             if (!outcome.changed && document.getSelection().sprite) {
+                 const std::int32_t id = document.getSprites()[*document.getSelection().sprite].getId();
+                 if (!document.animationsUsing(id).empty() &&
+                     alert(outcome.message.c_str(), "Delete the sprite and remove those frames?", nullptr,
+                           "&Delete", "&Keep", 'd', 'k') == 1) {
+                     outcome = document.deleteSprite(true);
+                 }
+             }
+             show(outcome);
+         }},
         {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
         {"Add &part",
          Menu::sprite,
