@@ -44,8 +44,8 @@ public:
     /// Marks the file as not written whole, for `cause`; `commit` then refuses.
     void fail(const std::string& cause);
 
-    /// Writes what is held back, flushes the file to the disk, closes it and gives it the old
-    /// file's permission bits. After it only `commit` is left; true when the file is complete.
+    /// Writes what is held back, flushes the file to the disk and closes it (it has the old file's
+    /// permission bits from the start). After it only `commit` is left; true when it is complete.
     bool finish();
     /// Finishes the file if need be, then puts it in the target's place. True when the target now
     /// holds the bytes written; otherwise the target is as it was and the temporary file gone.

@@ -3,6 +3,7 @@
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace partsprite {
@@ -26,6 +27,17 @@ template <class List, class Observer>
 RecordReader loadBounded(List& list, const std::string& path, Observer& observer) {
     RecordReader reader = RecordReader::fromFile(path.c_str());
     loadBounded(list, reader, observer);
+    return reader;
+}
+
+/// The text of `path` for a check that found it readable. Throws std::runtime_error ("cannot read
+/// PATH: cause") when it no longer is (memory ran out, or the file changed since), since findings
+/// of a file that was never read would be false.
+inline RecordReader readChecked(const std::string& path) {
+    RecordReader reader = RecordReader::fromFile(path.c_str());
+    if (!reader.fileError().empty()) {
+        throw std::runtime_error("cannot read " + path + ": " + reader.fileError());
+    }
     return reader;
 }
 

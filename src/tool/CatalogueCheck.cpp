@@ -3,6 +3,7 @@
 #include "data/RecordReader.h"
 #include "tool/BoundedLoad.h"
 #include "tool/CompleteRecords.h"
+#include "tool/FindingText.h"
 #include "tool/RecordSurvey.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace {
 using Severity = Finding::Severity;
 
 std::string describePart(const SpritePart& part) {
-    const std::string name = part.getName().empty() ? "an empty name" : "the name '" + part.getName() + "'";
+    const std::string name =
+        part.getName().empty() ? "an empty name" : "the name " + quotedText(part.getName());
     return "with " + name + ", id " + std::to_string(part.getId()) + ", sheet index " +
            std::to_string(part.getSheetIndex()) + ", column " + std::to_string(part.getColumn()) + ", row " +
            std::to_string(part.getRow()) + ", width " + std::to_string(part.getWidth()) + " and height " +
@@ -40,7 +42,8 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     {
         SpritePartList catalogue;
         RecordSurvey survey;
-        loadBounded(catalogue, file, survey);
+        RecordReader surveyed = readChecked(file);
+        loadBounded(catalogue, surveyed, survey);
         ids = idsOf(catalogue);
         // Only the records that hold something of the file are ever told to be given again.
         later.emplace(std::vector<std::int32_t>(
@@ -49,7 +52,7 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     }
 
     SpritePartList catalogue;
-    RecordReader reader = RecordReader::fromFile(file.c_str());
+    RecordReader reader = readChecked(file);
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);

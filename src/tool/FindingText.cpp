@@ -2,16 +2,23 @@
 
 #include "data/RecordReader.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace partsprite {
 
-std::string quoted(const std::string& text, std::size_t start) {
-    constexpr std::size_t longest = 24;
-    std::string result = "'";
-    std::size_t i = start;
-    for (; i < text.size() && !RecordReader::isWhiteSpace(text[i]) && i - start < longest; ++i) {
+namespace {
+
+// The shown bytes of `text`, escaped, and how many were left out.
+std::pair<std::string, std::size_t> escaped(std::string_view text) {
+    std::string result;
+    const std::size_t shown = std::min(text.size(), longestShown);
+    for (std::size_t i = 0; i < shown; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             result += text[i];
+        } else if (byte == 0) {
+            result += "\\0";
         } else {
             static const char digits[] = "0123456789abcdef";
             result += "\\x";
@@ -19,10 +26,32 @@ std::string quoted(const std::string& text, std::size_t start) {
             result += digits[byte & 15];
         }
     }
-    if (i < text.size() && !RecordReader::isWhiteSpace(text[i])) {
-        result += "...";
+    return {result, text.size() - shown};
+}
+
+std::string moreBytes(std::size_t count) {
+    return count == 0 ? "" : " (" + plural(static_cast<std::int64_t>(count), "more byte", "more bytes") + ")";
+}
+
+} // namespace
+
+std::string shownText(std::string_view text) {
+    const auto [shown, left] = escaped(text);
+    return left == 0 ? shown : shown + "..." + moreBytes(left);
+}
+
+std::string quotedText(std::string_view text) {
+    const auto [shown, left] = escaped(text);
+    return "'" + shown + (left == 0 ? "'" : "...'" + moreBytes(left));
+}
+
+std::string quoted(const std::string& text, std::size_t start) {
+    std::size_t end = std::min(start, text.size());
+    while (end < text.size() && !RecordReader::isWhiteSpace(text[end])) {
+        ++end;
     }
-    return result + "'";
+    return quotedText(
+        std::string_view(text).substr(std::min(start, text.size()), end - std::min(start, text.size())));
 }
 
 std::string plural(std::int64_t count, const char* one, const char* many) {

@@ -65,8 +65,8 @@ int stagedError(void* userdata) {
     return stagedOf(userdata).ok() ? 0 : 1;
 }
 
-PACKFILE_VTABLE stagedVtable = {closeStaged, noGetc, noUngetc, noRead,     putcStaged,
-                                writeStaged, noSeek, noEof,    stagedError};
+const PACKFILE_VTABLE stagedVtable = {closeStaged, noGetc, noUngetc, noRead,     putcStaged,
+                                      writeStaged, noSeek, noEof,    stagedError};
 
 // PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
 // own without a look at whether the last bytes reached the disk.

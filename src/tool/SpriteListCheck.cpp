@@ -39,7 +39,8 @@ void SpriteListCheck::run() {
     {
         SpriteList sprites;
         RecordSurvey survey;
-        loadBounded(sprites, file, survey);
+        RecordReader surveyed = readChecked(file);
+        loadBounded(sprites, surveyed, survey);
         std::vector<std::int32_t> ids(static_cast<std::size_t>(sprites.count()));
         std::size_t index = ids.size();
         for (const SpriteNode* node = sprites.getNewest(); node != nullptr && index > 0;
@@ -69,7 +70,7 @@ void SpriteListCheck::run() {
     }
 
     SpriteList sprites;
-    RecordReader reader = RecordReader::fromFile(file.c_str());
+    RecordReader reader = readChecked(file);
     TextReview review(file, reader, false, *this, out);
     loading = &sprites;
     loadBounded(sprites, reader, review);

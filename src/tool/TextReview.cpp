@@ -41,9 +41,9 @@ std::string fieldName(const TokenRead& read) {
 }
 
 // "the width 70000", "the x offset 40000 of part 2": a field as the author wrote it.
-std::string fieldWithToken(const TokenRead& read, const std::string& token) {
-    std::string result =
-        std::string("the ") + (read.field.name != nullptr ? read.field.name : "separator") + " " + token;
+std::string fieldWithToken(const TokenRead& read, std::string_view token) {
+    std::string result = std::string("the ") + (read.field.name != nullptr ? read.field.name : "separator") +
+                         " " + shownText(token);
     if (read.field.part >= 0) {
         result += " of part " + std::to_string(read.field.part + 1);
     }
@@ -231,12 +231,12 @@ void TextReview::reviewSeparator(const TokenRead& read, const RecordField* befor
     const std::string after = before != nullptr ? fieldName(*before) : "count";
     if (!(std::isalnum(byte) || taken == '+' || taken == '-' || byte >= 0x80)) {
         addReading(Severity::warning, read.start,
-                   quoted(text, read.start).substr(0, 2) + "' serves as the separator after the " + after +
-                       "; the program writes ','");
+                   quotedText(std::string_view(text).substr(read.start, 1)) +
+                       " serves as the separator after the " + after + "; the program writes ','");
         return;
     }
-    std::string message =
-        "missing ',' after the " + after + ": the separator read takes '" + std::string(1, taken) + "'";
+    std::string message = "missing ',' after the " + after + ": the separator read takes " +
+                          quotedText(std::string_view(&taken, 1));
     // A token of one character is taken whole; the next read then starts at the token after it.
     const bool wholeToken =
         read.end >= text.size() || RecordReader::isWhiteSpace(text[read.end]) || text[read.end] == ',';
@@ -252,8 +252,9 @@ void TextReview::reviewSeparator(const TokenRead& read, const RecordField* befor
         } else {
             message +=
                 " (" +
-                (isNumber(next->kind) ? std::to_string(next->value)
-                                      : "'" + text.substr(next->start, next->end - next->start) + "'") +
+                (isNumber(next->kind)
+                     ? std::to_string(next->value)
+                     : quotedText(std::string_view(text).substr(next->start, next->end - next->start))) +
                 ") and every later field of the record shifts one place";
         }
     } else {
@@ -263,7 +264,8 @@ void TextReview::reviewSeparator(const TokenRead& read, const RecordField* befor
         } else if (isNumber(next->kind)) {
             message += ", which then reads as " + std::to_string(next->value);
         } else {
-            message += ", which then reads as '" + text.substr(next->start, next->end - next->start) + "'";
+            message += ", which then reads as " +
+                       quotedText(std::string_view(text).substr(next->start, next->end - next->start));
         }
     }
     addReading(Severity::error, read.start, message);
@@ -290,12 +292,13 @@ void TextReview::reviewNumber(const TokenRead& read) {
             ++digit;
         }
         if (digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit]))) {
-            addReading(Severity::error, read.start,
-                       fieldWithToken(read, text.substr(read.start, read.end - read.start)) +
-                           " is outside the range of " +
-                           (isSigned ? "a signed number (-2147483648 to 2147483647)"
-                                     : "an unsigned number (0 to 4294967295)") +
-                           ": the read fails, and " + failureConsequence(read));
+            addReading(
+                Severity::error, read.start,
+                fieldWithToken(read, std::string_view(text).substr(read.start, read.end - read.start)) +
+                    " is outside the range of " +
+                    (isSigned ? "a signed number (-2147483648 to 2147483647)"
+                              : "an unsigned number (0 to 4294967295)") +
+                    ": the read fails, and " + failureConsequence(read));
         } else {
             addReading(Severity::error, read.start,
                        "expected a number for the " + fieldName(read) + ", found " +
@@ -331,7 +334,7 @@ void TextReview::reviewNumber(const TokenRead& read) {
     if (!written || *written == storedValue(read)) {
         return;
     }
-    const std::string token = text.substr(read.start, read.end - read.start);
+    const std::string_view token = std::string_view(text).substr(read.start, read.end - read.start);
     switch (read.field.storage) {
     case Storage::low16Unsigned:
         addReading(Severity::warning, read.start,

@@ -1,3 +1,4 @@
+#include "data/SystemCause.h"
 #include "platform/Sleep.h"
 #include "tool/Tool.h"
 
@@ -8,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,31 @@ int main(int argc, char** argv) {
     register_png_file_type();
     // The loaders and lookups pause one second per record and per miss; the tool never waits.
     partsprite::setSleepHandler([](std::uint32_t) {});
-    partsprite::Tool tool(std::cout, std::cerr);
-    return tool.run(std::vector<std::string>(argv + 1, argv + argc));
+    // No exception ends the tool unexplained: it is told as what it is, with the status of a
+    // failure to read or write. fputs, which needs no memory of its own.
+    int status = 2;
+    try {
+        partsprite::Tool tool(std::cout, std::cerr);
+        status = tool.run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::fputs("partsprite-tool: not enough memory\n", stderr);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "partsprite-tool: %s\n", error.what());
+        return 2;
+    } catch (...) {
+        std::fputs("partsprite-tool: an unknown failure\n", stderr);
+        return 2;
+    }
+    // Findings that never reached the disk are a failure too, though every line seemed written.
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+        std::fprintf(stderr, "partsprite-tool: cannot write the output: %s\n",
+                     partsprite::systemCause(errno).c_str());
+        return 2;
+    }
+    return status;
 }
 // The library renames main and supplies the real entry, which calls it.
 END_OF_MAIN()

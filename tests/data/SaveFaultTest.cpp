@@ -8,23 +8,17 @@
 #include "data/SpritePartList.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -101,60 +95,24 @@ Outcome deserialize(const std::string& bytes) {
     return outcome;
 }
 
-// Runs `work` in a child process and hands back what it reports; the child is killed when it has not
-// reported within a few seconds.
+// Runs `work` in a child process and hands back what it reports.
 Outcome inChild(const std::function<Outcome()>& work) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        return Outcome{"pipe failed", "", false, false, "", "", {}};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const std::string report = test::reportFromChild([&]() {
         Outcome outcome;
         try {
             outcome = work();
         } catch (const std::exception& error) {
             outcome.setupError = error.what();
         }
-        const std::string bytes = serialize(outcome);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t got = ::write(pipeEnds[1], bytes.data() + written, bytes.size() - written);
-            if (got <= 0) {
-                break;
-            }
-            written += static_cast<std::size_t>(got);
-        }
-        ::_exit(0);
+        return serialize(outcome);
+    });
+    // A child that failed or never reported says so in words, not in the serialized form.
+    if (report.empty() || !std::isdigit(static_cast<unsigned char>(report[0]))) {
+        Outcome failed;
+        failed.setupError = report.empty() ? "the child reported nothing" : report;
+        return failed;
     }
-    ::close(pipeEnds[1]);
-    std::string bytes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        pollfd wait{pipeEnds[0], POLLIN, 0};
-        if (::poll(&wait, 1, 100) <= 0) {
-            continue;
-        }
-        char chunk[4096];
-        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
-        if (got <= 0) {
-            ended = true;
-        } else {
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(pipeEnds[0]);
-    if (!ended) {
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!ended) {
-        return Outcome{"the child did not report in time", "", false, false, "", "", {}};
-    }
-    return deserialize(bytes);
+    return deserialize(report);
 }
 
 void writeFile(const fs::path& file, const std::string& content, fs::perms mode) {
@@ -185,49 +143,6 @@ std::string becomeUnprivileged() {
     const uid_t nobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0) {
         return std::string("cannot drop privileges: ") + std::strerror(errno);
-    }
-    return "";
-}
-
-// Fills the file system that holds `folder` until a write fails for want of space.
-bool fill(const fs::path& folder) {
-    const int file = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0) {
-        return false;
-    }
-    const std::string block(4096, 'f');
-    bool full = false;
-    for (int i = 0; i < 100000 && !full; ++i) {
-        if (::write(file, block.data(), block.size()) < 0) {
-            full = errno == ENOSPC;
-            break;
-        }
-    }
-    ::close(file);
-    return full;
-}
-
-// Makes `folder` a full disk: a small private memory file system when the child may mount one,
-// otherwise a file size limit below what a save writes. The old files are written first.
-std::string makeDiskFull(const fs::path& folder, const std::function<void()>& writeOldFiles, std::string& how,
-                         bool leaveRoom) {
-    if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("partsprite-test", folder.c_str(), "tmpfs", 0, "size=64k") == 0) {
-        how = leaveRoom ? "a 64 KiB memory file system" : "a full 64 KiB memory file system";
-        writeOldFiles();
-        if (!leaveRoom && !fill(folder)) {
-            return "cannot fill the memory file system";
-        }
-        return "";
-    }
-    how = leaveRoom ? "no file size limit" : "a file size limit of 16 bytes";
-    writeOldFiles();
-    if (!leaveRoom) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return std::string("cannot limit the file size: ") + std::strerror(errno);
-        }
     }
     return "";
 }
@@ -306,8 +221,8 @@ TEST_P(SaveUnderFault, ReportsFalseAndLeavesTheOldFileByteForByte) {
             break;
         case Fault::diskFull:
         case Fault::diskWithRoom:
-            result.setupError = makeDiskFull(
-                place, [&]() { writeOldFiles(readable); }, result.how, c.fault == Fault::diskWithRoom);
+            result.how = test::makeDiskFull(
+                place, [&]() { writeOldFiles(readable); }, c.fault == Fault::diskWithRoom);
             break;
         case Fault::targetIsAFolder:
             for (const fs::path& target : {catalogueTarget, listTarget}) {
@@ -342,7 +257,7 @@ TEST_P(SaveUnderFault, ReportsFalseAndLeavesTheOldFileByteForByte) {
         SCOPED_TRACE(outcome.how);
     }
     std::vector<std::string> entries{"charparts.txt", "sprits.txt"};
-    if (c.fault == Fault::diskFull && outcome.how.find("memory") != std::string::npos) {
+    if (c.fault == Fault::diskFull && test::isMemoryDisk(outcome.how)) {
         entries.push_back("filler");
         std::sort(entries.begin(), entries.end());
     }

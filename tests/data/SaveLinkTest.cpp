@@ -116,6 +116,26 @@ TEST_F(SaveLink, ALinkThatLeadsNowhereIsRefusedWithNothingWritten) {
     }
 }
 
+TEST_F(SaveLink, LinksPlantedBesideTheTargetAreNeverWrittenThrough) {
+    // The names that saves once wrote to, each a link to a file of someone else's.
+    const std::string victim = folder.write("repository/victim.txt", "the victim's own text\n");
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    folder.write("game/sprits.txt", oldList);
+    const std::vector<std::string> planted{"sprits.txt.saving", ".sprits.txt.partial",
+                                           "sprits.txt.partsprite-edit"};
+    for (const std::string& name : planted) {
+        fs::create_symlink(victim, folder.root() / "game" / name);
+    }
+    const std::vector<std::string> before = entriesOf(folder.root());
+    ASSERT_TRUE(list.save(folder.path("game/sprits.txt").c_str()));
+    EXPECT_EQ(folder.read("game/sprits.txt"), newList);
+    EXPECT_EQ(folder.read("repository/victim.txt"), "the victim's own text\n");
+    struct stat victimAfter {};
+    ASSERT_EQ(stat(victim.c_str(), &victimAfter), 0);
+    EXPECT_EQ(victimAfter.st_mode & 0777, 0600u);
+    EXPECT_EQ(entriesOf(folder.root()), before);
+}
+
 TEST_F(SaveLink, TheSavedFileKeepsItsPermissionBits) {
     struct Case {
         const char* what;

@@ -40,6 +40,7 @@ const Case cases[] = {
     {"charparts.txt", Kind::pipe, "it is a pipe, not a file"},
     {"sprits.txt", Kind::pipe, "it is a pipe, not a file"},
     {"data.dat", Kind::pipe, "it is a pipe, not a file"},
+    {"charparts.txt", Kind::endlessDevice, "it is a device, not a file"},
     {"sprits.txt", Kind::endlessDevice, "it is a device, not a file"},
     {"data.dat", Kind::endlessDevice, "it is a device, not a file"},
     {"data.dat", Kind::emptyDevice, "it is a device, not a file"},
