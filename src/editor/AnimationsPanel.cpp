@@ -24,6 +24,13 @@ DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, int fl
     return d;
 }
 
+// A list whose click closes the box at once, so that the choice takes effect (and the frames of
+// the animation clicked show) without the double click that the library's lists ask for.
+int choosingList(int msg, DIALOG* d, int c) {
+    const int result = d_list_proc(msg, d, c);
+    return msg == MSG_CLICK ? result | D_CLOSE : result;
+}
+
 enum Slot : std::size_t {
     box,
     title,
@@ -86,9 +93,8 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
     dialog[box] = object(d_shadow_box_proc, x, y, 560, 330);
     dialog[title] = object(d_ctext_proc, x + 280, y + 6, 0, 8, 0, const_cast<char*>("Animations"));
     dialog[animationList] =
-        object(d_list_proc, x + 8, y + 20, 200, 220, D_EXIT, reinterpret_cast<void*>(animationRow));
-    dialog[frameList] =
-        object(d_list_proc, x + 216, y + 20, 200, 220, D_EXIT, reinterpret_cast<void*>(frameRow));
+        object(choosingList, x + 8, y + 20, 200, 220, 0, reinterpret_cast<void*>(animationRow));
+    dialog[frameList] = object(choosingList, x + 216, y + 20, 200, 220, 0, reinterpret_cast<void*>(frameRow));
     dialog[nameLabel] = object(d_text_proc, x + 8, y + 250, 40, 8, 0, const_cast<char*>("name"));
     dialog[nameField] = object(d_edit_proc, x + 48, y + 248, 160, 12, 0, name.data());
     dialog[nameField].d1 = static_cast<int>(name.size()) - 1;
@@ -124,7 +130,15 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
         dialog[frameList].d1 = std::max(document.getChosenFrame(), 0);
         dialog[onionBox].flags =
             onionSkin ? (dialog[onionBox].flags | D_SELECTED) : (dialog[onionBox].flags & ~D_SELECTED);
+        const int animationShown = dialog[animationList].d1;
+        const int frameShown = dialog[frameList].d1;
         const int pressed = popup_dialog(dialog.data(), focus);
+        // A row reached with the keys is chosen as a clicked one is.
+        if (!document.getAnimations().empty() && dialog[animationList].d1 != animationShown) {
+            document.chooseAnimation(static_cast<std::size_t>(dialog[animationList].d1));
+        } else if (dialog[frameList].d1 != frameShown) {
+            document.chooseFrame(dialog[frameList].d1);
+        }
         focus = pressed >= 0 ? pressed : focus;
         onionSkin = (dialog[onionBox].flags & D_SELECTED) != 0;
         std::int64_t typedTicks = 0;
@@ -134,7 +148,9 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
         const auto edit = [&](const EditorDocument::Outcome& outcome) { tell(context, outcome); };
         switch (pressed) {
         case animationList:
-            document.chooseAnimation(static_cast<std::size_t>(dialog[animationList].d1));
+            if (!document.getAnimations().empty()) {
+                document.chooseAnimation(static_cast<std::size_t>(dialog[animationList].d1));
+            }
             break;
         case frameList:
             document.chooseFrame(dialog[frameList].d1);

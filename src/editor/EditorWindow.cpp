@@ -1061,26 +1061,46 @@ void EditorWindow::drawPlaying(DIALOG* d) {
     };
     Sprite current = assembled(animationPlayer->shown());
     const std::uint16_t frames = played->getFrameCount();
-    std::unique_ptr<BITMAP, BitmapDeleter> before;
+    const SpriteNode* before = nullptr;
     if (onionSkin && frames > 1) {
-        // The frame before, drawn on a canvas of its own and laid over faintly: where the two
-        // canvases agree (the background) nothing changes, elsewhere the earlier pose shows through.
         const auto previous = static_cast<std::size_t>((animationPlayer->frameIndex() + frames - 1) % frames);
-        const SpriteNode* node = played->getFrame(previous).getNode();
-        if (node != nullptr) {
-            Sprite earlier = assembled(node->getSprite());
-            before.reset(create_bitmap(d->w, d->h));
-            if (before != nullptr) {
-                canvas.draw(before.get(), 0, 0, earlier, -1, document.getCatalogue(), data);
+        before = played->getFrame(previous).getNode();
+    }
+    if (before == nullptr) {
+        canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
+        return;
+    }
+    // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
+    // the frame shown leaves the screen bare and the frame before does not, the earlier pose shows
+    // faintly, under the current one; by hand, since the library's blenders mix whole pictures.
+    Sprite earlier = assembled(before->getSprite());
+    Sprite empty;
+    empty.setPartCount(0);
+    const std::unique_ptr<BITMAP, BitmapDeleter> shownFrame(create_bitmap(d->w, d->h));
+    const std::unique_ptr<BITMAP, BitmapDeleter> earlierFrame(create_bitmap(d->w, d->h));
+    const std::unique_ptr<BITMAP, BitmapDeleter> bare(create_bitmap(d->w, d->h));
+    if (shownFrame == nullptr || earlierFrame == nullptr || bare == nullptr) {
+        canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
+        return;
+    }
+    canvas.draw(shownFrame.get(), 0, 0, current, -1, document.getCatalogue(), data);
+    canvas.draw(earlierFrame.get(), 0, 0, earlier, -1, document.getCatalogue(), data);
+    canvas.draw(bare.get(), 0, 0, empty, -1, document.getCatalogue(), data);
+    constexpr int faint = 35; // per cent of the earlier pose
+    for (int y = 0; y < d->h; ++y) {
+        for (int x = 0; x < d->w; ++x) {
+            const int ground = getpixel(bare.get(), x, y);
+            const int then = getpixel(earlierFrame.get(), x, y);
+            if (getpixel(shownFrame.get(), x, y) != ground || then == ground) {
+                continue;
             }
+            const auto mix = [&](int a, int b) { return (a * faint + b * (100 - faint)) / 100; };
+            putpixel(shownFrame.get(), x, y,
+                     makecol(mix(getr(then), getr(ground)), mix(getg(then), getg(ground)),
+                             mix(getb(then), getb(ground))));
         }
     }
-    canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
-    if (before != nullptr) {
-        set_trans_blender(0, 0, 0, 90);
-        draw_trans_sprite(gui_get_screen(), before.get(), d->x, d->y);
-        solid_mode();
-    }
+    blit(shownFrame.get(), gui_get_screen(), 0, 0, d->x, d->y, d->w, d->h);
 }
 
 void EditorWindow::togglePreview() {
