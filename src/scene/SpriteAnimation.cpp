@@ -8,6 +8,19 @@ void SpriteAnimation::bindFrames(SpriteList& list) {
     }
 }
 
+void SpriteAnimation::restart() {
+    frameIndex = 0;
+    const SpriteNode* node = frames[0].getNode();
+    if (frameCount > 0 && node != nullptr) {
+        current = node->getSprite();
+    } else {
+        // Nothing to show yet: a sprite of no slots draws nothing, where a default sprite would
+        // draw its default part.
+        current = Sprite();
+        current.setPartCount(0);
+    }
+}
+
 void SpriteAnimation::advance() {
     if (paused) {
         return;

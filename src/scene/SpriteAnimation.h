@@ -39,11 +39,16 @@ public:
 
     /// Frame slot `index` (0 to 9, unchecked).
     SpriteHolder& getFrame(std::size_t index) { return frames[index]; }
+    const SpriteHolder& getFrame(std::size_t index) const { return frames[index]; }
 
     /// Ties frames 0 to `frameCount` - 1 to the nodes of `list` with their ids (which must stay
     /// alive while used). Each lookup draws its line; each missing id pauses one second and
     /// leaves its frame unbound.
     void bindFrames(SpriteList& list);
+
+    /// Goes back to frame 0 and shows it, as a viewer first sees the animation: `current` becomes
+    /// a copy of frame 0's sprite, or a sprite of no parts when frame 0 has no node. Ignores `paused`.
+    void restart();
 
     void pause() { paused = true; }
     void resume() { paused = false; }

@@ -116,7 +116,20 @@ std::string gifError(int code) {
 
 AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int delayMilliseconds,
                                        const std::string& path) {
+    return save(
+        frames,
+        std::vector<std::uint32_t>(frames.size(), static_cast<std::uint32_t>((delayMilliseconds + 5) / 10)),
+        path);
+}
+
+AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames,
+                                       const std::vector<std::uint32_t>& hundredths,
+                                       const std::string& path) {
     Written written;
+    if (hundredths.size() != frames.size()) {
+        written.error = "the frames and their delays differ in number";
+        return written;
+    }
     if (frames.empty()) {
         written.error = "there are no frames";
         return written;
@@ -157,7 +170,8 @@ AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int d
         EGifPutExtensionTrailer(gif) != GIF_OK) {
         return fail(gifError(gif->Error));
     }
-    for (BITMAP* picture : frames) {
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        BITMAP* const picture = frames[index];
         if (picture->w != width || picture->h != height) {
             return fail("the frames are not all of one size");
         }
@@ -166,23 +180,32 @@ AnimatedGif::Written AnimatedGif::save(const std::vector<BITMAP*>& frames, int d
             return fail("not enough memory for a frame's colours");
         }
         written.quantisedFrames += frame.quantised ? 1 : 0;
-        GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSE_DO_NOT;
-        control.DelayTime = (delayMilliseconds + 5) / 10;
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        GifByteType extension[4];
-        const std::size_t length = EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK ||
-            EGifPutImageDesc(gif, 0, 0, width, height, false, frame.map.get()) != GIF_OK) {
-            return fail(gifError(gif->Error));
-        }
-        for (int y = 0; y < height; ++y) {
-            if (EGifPutLine(
-                    gif, frame.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    width) != GIF_OK) {
+        // A GIF's delay is 16 bits of hundredths; a longer one takes the picture again.
+        constexpr std::uint32_t longestDelay = 65535;
+        std::uint32_t left = hundredths[index];
+        do {
+            const std::uint32_t delay = left < longestDelay ? left : longestDelay;
+            left -= delay;
+            GraphicsControlBlock control{};
+            control.DisposalMode = DISPOSE_DO_NOT;
+            control.DelayTime = static_cast<int>(delay);
+            control.TransparentColor = NO_TRANSPARENT_COLOR;
+            GifByteType extension[4];
+            const std::size_t length = EGifGCBToExtension(&control, extension);
+            if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+                    GIF_OK ||
+                EGifPutImageDesc(gif, 0, 0, width, height, false, frame.map.get()) != GIF_OK) {
                 return fail(gifError(gif->Error));
             }
-        }
+            for (int y = 0; y < height; ++y) {
+                if (EGifPutLine(gif,
+                                frame.indices.data() +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                width) != GIF_OK) {
+                    return fail(gifError(gif->Error));
+                }
+            }
+        } while (left > 0);
     }
     if (EGifCloseFile(gif, &code) != GIF_OK) {
         written.error = staged.ok() ? gifError(code) : staged.error();

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     /// most 256 colours keeps them exactly, without dithering; one with more is reduced to 256 by
     /// giflib's quantiser. The file is written beside `path` and replaces it only when whole.
     static Written save(const std::vector<BITMAP*>& frames, int delayMilliseconds, const std::string& path);
+    /// As above, frame i shown for `hundredths[i]` hundredths of a second (one entry per frame). A
+    /// delay longer than a GIF's 65535 hundredths is written as the same picture several times.
+    static Written save(const std::vector<BITMAP*>& frames, const std::vector<std::uint32_t>& hundredths,
+                        const std::string& path);
 };
 
 } // namespace partsprite

@@ -2,15 +2,18 @@
 
 #include "platform/DatafileDeleter.h"
 #include "platform/ScopedSleepHandler.h"
+#include "tool/AnimationListCheck.h"
 #include "tool/CatalogueCheck.h"
 #include "tool/DatafileCheck.h"
 #include "tool/GameDataFile.h"
 #include "tool/ReadableFile.h"
 #include "tool/ReferenceCheck.h"
+#include "tool/ShownSpriteCheck.h"
 #include "tool/SpriteListCheck.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace partsprite {
@@ -54,6 +57,15 @@ bool DataCheck::run(FindingSink& sink) {
             readErrors.push_back("cannot read " + *path + ": " + reason);
         }
     }
+    // The animations are the tools' own file: a folder without one has none.
+    std::error_code ignored;
+    const bool animations =
+        std::filesystem::exists(std::filesystem::symlink_status(files.animations, ignored));
+    if (animations) {
+        if (const std::string reason = unreadableReason(files.animations); !reason.empty()) {
+            readErrors.push_back("cannot read " + files.animations + ": " + reason);
+        }
+    }
     if (!readErrors.empty()) {
         return false;
     }
@@ -72,7 +84,13 @@ bool DataCheck::run(FindingSink& sink) {
     CatalogueCheck catalogue(files.parts, datafile, sink);
     std::vector<std::int32_t> partIds = catalogue.run();
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
-    SpriteListCheck(files.sprites, references, sink).run();
+    {
+        const ShownSpriteCheck shown(files.parts);
+        SpriteListCheck(files.sprites, references, sink, &shown).run();
+    }
+    if (animations) {
+        AnimationListCheck(files.animations, files.sprites, sink).run();
+    }
     for (const Finding& finding : datafile.background()) {
         sink.found(finding);
     }

@@ -24,7 +24,8 @@ public:
     DataCheck(DataFiles toCheck, DATAFILE* data) : files(std::move(toCheck)), loaded(data) {}
 
     /// Runs the check once, handing each finding to `sink` as soon as its place in the report is
-    /// certain: grouped by file (catalogue, sprite list, datafile) and in file order. Holds only
+    /// certain: grouped by file (catalogue, sprite list, animations when the folder has them,
+    /// datafile) and in file order. Holds only
     /// what a finding still to come may precede. False when a file cannot be read at all:
     /// `getReadErrors` then holds one line per such file (name and reason) and `sink` got nothing.
     bool run(FindingSink& sink);

@@ -13,6 +13,7 @@ DataFiles DataFiles::inFolder(const std::string& folder) {
     files.parts = (root / files.parts).string();
     files.sprites = (root / files.sprites).string();
     files.data = (root / files.data).string();
+    files.animations = (root / files.animations).string();
     return files;
 }
 

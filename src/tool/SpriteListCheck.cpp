@@ -129,6 +129,9 @@ void SpriteListCheck::recordRead(TextReview& review, std::size_t record) {
     }
     if (shown && shownSound && record == shownRecord) {
         catalogue.checkAnimation(review, sprite, review.placeOfField("id"));
+        if (shownChecker != nullptr) {
+            shownChecker->check(review, sprite, review.placeOfField("id"));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tool/FindingSink.h"
 #include "tool/LaterRecords.h"
 #include "tool/ReferenceCheck.h"
+#include "tool/ShownSpriteCheck.h"
 #include "tool/TextReview.h"
 
 #include <cstddef>
@@ -23,9 +24,11 @@ namespace partsprite {
 class SpriteListCheck : private TextReview::RecordChecks {
 public:
     /// Checks the sprite list at `path` (the name findings show) against `references` (not
-    /// owned), handing findings to `sink` (not owned).
-    SpriteListCheck(std::string path, const ReferenceCheck& references, FindingSink& sink)
-        : file(std::move(path)), catalogue(references), out(sink) {}
+    /// owned), handing findings to `sink` (not owned); `shownChecks` (not owned), when given,
+    /// adds its findings for a sound sprite 1.
+    SpriteListCheck(std::string path, const ReferenceCheck& references, FindingSink& sink,
+                    const ShownSpriteCheck* shownChecks = nullptr)
+        : file(std::move(path)), catalogue(references), out(sink), shownChecker(shownChecks) {}
 
     /// Runs the check once.
     void run();
@@ -37,6 +40,7 @@ private:
     std::string file;
     const ReferenceCheck& catalogue;
     FindingSink& out;
+    const ShownSpriteCheck* shownChecker = nullptr;
     SpriteList* loading = nullptr;
     std::optional<LaterRecords> later;
     // What the first load tells: the ids the program assembles that no sprite has, and the sprite 1

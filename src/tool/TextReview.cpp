@@ -200,7 +200,17 @@ std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const 
 }
 
 void TextReview::reviewWord(const TokenRead& read) {
-    if (looksLikeNumbers(std::string_view(text).substr(read.start, read.end - read.start))) {
+    const std::string_view word = std::string_view(text).substr(read.start, read.end - read.start);
+    if (word.find(',') == std::string_view::npos && looksLikeNumbers(word)) {
+        // One number alone reads as a name, and the record after it as meant; but such a name
+        // cannot be told from the first number of a record whose name is missing.
+        addReading(Severity::error, read.start,
+                   "the name " + quoted(text, read.start) +
+                       " is a number: names are words that are not numbers, so that a record whose name is "
+                       "missing shows as such");
+        return;
+    }
+    if (looksLikeNumbers(word)) {
         addReading(Severity::error, read.start,
                    "the name " + quoted(text, read.start) +
                        " is a line of numbers: the record has no name (an empty name is saved as an "
@@ -368,7 +378,7 @@ void TextReview::reviewRecords(
                        ", but the file holds " + plural(real, "record", "records") + ": the load makes " +
                        std::to_string(survey.programCount() - real) +
                        " more from the values read last, each " + describe(padding) +
-                       ", and pauses one second for each");
+                       (loaderPauses ? ", and pauses one second for each" : ""));
     }
     if (reader.failed()) {
         return;

@@ -64,6 +64,10 @@ public:
 
     const RecordSurvey& progress() const { return survey; }
 
+    /// Whether the file's loader pauses one second per record, as the program's own lists do
+    /// (the default); the findings about records made up then say so.
+    void setLoaderPauses(bool pauses) { loaderPauses = pauses; }
+
 private:
     // A place of the record being read, kept for the fields that the checks ask about.
     struct FieldPlace {
@@ -102,6 +106,7 @@ private:
     std::size_t recordStart = 0;
     bool headDone = false;
     std::size_t countLine = 1;
+    bool loaderPauses = true;
 };
 
 } // namespace partsprite

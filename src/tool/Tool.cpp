@@ -1,14 +1,20 @@
 #include "tool/Tool.h"
 
+#include "data/AnimationList.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/BitmapDeleter.h"
 #include "tool/AnimatedGif.h"
+#include "tool/AnimationRender.h"
+#include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
 #include "tool/FindingWriter.h"
+#include "tool/GifDelays.h"
 #include "tool/LoadedFolder.h"
 #include "tool/PictureFile.h"
+#include "tool/ReadLog.h"
+#include "tool/ReadableFile.h"
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
@@ -46,6 +52,9 @@ int Tool::run(const std::vector<std::string>& arguments) {
     }
     if (request->diff) {
         return diff(*request);
+    }
+    if (request->animation) {
+        return renderAnimation(*request);
     }
     return request->animate ? animate(*request) : render(*request);
 }
@@ -168,6 +177,55 @@ int Tool::animate(const ToolRequest& request) {
     }
     const AnimatedGif::Written written =
         AnimatedGif::save(pictures, SwapAnimation::frameMilliseconds, request.out);
+    if (!written.error.empty()) {
+        err << programName << " render: cannot write " << request.out << ": " << written.error << '\n';
+        return 2;
+    }
+    if (written.quantisedFrames > 0) {
+        err << programName << " render: " << written.quantisedFrames << " of " << pictures.size()
+            << " frames hold more than 256 colours and were reduced to 256 in " << request.out
+            << (request.crop ? "" : " (--crop leaves out most of the background)") << '\n';
+    }
+    return 0;
+}
+
+int Tool::renderAnimation(const ToolRequest& request) {
+    const std::string& animations = request.files.animations;
+    if (const std::string reason = unreadableReason(animations); !reason.empty()) {
+        err << programName << " render: cannot read " << animations << ": " << reason << '\n';
+        return 2;
+    }
+    LoadedFolder folder(request.files);
+    if (!folder.isLoaded()) {
+        writeLoadErrors(err, folder);
+        return folder.isReadError() ? 2 : 1;
+    }
+    AnimationList list;
+    ReadLog log(ReadLog::Limit::onePaddingRecord);
+    loadBounded(list, animations, log);
+    SpriteAnimation* animation = list.find(*request.animation);
+    if (animation == nullptr) {
+        err << programName << " render: " << animations << " holds no animation named '" << *request.animation
+            << "'\n";
+        return 1;
+    }
+    const SpriteRender spriteRender(folder.getData());
+    AnimationRender::Frames frames = AnimationRender::draw(*animation, folder.getSprites(),
+                                                           folder.getCatalogue(), spriteRender, request.crop);
+    if (frames.outOfMemory) {
+        err << programName << " render: not enough memory for the pictures\n";
+        return 2;
+    }
+    if (!frames.error.empty()) {
+        err << programName << " render: " << frames.error << '\n';
+        return 1;
+    }
+    std::vector<BITMAP*> pictures;
+    for (const auto& picture : frames.pictures) {
+        pictures.push_back(picture.get());
+    }
+    const AnimatedGif::Written written =
+        AnimatedGif::save(pictures, GifDelays::hundredths(frames.ticks), request.out);
     if (!written.error.empty()) {
         err << programName << " render: cannot write " << request.out << ": " << written.error << '\n';
         return 2;

@@ -24,6 +24,7 @@ private:
     int check(const ToolRequest& request);
     int render(const ToolRequest& request);
     int animate(const ToolRequest& request);
+    int renderAnimation(const ToolRequest& request);
     int diff(const ToolRequest& request);
 
     std::ostream& out;

@@ -17,7 +17,8 @@ constexpr const char* programName = "partsprite-tool";
 
 const char* const toolHelp = R"(Usage: partsprite-tool COMMAND [ARGUMENT]...
 Checks and draws the data files of partsprite: the part catalogue charparts.txt,
-the sprite list sprits.txt and the datafile data.dat. Reads them with the
+the sprite list sprits.txt, the datafile data.dat and the animations
+animations.txt. Reads them with the
 program's own loaders, never pauses and never opens a window.
 
 Commands:
@@ -30,14 +31,15 @@ Options:
   -h, --help        show this help and exit
 
 Run 'partsprite-tool COMMAND --help' for the arguments of a command.
-The file formats are described in the manual pages charparts.txt(5) and
-sprits.txt(5), and in formats.md (in docs/ of the sources, in the documentation
-folder of an installed copy).
+The file formats are described in the manual pages charparts.txt(5),
+sprits.txt(5) and animations.txt(5), and in formats.md (in docs/ of the
+sources, in the documentation folder of an installed copy).
 )";
 
 const char* const checkHelp = R"(Usage: partsprite-tool check [FOLDER] [OPTION]...
 Reads charparts.txt, sprits.txt and data.dat from FOLDER (default: the working
-directory) as the program reads them, and prints one line per finding,
+directory) as the program reads them, and animations.txt when there is one, and
+prints one line per finding,
   FILE:LINE:COLUMN: error|warning: message
 in file order, then a line with the number of errors and warnings. Findings
 about the datafile as a whole have no line and column.
@@ -46,6 +48,8 @@ Options:
       --parts FILE     the part catalogue (default: FOLDER/charparts.txt)
       --sprites FILE   the sprite list (default: FOLDER/sprits.txt)
       --data FILE      the datafile (default: FOLDER/data.dat)
+      --animations FILE  the animations, checked when the file exists
+                       (default: FOLDER/animations.txt)
       --format FORMAT  text (the default) or json: the findings as a JSON array
                        of objects with file, line, column, severity and message
   -h, --help           show this help and exit
@@ -57,6 +61,7 @@ errors, 2 when a file cannot be read or the command line is wrong.
 const char* const renderHelp =
     R"(Usage: partsprite-tool render [FOLDER] (--sprite ID | --all) --out FILE [OPTION]...
   or:  partsprite-tool render [FOLDER] --sprite ID --animate --out FILE.gif [--crop]
+  or:  partsprite-tool render [FOLDER] --animation NAME --out FILE.gif [--crop]
   or:  partsprite-tool render --diff OLD_FOLDER NEW_FOLDER --out FILE
 Loads charparts.txt, sprits.txt and data.dat from FOLDER (default: the working
 directory), assembles the sprites as the program does and draws them as the
@@ -76,6 +81,12 @@ Options:
                        that loops for ever: the frames it shows between its
                        part swaps (part 1 for part 5 and back, every 350 ms),
                        exact up to 256 colours a frame, reduced beyond
+      --animation NAME write the animation of that name in animations.txt (the
+                       last when two share it) as a GIF that loops for ever:
+                       each frame's sprite drawn as the program draws it, for
+                       its duration (ticks of 1/60 s, carried to the GIF's
+                       hundredths so that the loop keeps its length); with
+                       --crop every frame cut to the bounds of all frames
       --diff OLD NEW   draw every sprite id of either folder from both and
                        write a contact sheet of those that differ (old, new,
                        changed pixels in red); prints the ids added, removed
@@ -83,10 +94,12 @@ Options:
       --parts FILE     the part catalogue (default: FOLDER/charparts.txt)
       --sprites FILE   the sprite list (default: FOLDER/sprits.txt)
       --data FILE      the datafile (default: FOLDER/data.dat)
+      --animations FILE  the animations (default: FOLDER/animations.txt)
   -h, --help           show this help and exit
 
 Exit status: 0 when the picture was written, 1 when the data does not allow it
-(no such sprite, nothing drawn, a background that does not serve), 2 when a file
+(no such sprite or animation, a frame of a sprite the list lacks, nothing drawn,
+a background that does not serve), 2 when a file
 cannot be read or written or the command line is wrong. With --diff: 0 when no
 sprite differs, 1 when one does, 2 when a file cannot be read or written.
 )";
@@ -111,16 +124,20 @@ struct FileOptions {
     std::string parts;
     std::string sprites;
     std::string data;
+    std::string animations;
 
     void addTo(CLI::App& app) {
         app.add_option("FOLDER", folder)->expected(0, 1);
         app.add_option("--parts", parts);
         app.add_option("--sprites", sprites);
         app.add_option("--data", data);
+        app.add_option("--animations", animations);
     }
 
     bool namesFiles(const CLI::App& app) const {
-        return app.count("--parts") + app.count("--sprites") + app.count("--data") > 0;
+        return app.count("--parts") + app.count("--sprites") + app.count("--data") +
+                   app.count("--animations") >
+               0;
     }
 
     DataFiles files(const CLI::App& app) const {
@@ -133,6 +150,9 @@ struct FileOptions {
         }
         if (app.count("--data") > 0) {
             result.data = data;
+        }
+        if (app.count("--animations") > 0) {
+            result.animations = animations;
         }
         return result;
     }
@@ -182,7 +202,9 @@ bool readRender(const std::vector<std::string>& arguments, ToolRequest& request,
     // Taken as text, so that a wrong id gets a message that says what an id may be.
     std::string sprite;
     std::vector<std::string> diff;
+    std::string animation;
     app.add_option("--sprite", sprite);
+    app.add_option("--animation", animation);
     app.add_flag("--all", request.all);
     app.add_flag("--crop", request.crop);
     app.add_flag("--animate", request.animate);
@@ -193,9 +215,18 @@ bool readRender(const std::vector<std::string>& arguments, ToolRequest& request,
     }
     const bool bySprite = app.count("--sprite") > 0;
     const bool byDiff = app.count("--diff") > 0;
-    if ((bySprite ? 1 : 0) + (request.all ? 1 : 0) + (byDiff ? 1 : 0) != 1) {
-        return usage(err, "render", "give either --sprite ID or --all, or --diff OLD_FOLDER NEW_FOLDER",
+    const bool byAnimation = app.count("--animation") > 0;
+    if ((bySprite ? 1 : 0) + (request.all ? 1 : 0) + (byDiff ? 1 : 0) + (byAnimation ? 1 : 0) != 1) {
+        return usage(err, "render",
+                     "give either --sprite ID or --all, or --animation NAME, or --diff OLD_FOLDER NEW_FOLDER",
                      status);
+    }
+    if (byAnimation) {
+        if (request.animate) {
+            return usage(err, "render", "--animation writes a GIF of its own: give no --animate with it",
+                         status);
+        }
+        request.animation = animation;
     }
     if (bySprite) {
         std::int32_t id = 0;
@@ -226,11 +257,11 @@ bool readRender(const std::vector<std::string>& arguments, ToolRequest& request,
     if (request.out.empty()) {
         return usage(err, "render", "--out FILE is needed", status);
     }
-    if (request.animate && !endsInGif(request.out)) {
+    if ((request.animate || byAnimation) && !endsInGif(request.out)) {
         return usage(err, "render",
                      "an animation is written as GIF: end the name of '" + request.out + "' in .gif", status);
     }
-    if (!request.animate && !isPictureName(request.out)) {
+    if (!request.animate && !byAnimation && !isPictureName(request.out)) {
         return usage(err, "render",
                      "cannot tell the picture format of '" + request.out +
                          "': end its name in .png, .bmp, .pcx or .tga (or .gif, with --animate)",

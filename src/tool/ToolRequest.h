@@ -14,7 +14,7 @@ struct ToolRequest {
     enum class Command { check, render };
 
     Command command = Command::check;
-    /// The three files, from FOLDER and --parts, --sprites and --data.
+    /// The files, from FOLDER and --parts, --sprites, --data and --animations.
     DataFiles files;
     /// check --format json.
     bool json = false;
@@ -23,6 +23,8 @@ struct ToolRequest {
     bool all = false;
     bool crop = false;
     bool animate = false;
+    /// render --animation NAME: the animation of animations.txt written as a GIF.
+    std::optional<std::string> animation;
     /// render --diff OLD NEW: the folders compared.
     std::optional<std::pair<std::string, std::string>> diff;
     /// render --out FILE.

@@ -109,6 +109,7 @@ const PageCase pageCases[] = {
     {"man1/partsprite-edit.1.gz", "partsprite-edit", {{"partsprite-edit", "--help"}}},
     {"man5/charparts.txt.5.gz", "charparts.txt", {}},
     {"man5/sprits.txt.5.gz", "sprits.txt", {}},
+    {"man5/animations.txt.5.gz", "animations.txt", {}},
 };
 
 // The options a help text names: words that start with one or two dashes after a blank, comma or

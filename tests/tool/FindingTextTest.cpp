@@ -97,7 +97,7 @@ TEST(FindingText, TheChecksMessagesShowNoControlByteAndNoLongLine) {
          "the separator read takes '\\xc3'"},
         {"a long name made of numbers", "charparts.txt",
          "1,\n" + std::string(1000000, '4') + "\n1,3,0,0,32,32,\n",
-         "the name '" + std::string(60, '4') + "...' (999940 more bytes) is a line of numbers"},
+         "the name '" + std::string(60, '4') + "...' (999940 more bytes) is a number"},
         {"a long run of digits", "sprits.txt", "1,\n1,0,32,32,1,3,0," + std::string(2000000, '9') + ",\n",
          "the y offset " + std::string(60, '9') + "... (1999940 more bytes) of part 1 is outside the range"},
         {"a long word where a number is due (its comma a part of it)", "sprits.txt",

@@ -1,0 +1,130 @@
+// The check of animations.txt and of what the program's own animation does to sprite 1, run as
+// users run it: the built tool in a folder of fixture files.
+#include "support/FixtureFolder.h"
+#include "tool/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+using test::FixtureFolder;
+using test::runTool;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+// Five parts of 32x32 on the sample's sheet 3; sprite 1 of parts 1 and 2 with slot 1 where the
+// program's swap puts it, and sprites 2 and 3.
+const std::string parts = "5,\n"
+                          "legs\n1,3,0,0,32,32,\n"
+                          "torso\n2,3,1,0,32,32,\n"
+                          "head\n3,3,2,0,32,32,\n"
+                          "arms\n4,3,3,0,32,32,\n"
+                          "stride\n5,3,4,0,32,32,\n";
+const std::string sprites = "3,\n1,0,32,32,2,1,0,0,2,8,-40,\n2,0,32,32,1,3,0,0,\n3,0,32,32,1,4,0,0,\n";
+const std::string animations = "2,\nwalk\n3,1,10,2,10,3,20,\nidle\n1,1,60,\n";
+
+struct Expected {
+    const char* place; // "FILE:LINE:COLUMN"
+    const char* severity;
+    const char* message; // a part of the message
+};
+
+struct AnimationCheckCase {
+    const char* name;
+    std::string sprites;
+    const char* animations; // null: the folder has no animations.txt
+    std::vector<Expected> findings;
+    int status;
+};
+
+void PrintTo(const AnimationCheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AnimationCheckCases : public ::testing::TestWithParam<AnimationCheckCase> {};
+
+TEST_P(AnimationCheckCases, ReportsAtThePlaceWhereItHappens) {
+    const AnimationCheckCase& c = GetParam();
+    FixtureFolder folder;
+    folder.write("charparts.txt", parts);
+    folder.write("sprits.txt", c.sprites);
+    if (c.animations != nullptr) {
+        folder.write("animations.txt", c.animations);
+    }
+    std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+
+    const test::ToolRun run = runTool({"check"}, folder.root());
+    EXPECT_EQ(run.status, c.status) << run.output;
+    ASSERT_EQ(run.lines.size(), c.findings.size() + 1) << run.output;
+    for (std::size_t i = 0; i < c.findings.size(); ++i) {
+        const Expected& expected = c.findings[i];
+        const std::string head = std::string(expected.place) + ": " + expected.severity + ": ";
+        EXPECT_EQ(run.lines[i].substr(0, head.size()), head) << run.lines[i];
+        EXPECT_NE(run.lines[i].find(expected.message), std::string::npos) << run.lines[i];
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
+    AnimationCheckCase{"sound animations", sprites, animations.c_str(), {}, 0},
+    AnimationCheckCase{"no animations file", sprites, nullptr, {}, 0},
+    AnimationCheckCase{"a count above the animations", sprites, "3,\nwalk\n1,1,10,\n",
+        {{"animations.txt:4:1", "error", "the count on line 1 says 3, but the file holds 1 record: the load makes 2 more from the values read last, each named '' with 10 frames, each sprite 10 for 10 ticks"}}, 1},
+    AnimationCheckCase{"a count below the animations", sprites, "1,\nwalk\n1,1,10,\nidle\n1,1,5,\n",
+        {{"animations.txt:4:1", "warning", "text after the last record is ignored: 'idle'"}}, 0},
+    AnimationCheckCase{"a frame count above 10", sprites,
+        "1,\nlong\n11,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,2,\n",
+        {{"animations.txt:3:1", "error", "an animation holds at most 10 frames, but the frame count is 11: the load reads all 11 frames and keeps the first 10"}}, 1},
+    AnimationCheckCase{"a negative frame count", sprites, "1,\nodd\n-1,\n",
+        {{"animations.txt:3:1", "error", "the frame count -1 is negative: the animation has no frames"}}, 1},
+    AnimationCheckCase{"a name that is a number", sprites, "1,\n42\n1,1,10,\n",
+        {{"animations.txt:2:1", "error", "the name '42' is a number"}}, 1},
+    AnimationCheckCase{"two animations of one name", sprites, "3,\nwalk\n1,1,1,\nwalk\n1,3,3,\nidle\n1,2,2,\n",
+        {{"animations.txt:2:1", "warning", "the animation name walk is given again by record 2, which every look-up by name finds instead"}}, 0},
+    AnimationCheckCase{"a frame naming a sprite the list does not hold", sprites, "1,\nwalk\n2,1,10,9,10,\n",
+        {{"animations.txt:3:8", "error", "frame 2 shows sprite 9, which the sprite list does not hold"}}, 1},
+    AnimationCheckCase{"a duration of 0", sprites, "1,\nwalk\n2,1,10,2,0,\n",
+        {{"animations.txt:3:10", "warning", "frame 2 has a duration of 0 ticks: it is played for one tick"}}, 0},
+    AnimationCheckCase{"a duration above 16 bits", sprites, "1,\nwalk\n1,1,70000,\n",
+        {{"animations.txt:3:5", "warning", "the duration of frame 1 70000 is kept as 4464"}}, 0},
+    // The swap writes (8, -40) and (0, -40) into slot 1; an offset of its own shows only at first.
+    AnimationCheckCase{"slot 1 of sprite 1 at an offset the swap replaces",
+        "1,\n1,0,32,32,2,1,0,0,2,0,-50,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "slot 1 of sprite 1 at offset (0, -50) shows only until the first swap: the program then puts slot 1 at (8, -40) and (0, -40)"}}, 0},
+    AnimationCheckCase{"slot 1 of sprite 1 at the swap's height but its own x",
+        "1,\n1,0,32,32,2,1,0,0,2,4,-40,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "slot 1 of sprite 1 at offset (4, -40) shows only until the first swap"}}, 0},
+    AnimationCheckCase{"slot 1 of sprite 1 at the swap's other offset", "1,\n1,0,32,32,2,1,0,0,2,0,-40,\n", nullptr, {}, 0},
+    AnimationCheckCase{"a slot of sprite 1 reaching past the right edge",
+        "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,500,0,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (608, 60), partly outside the 640x480 screen where the program shows sprite 1 at start: what lies past the edge is cut off"}}, 0},
+    AnimationCheckCase{"a slot of sprite 1 below the screen",
+        "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,0,400,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, 460), partly outside"}}, 0},
+    AnimationCheckCase{"a slot of sprite 1 above the screen is not drawn at all",
+        "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,0,-80,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, -20), wholly outside the 640x480 screen where the program shows sprite 1 at start: positions are 16 bits without sign, so it is drawn at (108, 65516), out of sight"}}, 0},
+    AnimationCheckCase{"a slot of sprite 1 past the right edge",
+        "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,600,0,\n", nullptr,
+        {{"sprits.txt:2:1", "warning", "lies at (708, 60), wholly outside the 640x480 screen where the program shows sprite 1 at start: it is not drawn"}}, 0}));
+// clang-format on
+
+TEST(AnimationCheck, AnUnreadableAnimationsFileIsAReadError) {
+    FixtureFolder folder;
+    folder.write("charparts.txt", parts);
+    folder.write("sprits.txt", sprites);
+    std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+    std::filesystem::create_directory(folder.root() / "animations.txt");
+    const test::ToolRun run = runTool({"check"}, folder.root());
+    EXPECT_EQ(run.status, 2) << run.output;
+    ASSERT_EQ(run.lines.size(), 1u) << run.output;
+    EXPECT_NE(run.lines[0].find("cannot read animations.txt"), std::string::npos) << run.lines[0];
+}
+
+} // namespace
+} // namespace partsprite
