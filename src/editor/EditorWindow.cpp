@@ -969,7 +969,7 @@ void EditorWindow::drawPlaying(DIALOG* d) {
         document.assemble(sprite);
         return sprite;
     };
-    Sprite current = assembled(animationPlayer->shown());
+    Sprite shownSprite = assembled(animationPlayer->shown());
     const std::uint16_t frames = played->getFrameCount();
     const SpriteNode* before = nullptr;
     if (onionSkin && frames > 1) {
@@ -977,7 +977,7 @@ void EditorWindow::drawPlaying(DIALOG* d) {
         before = played->getFrame(previous).getNode();
     }
     if (before == nullptr) {
-        canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
+        canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
         return;
     }
     // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
@@ -990,10 +990,10 @@ void EditorWindow::drawPlaying(DIALOG* d) {
     const std::unique_ptr<BITMAP, BitmapDeleter> earlierFrame(create_bitmap(d->w, d->h));
     const std::unique_ptr<BITMAP, BitmapDeleter> bare(create_bitmap(d->w, d->h));
     if (shownFrame == nullptr || earlierFrame == nullptr || bare == nullptr) {
-        canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
+        canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
         return;
     }
-    canvas.draw(shownFrame.get(), 0, 0, current, -1, document.getCatalogue(), data);
+    canvas.draw(shownFrame.get(), 0, 0, shownSprite, -1, document.getCatalogue(), data);
     canvas.draw(earlierFrame.get(), 0, 0, earlier, -1, document.getCatalogue(), data);
     canvas.draw(bare.get(), 0, 0, empty, -1, document.getCatalogue(), data);
     constexpr int faint = 35; // per cent of the earlier pose
