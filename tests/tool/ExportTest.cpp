@@ -109,9 +109,10 @@ protected:
 };
 
 TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
-    // Sprite 4's root is its lowest and rightmost slot: the head stands up and to the left of it.
+    // Sprite 4's root is its lowest and rightmost slot: the head stands up and to the left of it, at
+    // odd offsets, so that halving keeps the even pixels of the doubled frame.
     folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "4,") +
-                                   "4,0,32,32,2,1,0,0,3,-40,-30,\n");
+                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n");
     folder.write("animations.txt", "1,\nwalk\n3,1,1,4,1,2,1,\n");
     const std::map<std::string, std::int32_t> shown = {{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3},
                                                        {"sprite 4", 4}, {"walk #0", 1},  {"walk #1", 4},
