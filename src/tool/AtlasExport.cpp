@@ -170,51 +170,61 @@ nlohmann::ordered_json rectangle(int x, int y, int w, int h) {
     return {{"x", x}, {"y", y}, {"w", w}, {"h", h}};
 }
 
+// One line per frame and per animation, each dumped as soon as it is made: a tree of the whole
+// description would cost more memory than the atlas for many thousand frames.
 std::string describe(const std::vector<Frame>& frames, const std::vector<Source>& sources,
                      const std::vector<Tag>& tags, const AtlasExport::Options& options, int width,
                      int height) {
+    using Json = nlohmann::ordered_json;
     const int sourceWidth = frameWidth * options.scale / 2;
     const int sourceHeight = frameHeight * options.scale / 2;
-    nlohmann::ordered_json json;
-    nlohmann::ordered_json& jsonFrames = json["frames"] = nlohmann::ordered_json::object();
+    std::string text;
+    // About what a frame's line takes, so that the text is not copied as it grows.
+    text.reserve(320 * frames.size() + 4096);
+    text += "{\n\"frames\": {";
+    const char* separator = "\n\t";
     for (const Frame& frame : frames) {
         const Source& source = sources[frame.source];
         // The fraction of the frame is the same at either scale: the halved frame halves the
         // root's place too.
-        const nlohmann::ordered_json pivot = {{"x", static_cast<double>(source.rootX) / frameWidth},
-                                              {"y", static_cast<double>(source.rootY) / frameHeight}};
+        const Json pivot = {{"x", static_cast<double>(source.rootX) / frameWidth},
+                            {"y", static_cast<double>(source.rootY) / frameHeight}};
         const SpriteRender::Area& area = source.area;
-        jsonFrames[frame.name] = {
-            {"frame", rectangle(source.place.x, source.place.y, area.width, area.height)},
-            {"rotated", false},
-            {"trimmed",
-             area.x != 0 || area.y != 0 || area.width != sourceWidth || area.height != sourceHeight},
-            {"spriteSourceSize", rectangle(area.x, area.y, area.width, area.height)},
-            {"sourceSize", {{"w", sourceWidth}, {"h", sourceHeight}}},
-            {"pivot", pivot},
-            // The same point under the name some loaders read instead.
-            {"anchor", pivot},
-            {"duration", frame.milliseconds}};
+        const Json entry = {{"frame", rectangle(source.place.x, source.place.y, area.width, area.height)},
+                            {"rotated", false},
+                            {"trimmed", area.x != 0 || area.y != 0 || area.width != sourceWidth ||
+                                            area.height != sourceHeight},
+                            {"spriteSourceSize", rectangle(area.x, area.y, area.width, area.height)},
+                            {"sourceSize", {{"w", sourceWidth}, {"h", sourceHeight}}},
+                            {"pivot", pivot},
+                            // The same point under the name some loaders read instead.
+                            {"anchor", pivot},
+                            {"duration", frame.milliseconds}};
+        text += separator + Json(frame.name).dump() + ": " + entry.dump();
+        separator = ",\n\t";
     }
-    nlohmann::ordered_json& animations = json["animations"] = nlohmann::ordered_json::object();
-    nlohmann::ordered_json frameTags = nlohmann::ordered_json::array();
+    text += "\n},\n\"animations\": {";
+    separator = "\n\t";
+    Json frameTags = Json::array();
     for (const Tag& tag : tags) {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        Json names = Json::array();
         for (std::size_t i = tag.from; i <= tag.to; ++i) {
             names.push_back(frames[i].name);
         }
-        animations[tag.name] = names;
+        text += separator + Json(tag.name).dump() + ": " + names.dump();
+        separator = ",\n\t";
         frameTags.push_back(
             {{"name", tag.name}, {"from", tag.from}, {"to", tag.to}, {"direction", "forward"}});
     }
-    json["meta"] = {{"app", "partsprite-tool"},
-                    {"version", PARTSPRITE_VERSION},
-                    {"image", options.image},
-                    {"format", "RGBA8888"},
-                    {"size", {{"w", width}, {"h", height}}},
-                    {"scale", std::to_string(options.scale)},
-                    {"frameTags", frameTags}};
-    return json.dump(1, '\t') + "\n";
+    const Json meta = {{"app", "partsprite-tool"},
+                       {"version", PARTSPRITE_VERSION},
+                       {"image", options.image},
+                       {"format", "RGBA8888"},
+                       {"size", {{"w", width}, {"h", height}}},
+                       {"scale", std::to_string(options.scale)},
+                       {"frameTags", frameTags}};
+    text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";
+    return text;
 }
 
 void writeRows(png_structp png, png_bytep bytes, png_size_t size) {
