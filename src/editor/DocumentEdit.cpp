@@ -25,6 +25,7 @@ void appendChanges(std::vector<DocumentEdit::Change<Record>>& changes,
 void DocumentEdit::append(DocumentEdit later) {
     appendChanges(partChanges, later.partChanges);
     appendChanges(changes, later.changes);
+    appendChanges(animationChanges, later.animationChanges);
     selectionAfter = later.selectionAfter;
 }
 

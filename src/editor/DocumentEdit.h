@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Selection.h"
+#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -41,11 +42,13 @@ struct DocumentEdit {
 
     std::vector<Change<SpritePart>> partChanges;
     std::vector<Change<Sprite>> changes;
+    /// The animations of animations.txt; applied after the sprites going forwards.
+    std::vector<Change<SpriteAnimation>> animationChanges;
     Selection selectionBefore;
     Selection selectionAfter;
     MergeKey merge;
 
-    bool empty() const { return partChanges.empty() && changes.empty(); }
+    bool empty() const { return partChanges.empty() && changes.empty() && animationChanges.empty(); }
     /// Appends `later`, applied after this one, so that both are one step.
     void append(DocumentEdit later);
 };

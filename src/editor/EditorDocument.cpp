@@ -1,5 +1,6 @@
 #include "editor/EditorDocument.h"
 
+#include "data/AnimationList.h"
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
@@ -110,6 +111,28 @@ const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocu
                     out.write(text);
                     return text.getText();
                 }},
+        FileRow{&DataFiles::animations,
+                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
+                    AnimationList loaded;
+                    loadBounded(loaded, reader, starts);
+                    if (into == nullptr) {
+                        return;
+                    }
+                    into->animations.clear();
+                    for (std::int32_t i = 0; i < loaded.count(); ++i) {
+                        into->animations.push_back(loaded.at(static_cast<std::size_t>(i)));
+                    }
+                },
+                [](const EditorDocument& document) {
+                    AnimationList out;
+                    for (const SpriteAnimation& animation : document.animations) {
+                        out.append(animation);
+                    }
+                    RecordWriter text(document.files.animations.c_str());
+                    out.write(text);
+                    return text.getText();
+                },
+                true},
     };
     return rows;
 }
@@ -150,7 +173,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         fileStates[i].places = placesOf(starts, reader.text());
         fileStates[i].onDisk = contentsOf(name);
         std::error_code ignored;
-        if (!std::filesystem::exists(name, ignored)) {
+        if (!std::filesystem::exists(name, ignored) && !fileRows()[i].optional) {
             missing.push_back(name);
         }
     }
@@ -578,12 +601,26 @@ EditorDocument::Outcome EditorDocument::duplicateSprite() {
     return insertSprite(*selection.sprite + 1, copy);
 }
 
-EditorDocument::Outcome EditorDocument::deleteSprite() {
+EditorDocument::Outcome EditorDocument::deleteSprite(bool removeFrames) {
     if (!selection.sprite) {
         return Outcome{false, "select a sprite first"};
     }
     const std::size_t at = *selection.sprite;
     DocumentEdit edit;
+    const std::int32_t id = sprites[at].getId();
+    const bool lastOfId = std::count_if(sprites.begin(), sprites.end(),
+                                        [id](const Sprite& sprite) { return sprite.getId() == id; }) == 1;
+    if (const std::vector<std::string> users = animationsUsing(id); lastOfId && !users.empty()) {
+        if (!removeFrames) {
+            std::string names;
+            for (std::size_t i = 0; i < users.size(); ++i) {
+                names += (i == 0 ? "" : i + 1 == users.size() ? " and " : ", ") + users[i];
+            }
+            return Outcome{false, "sprite " + std::to_string(id) + " is a frame of " + names +
+                                      ": delete it with those frames, or remove them first"};
+        }
+        edit.animationChanges = framesRemoved(id);
+    }
     edit.changes.push_back(
         DocumentEdit::Change<Sprite>{DocumentEdit::Kind::erase, at, sprites[at], Sprite()});
     edit.selectionAfter = selection;
@@ -623,9 +660,14 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (forwards) {
         applyChanges(parts, edit.partChanges, true);
         applyChanges(sprites, edit.changes, true);
+        applyChanges(animations, edit.animationChanges, true);
     } else {
+        applyChanges(animations, edit.animationChanges, false);
         applyChanges(sprites, edit.changes, false);
         applyChanges(parts, edit.partChanges, false);
+    }
+    if (!edit.animationChanges.empty()) {
+        keepChoiceInRange();
     }
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
@@ -633,13 +675,14 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     const Selection& now = forwards ? edit.selectionAfter : edit.selectionBefore;
     touch((edit.partChanges.empty() ? 0u : ChangeMask::catalogue) |
           (edit.changes.empty() ? 0u : ChangeMask::records) |
+          (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
     selection = now;
 }
 
 void EditorDocument::touch(unsigned what) {
     ++revision;
-    if ((what & (ChangeMask::records | ChangeMask::catalogue)) != 0) {
+    if ((what & (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations)) != 0) {
         ++editRevision;
     }
     changes.bits |= what;
@@ -767,22 +810,28 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
     }
     const std::vector<std::string> texts = savedTexts();
     std::vector<AllOrNothingWrite::File> written;
+    std::array<bool, fileCount> skipped{};
     for (std::size_t i = 0; i < fileCount; ++i) {
-        written.push_back(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
+        skipped[i] = skipsFile(i, texts[i]);
+        if (!skipped[i]) {
+            written.push_back(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
+        }
     }
     if (const std::string failed = AllOrNothingWrite::write(written); !failed.empty()) {
         return Outcome{false, failed + "; nothing was changed and the edits are kept"};
     }
     history.markSaved();
     for (std::size_t i = 0; i < fileCount; ++i) {
-        fileStates[i].overwritten = true;
-        fileStates[i].onDisk = texts[i];
+        if (!skipped[i]) {
+            fileStates[i].overwritten = true;
+            fileStates[i].onDisk = texts[i];
+        }
     }
     touch(ChangeMask::saved);
     refreshFindings();
     std::string names;
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        names += (i == 0 ? "" : i + 1 == fileCount ? " and " : ", ") + files.*fileRows()[i].name;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i].name;
     }
     return Outcome{true, "saved " + names};
 }
@@ -806,8 +855,11 @@ bool EditorDocument::refreshFindings() {
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < fileCount; ++i) {
         std::string& name = checked.*fileRows()[i].name;
+        if (skipsFile(i, texts[i])) {
+            continue; // the check finds no file there, as it finds none on disk
+        }
         std::error_code ignored;
-        if (!std::filesystem::exists(name, ignored)) {
+        if (!std::filesystem::exists(name, ignored) && !fileRows()[i].optional) {
             missing.push_back(name);
         }
         staged.push_back(stagedBeside(name, texts[i]));

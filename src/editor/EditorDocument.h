@@ -8,6 +8,7 @@
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
 #include "editor/SlotOffsets.h"
+#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
@@ -140,12 +141,46 @@ public:
     /// Sets the selected sprite's three header values (each refused outside 0..65535).
     Outcome setHeaderValues(std::int64_t first, std::int64_t second, std::int64_t third);
 
+    /// The animations of animations.txt in file order (none when the folder has no such file).
+    const std::vector<SpriteAnimation>& getAnimations() const { return animations; }
+    /// The chosen animation and frame of the Animations panel (frame -1 for none). Kept apart from
+    /// the canvas's selection, which choosing a frame moves to the frame's sprite.
+    std::optional<std::size_t> getChosenAnimation() const { return chosenAnimation; }
+    int getChosenFrame() const { return chosenFrame; }
+    /// Chooses animation `index` (none when out of range) and no frame.
+    void chooseAnimation(std::optional<std::size_t> index);
+    /// Chooses frame `frame` of the chosen animation (-1, or a frame not in use, chooses none), and
+    /// selects on the canvas the sprite that the frame's id finds, so that the pose is edited there.
+    void chooseFrame(int frame);
+    /// The duration of frame `frame` of animation `index`, in ticks (both unchecked).
+    std::uint16_t frameDuration(std::size_t index, std::size_t frame) const;
+    /// A new animation of no frames named `name`, after the last, chosen; refused for a name the
+    /// loader would not give back or one in use.
+    Outcome newAnimation(const std::string& name);
+    /// Renames the chosen animation, refused as newAnimation refuses.
+    Outcome renameAnimation(const std::string& name);
+    /// Removes the chosen animation; its neighbour gets chosen.
+    Outcome deleteAnimation();
+    /// Adds the selected sprite as a frame of `ticks` ticks after the chosen frame (at the end
+    /// when none is chosen), chosen; refused at ten frames, since the file keeps no more.
+    Outcome addFrame(std::int64_t ticks = 10);
+    /// Removes the chosen frame.
+    Outcome removeFrame();
+    /// Moves the chosen frame one place earlier (`earlier`) or later.
+    Outcome moveFrame(bool earlier);
+    /// Gives the chosen frame a duration of `ticks` (refused outside 1..65535).
+    Outcome setFrameDuration(std::int64_t ticks);
+    /// The names of the animations with a frame of sprite id `id`, in file order, each once.
+    std::vector<std::string> animationsUsing(std::int32_t id) const;
+
     /// A sprite with the next free id and no parts, after the last one, selected.
     Outcome newSprite();
     /// A copy of the selected sprite with the next free id, right after it, selected.
     Outcome duplicateSprite();
-    /// Removes the selected sprite; its neighbour gets selected.
-    Outcome deleteSprite();
+    /// Removes the selected sprite; its neighbour gets selected. When frames of animations show
+    /// it and no other record has its id, refused with the animations' names unless
+    /// `removeFrames`, which removes those frames in the same step.
+    Outcome deleteSprite(bool removeFrames = false);
     /// The smallest id above every id in the list, or the smallest unused positive id when the
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;
@@ -266,6 +301,9 @@ private:
         void (*load)(EditorDocument* into, RecordReader& reader, RecordStarts& starts);
         /// The text as `save` writes it.
         std::string (*text)(const EditorDocument& document);
+        /// A folder may lack the file: it is then neither checked nor written while it would be
+        /// empty, and its absence is not worth a finding.
+        bool optional = false;
     };
     /// What the document knows of one row's file.
     struct FileState {
@@ -275,7 +313,7 @@ private:
         /// The contents opened or last saved; none when there was no file.
         std::optional<std::string> onDisk;
     };
-    static constexpr std::size_t fileCount = 2;
+    static constexpr std::size_t fileCount = 3;
     static const std::array<FileRow, fileCount>& fileRows();
 
     Sprite* selectedSprite();
@@ -299,6 +337,14 @@ private:
     /// many slots that is.
     std::size_t replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const;
     static FilePlaces placesOf(const RecordStarts& starts, const std::string& text);
+    /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
+    bool skipsFile(std::size_t row, const std::string& text) const;
+    /// The changes that take every frame of sprite id `id` out of the animations.
+    std::vector<DocumentEdit::Change<SpriteAnimation>> framesRemoved(std::int32_t id) const;
+    /// Keeps the chosen animation and frame within the animations.
+    void keepChoiceInRange();
+    /// Replaces the chosen animation with `changed` as one step, `frameAfter` chosen.
+    Outcome commitAnimation(const SpriteAnimation& changed, int frameAfter, std::string message = {});
     /// Runs the check on `checked` (the files of the folder or their stand-ins, named in
     /// `shownAs`), inside the quiet guard that its caller holds.
     bool checkFolder(const DataFiles& checked, const std::vector<std::string>& missing);
@@ -308,6 +354,9 @@ private:
     std::unique_ptr<SpritePartList> catalogue = std::make_unique<SpritePartList>();
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
+    std::vector<SpriteAnimation> animations;
+    std::optional<std::size_t> chosenAnimation;
+    int chosenFrame = -1;
     Selection selection;
     EditHistory history;
     // The edits of the open transaction, applied already.

@@ -1,5 +1,8 @@
 #include "editor/EditorWindow.h"
 
+#include "editor/AnimationsPanel.h"
+#include "editor/QuietLoads.h"
+
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
 
@@ -174,7 +177,25 @@ void EditorWindow::makeActions() {
          [this] { pasteClip(); }},
         {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
         {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
-        {"De&lete sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::deleteSprite)},
+        {"De&lete sprite",
+         Menu::sprite,
+         "",
+         {},
+         0,
+         hasSprite,
+         [this] {
+             // Frames that show the sprite go with it only when the user says so.
+             EditorDocument::Outcome outcome = document.deleteSprite();
+             if (!outcome.changed && document.getSelection().sprite) {
+                 const std::int32_t id = document.getSprites()[*document.getSelection().sprite].getId();
+                 if (!document.animationsUsing(id).empty() &&
+                     alert(outcome.message.c_str(), "Delete the sprite and remove those frames?", nullptr,
+                           "&Delete", "&Keep", 'd', 'k') == 1) {
+                     outcome = document.deleteSprite(true);
+                 }
+             }
+             show(outcome);
+         }},
         {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
         {"Add &part",
          Menu::sprite,
@@ -209,6 +230,14 @@ void EditorWindow::makeActions() {
         {"Pixel &grid", Menu::view, "G", {'g'}, 0, {}, flip(&CanvasView::pixelGrid)},
         {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
         {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { togglePreview(); }},
+        {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [this] { openAnimations(); }},
+        {"Play animatio&n",
+         Menu::view,
+         "K",
+         {'k'},
+         0,
+         [this] { return animationPlayer.has_value() || document.getChosenAnimation().has_value(); },
+         [this] { togglePlay(); }},
         {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
         {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
         {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
@@ -607,6 +636,10 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
             document.assemble(shown);
             shownRevision = document.getRevision();
         }
+        if (animationPlayer) {
+            drawPlaying(d);
+            return D_O_K;
+        }
         Sprite& drawn = previewing ? preview.getSprite() : shown;
         canvas.draw(gui_get_screen(), d->x, d->y, drawn, previewing ? -1 : selection.slot,
                     document.getCatalogue(), data, previewing);
@@ -664,6 +697,9 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
 void EditorWindow::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
+    }
+    if (animationPlayer) {
+        togglePlay();
     }
     show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
     object_message(d, MSG_DRAW, 0);
@@ -1034,6 +1070,91 @@ void EditorWindow::zoom(int steps) {
     markDirty(canvasObject);
 }
 
+void EditorWindow::openAnimations() {
+    if (animationPlayer) {
+        togglePlay();
+    }
+    AnimationsPanel panel(document);
+    const AnimationsPanel::Result result = panel.run(
+        onionSkin,
+        [](void* window, const EditorDocument::Outcome& outcome) {
+            static_cast<EditorWindow*>(window)->show(outcome);
+        },
+        this);
+    sync();
+    markDirty(canvasObject);
+    if (result == AnimationsPanel::Result::play) {
+        togglePlay();
+    }
+}
+
+void EditorWindow::togglePlay() {
+    if (animationPlayer) {
+        animationPlayer.reset();
+        played.reset();
+        playedSprites.reset();
+        playedFrame = -1;
+        setStatus("animation stopped");
+        markDirty(canvasObject);
+        return;
+    }
+    const std::optional<std::size_t> chosen = document.getChosenAnimation();
+    if (!chosen) {
+        setStatus("choose an animation in the Animations panel (F) to play it");
+        return;
+    }
+    if (previewing) {
+        togglePreview();
+    }
+    playedSprites = std::make_unique<SpriteList>();
+    for (const Sprite& sprite : document.getSprites()) {
+        playedSprites->append(sprite);
+    }
+    played = std::make_unique<SpriteAnimation>(document.getAnimations()[*chosen]);
+    animationPlayer.emplace(*played);
+    {
+        // A frame's id that the list lacks would draw its lookup line and pause a second.
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    previewTicks.store(0);
+    playedFrame = animationPlayer->frameIndex();
+    setStatus("playing " + played->getName() + " at its durations" + (onionSkin ? ", onion skin on" : "") +
+              " (K stops)");
+    markDirty(canvasObject);
+}
+
+void EditorWindow::drawPlaying(DIALOG* d) {
+    const auto assembled = [this](const Sprite& record) {
+        Sprite sprite;
+        sprite = record;
+        document.assemble(sprite);
+        return sprite;
+    };
+    Sprite current = assembled(animationPlayer->shown());
+    const std::uint16_t frames = played->getFrameCount();
+    std::unique_ptr<BITMAP, BitmapDeleter> before;
+    if (onionSkin && frames > 1) {
+        // The frame before, drawn on a canvas of its own and laid over faintly: where the two
+        // canvases agree (the background) nothing changes, elsewhere the earlier pose shows through.
+        const auto previous = static_cast<std::size_t>((animationPlayer->frameIndex() + frames - 1) % frames);
+        const SpriteNode* node = played->getFrame(previous).getNode();
+        if (node != nullptr) {
+            Sprite earlier = assembled(node->getSprite());
+            before.reset(create_bitmap(d->w, d->h));
+            if (before != nullptr) {
+                canvas.draw(before.get(), 0, 0, earlier, -1, document.getCatalogue(), data);
+            }
+        }
+    }
+    canvas.draw(gui_get_screen(), d->x, d->y, current, -1, document.getCatalogue(), data);
+    if (before != nullptr) {
+        set_trans_blender(0, 0, 0, 90);
+        draw_trans_sprite(gui_get_screen(), before.get(), d->x, d->y);
+        solid_mode();
+    }
+}
+
 void EditorWindow::togglePreview() {
     const Selection& selection = document.getSelection();
     if (!previewing && !selection.sprite) {
@@ -1394,6 +1515,15 @@ void EditorWindow::run() {
             }
         } else {
             findingsWait.reset();
+        }
+        if (animationPlayer) {
+            for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
+                animationPlayer->tick();
+            }
+            if (animationPlayer->frameIndex() != playedFrame) {
+                playedFrame = animationPlayer->frameIndex();
+                markDirty(canvasObject);
+            }
         }
         if (previewing) {
             bool swapped = false;

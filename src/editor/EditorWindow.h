@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/SwapPreview.h"
+#include "data/SpriteList.h"
 #include "editor/CanvasPointer.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
+#include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
 
@@ -119,6 +121,13 @@ private:
     void redo();
     void requestQuit();
     void togglePreview();
+    /// Shows the Animations panel; its Play button plays the chosen animation.
+    void openAnimations();
+    /// Plays the chosen animation on the canvas at its durations, or stops it.
+    void togglePlay();
+    /// The canvas of a playing animation: the frame shown, over it the frame before, faintly, with
+    /// the onion skin.
+    void drawPlaying(DIALOG* d);
     void toggleSheets();
     void showSheet(int sheet);
     void applyGrid();
@@ -140,6 +149,13 @@ private:
     PaletteView palette;
     SwapPreview preview;
     bool previewing = false;
+    // The animation being played: a copy of the chosen one, bound to a copy of the sprites taken
+    // when it started, so that edits meanwhile cannot pull a node away from it.
+    std::unique_ptr<SpriteList> playedSprites;
+    std::unique_ptr<SpriteAnimation> played;
+    std::optional<AnimationPlayer> animationPlayer;
+    int playedFrame = -1;
+    bool onionSkin = false;
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};
 

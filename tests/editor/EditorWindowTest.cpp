@@ -9,6 +9,7 @@
 #include "support/PauseCounter.h"
 #include "support/VirtualDisplay.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -402,6 +404,88 @@ TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritte
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), {}),
                   2 + (c.dataLength ? 1 : 0));
     }
+}
+
+TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWithItsDelays) {
+    startEditor();
+    const auto click = [&](Point at) {
+        EXPECT_TRUE(shownEditor().xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        std::this_thread::sleep_for(200ms);
+        // Held a moment: the dialog manager polls the button.
+        EXPECT_TRUE(shownEditor().xdotool({"mousedown", "1"}));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(shownEditor().xdotool({"mouseup", "1"}));
+        std::this_thread::sleep_for(400ms);
+    };
+    // The panel's box stands at (120, 120).
+    constexpr Point nameField{240, 374};
+    constexpr Point newButton{160, 394};
+    constexpr Point addButton{608, 148};
+    constexpr Point ticksField{632, 210};
+    constexpr Point playButton{575, 394};
+    constexpr Point closeButton{641, 394};
+    key("f");
+    click(nameField);
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "walk"}));
+    click(newButton);
+    click(addButton); // sprite 1, selected at start, for the 10 ticks the field starts with
+    click(closeButton);
+    click({50, 44}); // the sprite list's second row, sprite 2
+    key("f");
+    click(ticksField);
+    key("End");
+    key("BackSpace");
+    key("BackSpace");
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "20"}));
+    click(addButton); // after the chosen frame
+    click(playButton);
+    // Playing, the canvas shows one pose, then the other: of a few shots over two seconds, the
+    // canvas of some differs from that of others.
+    std::set<std::uint64_t> canvases;
+    for (int i = 0; i < 8; ++i) {
+        Bitmap shot(display->screenshot(folder.root()));
+        ASSERT_NE(shot, nullptr);
+        std::uint64_t sum = 0;
+        for (int y = canvasY; y < canvasY + 480; y += 2) {
+            for (int x = canvasX; x < canvasX + 640; x += 2) {
+                sum = sum * 31 + static_cast<std::uint64_t>(getpixel(shot.get(), x, y));
+            }
+        }
+        canvases.insert(sum);
+        std::this_thread::sleep_for(150ms);
+    }
+    EXPECT_GE(canvases.size(), 2u) << "the canvas never changed while playing";
+    key("k");
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!std::filesystem::exists(folder.root() / "animations.txt") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(folder.read("animations.txt"), "1,\nwalk\n2,1,10,2,20,\n")
+        << test::readFile(folder.root() / "editor-output.txt");
+
+    ChildProcess::Options options;
+    options.outputFile = folder.root() / "tool-output.txt";
+    const std::string gif = (folder.root() / "walk.gif").string();
+    ASSERT_EQ(test::runCommand(
+                  {PARTSPRITE_TOOL, "render", folder.root().string(), "--animation", "walk", "--out", gif},
+                  options, 30s),
+              0)
+        << test::readFile(folder.root() / "tool-output.txt");
+    int error = 0;
+    GifFileType* decoded = DGifOpenFileName(gif.c_str(), &error);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(DGifSlurp(decoded), GIF_OK);
+    std::vector<int> delays;
+    for (int i = 0; i < decoded->ImageCount; ++i) {
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(decoded, i, &control);
+        delays.push_back(control.DelayTime);
+    }
+    DGifCloseFile(decoded, &error);
+    // 10 and 20 ticks of 1/60 s end at 16.7 and 50 hundredths.
+    EXPECT_EQ(delays, (std::vector<int>{17, 33}));
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "editor/EditorDocument.h"
+
+#include <allegro.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The Animations panel: a box over the editor's window listing the animations with their frame
+/// counts and the chosen animation's frames (sprite id and duration each), with New, Rename,
+/// Delete, adding the selected sprite as a frame after the chosen one, Remove, Up, Down, a
+/// duration, Play and the onion-skin option. Every change is an edit of the document; choosing a
+/// frame selects its sprite on the canvas behind the box.
+class AnimationsPanel {
+public:
+    enum class Result { closed, play };
+
+    /// `document` is not owned and must outlive the panel.
+    explicit AnimationsPanel(EditorDocument& edited) : document(edited) {}
+
+    /// Shows the panel until Close (or Esc), or Play, which the result tells. `onionSkin` is the
+    /// option's state, shown and changed by its box. `tell` shows each edit's message.
+    Result run(bool& onionSkin, void (*tell)(void* context, const EditorDocument::Outcome&), void* context);
+
+private:
+    static char* animationRow(int index, int* listSize);
+    static char* frameRow(int index, int* listSize);
+
+    EditorDocument& document;
+    std::array<char, 64> name{};
+    std::array<char, 8> ticks{};
+};
+
+} // namespace partsprite

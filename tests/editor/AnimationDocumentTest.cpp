@@ -1,0 +1,223 @@
+// The Animations panel's edits of the document, read back through the text that a save writes:
+// frames added, reordered and timed, the ten-frame limit, a sprite that frames use, undo to the
+// opened state, and animations.txt saved with the other files or left alone when there is none.
+#include "editor/EditorDocument.h"
+
+#include "support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+using test::FixtureFolder;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+const std::string catalogue = "2,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,32,\n";
+// Sprites 1, 2 and 3, then a second record of id 3.
+const std::string sprites =
+    "4,\n1,0,32,32,1,1,0,0,\n2,0,32,32,1,2,0,0,\n3,0,32,32,1,1,0,0,\n3,0,32,32,1,2,0,0,\n";
+const std::string walk = "1,\nwalk\n2,1,10,2,20,\n";
+
+class AnimationDocument : public ::testing::Test {
+protected:
+    EditorDocument& open(const char* animations) {
+        std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        folder.write("charparts.txt", catalogue);
+        folder.write("sprits.txt", sprites);
+        std::filesystem::remove(folder.root() / "animations.txt");
+        if (animations != nullptr) {
+            folder.write("animations.txt", animations);
+        }
+        document.emplace(DataFiles::inFolder(folder.root().string()));
+        return *document;
+    }
+
+    // What a save would write into animations.txt now.
+    std::string animationsText() const { return document->savedTexts()[2]; }
+
+    std::string onDisk(const char* name) const {
+        std::ifstream in(folder.path(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    FixtureFolder folder;
+    std::optional<EditorDocument> document;
+};
+
+TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTheOpenedState) {
+    EditorDocument& doc = open(walk.c_str());
+    ASSERT_EQ(animationsText(), walk);
+    doc.chooseAnimation(0);
+    doc.chooseFrame(0);
+    ASSERT_EQ(doc.getSelection().sprite, std::optional<std::size_t>(0)) << "frame 0 shows sprite 1";
+    doc.selectSprite(3); // the record that id 3 finds
+    struct Step {
+        const char* what;
+        std::function<EditorDocument::Outcome(EditorDocument&)> edit;
+        const char* text; // animations.txt after it
+        int chosenFrame;
+    };
+    const Step steps[] = {
+        {"add after the chosen frame", [](EditorDocument& d) { return d.addFrame(5); },
+         "1,\nwalk\n3,1,10,3,5,2,20,\n", 1},
+        {"move it later", [](EditorDocument& d) { return d.moveFrame(false); },
+         "1,\nwalk\n3,1,10,2,20,3,5,\n", 2},
+        {"set its duration", [](EditorDocument& d) { return d.setFrameDuration(7); },
+         "1,\nwalk\n3,1,10,2,20,3,7,\n", 2},
+        {"move it to the front",
+         [](EditorDocument& d) {
+             d.moveFrame(true);
+             return d.moveFrame(true);
+         },
+         "1,\nwalk\n3,3,7,1,10,2,20,\n", 0},
+        {"remove the middle one",
+         [](EditorDocument& d) {
+             d.chooseFrame(1);
+             return d.removeFrame();
+         },
+         "1,\nwalk\n2,3,7,2,20,\n", 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(step.edit(doc).changed);
+        EXPECT_EQ(animationsText(), step.text);
+        EXPECT_EQ(doc.getChosenFrame(), step.chosenFrame);
+    }
+    doc.selectSprite(0);
+    doc.chooseFrame(0);
+    EXPECT_EQ(doc.getSelection().sprite, std::optional<std::size_t>(3)) << "the later record of id 3";
+    doc.chooseFrame(1);
+    EXPECT_EQ(doc.getChosenFrame(), 1);
+    EXPECT_FALSE(doc.moveFrame(false).changed) << "the last frame goes no later";
+    EXPECT_FALSE(doc.setFrameDuration(0).changed);
+    EXPECT_FALSE(doc.setFrameDuration(65536).changed);
+    EXPECT_TRUE(doc.isModified());
+    while (doc.undo()) {
+    }
+    EXPECT_EQ(animationsText(), walk);
+    EXPECT_FALSE(doc.isModified());
+    while (doc.redo()) {
+    }
+    EXPECT_EQ(animationsText(), "1,\nwalk\n2,3,7,2,20,\n");
+}
+
+TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {
+    EditorDocument& doc = open(walk.c_str());
+    doc.chooseAnimation(0);
+    doc.selectSprite(1);
+    for (int i = 2; i < 10; ++i) {
+        ASSERT_TRUE(doc.addFrame(1).changed) << i;
+    }
+    ASSERT_EQ(doc.getAnimations()[0].getFrameCount(), 10);
+    const std::string full = animationsText();
+    const EditorDocument::Outcome eleventh = doc.addFrame(1);
+    EXPECT_FALSE(eleventh.changed);
+    EXPECT_NE(eleventh.message.find("at most 10 frames"), std::string::npos) << eleventh.message;
+    EXPECT_EQ(animationsText(), full) << "no frame dropped";
+}
+
+TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {
+    EditorDocument& doc = open(walk.c_str());
+    const struct {
+        const char* name;
+        bool made;
+    } cases[] = {{"idle", true}, {"walk", false}, {"two words", false}, {"12", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorDocument::Outcome outcome = doc.newAnimation(c.name);
+        EXPECT_EQ(outcome.changed, c.made) << outcome.message;
+    }
+    EXPECT_EQ(animationsText(), "2,\nwalk\n2,1,10,2,20,\nidle\n0,\n");
+    ASSERT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(1));
+    EXPECT_FALSE(doc.renameAnimation("walk").changed);
+    EXPECT_TRUE(doc.renameAnimation("wave").changed);
+    doc.chooseAnimation(0);
+    EXPECT_TRUE(doc.deleteAnimation().changed);
+    EXPECT_EQ(animationsText(), "1,\nwave\n0,\n");
+    EXPECT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(0));
+}
+
+TEST_F(AnimationDocument, ASpriteThatFramesShowIsDeletedOnlyWithItsFramesAndUndoBringsBothBack) {
+    EditorDocument& doc = open("2,\nwalk\n3,1,10,2,20,1,5,\nwave\n1,1,3,\n");
+    doc.selectSprite(0);
+    const EditorDocument::Outcome refused = doc.deleteSprite();
+    EXPECT_FALSE(refused.changed);
+    EXPECT_NE(refused.message.find("sprite 1 is a frame of walk and wave"), std::string::npos)
+        << refused.message;
+    EXPECT_EQ(doc.getSprites().size(), 4u);
+
+    EXPECT_TRUE(doc.deleteSprite(true).changed);
+    EXPECT_EQ(doc.getSprites().size(), 3u);
+    EXPECT_EQ(animationsText(), "2,\nwalk\n1,2,20,\nwave\n0,\n");
+    EXPECT_TRUE(doc.undo());
+    EXPECT_EQ(doc.getSprites().size(), 4u);
+    EXPECT_EQ(animationsText(), "2,\nwalk\n3,1,10,2,20,1,5,\nwave\n1,1,3,\n") << "one step";
+
+    // Of two records of id 3, either may go without a word: the other still serves the frames.
+    EditorDocument& again = open(nullptr);
+    ASSERT_TRUE(again.newAnimation("spin").changed);
+    again.selectSprite(2);
+    ASSERT_TRUE(again.addFrame(4).changed);
+    EXPECT_TRUE(again.deleteSprite().changed);
+    EXPECT_EQ(animationsText(), "1,\nspin\n1,3,4,\n");
+}
+
+TEST_F(AnimationDocument, AFolderWithoutAnimationsKeepsNoneUntilOneIsMadeThenSavesItWithTheOthers) {
+    EditorDocument& doc = open(nullptr);
+    for (const Finding& finding : doc.getFindings()) {
+        EXPECT_EQ(finding.file.find("animations.txt"), std::string::npos) << finding.message;
+    }
+    doc.selectSprite(0);
+    ASSERT_TRUE(doc.duplicateSprite().changed);
+    ASSERT_TRUE(doc.save().changed);
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "animations.txt")) << "nothing to write";
+
+    ASSERT_TRUE(doc.newAnimation("walk").changed);
+    doc.selectSprite(0);
+    ASSERT_TRUE(doc.addFrame(10).changed);
+    doc.selectSprite(2); // sprite 2: the duplicate of sprite 1 came right after it
+    ASSERT_TRUE(doc.addFrame(20).changed);
+    const EditorDocument::Outcome saved = doc.save();
+    EXPECT_TRUE(saved.changed) << saved.message;
+    EXPECT_NE(saved.message.find("animations.txt"), std::string::npos) << saved.message;
+    EXPECT_EQ(onDisk("animations.txt"), walk);
+    EXPECT_FALSE(doc.isModified());
+    for (const Finding& finding : doc.getFindings()) {
+        EXPECT_EQ(finding.file.find("animations.txt"), std::string::npos) << finding.message;
+    }
+}
+
+TEST_F(AnimationDocument, TheCheckAfterAnEditNamesAFrameOfASpriteTheListLacks) {
+    EditorDocument& doc = open("1,\nwalk\n1,2,10,\n");
+    doc.selectSprite(1);
+    ASSERT_TRUE(doc.deleteSprite(true).changed);
+    doc.chooseAnimation(0);
+    doc.selectSprite(0);
+    ASSERT_TRUE(doc.addFrame(1).changed);
+    ASSERT_TRUE(doc.refreshFindings());
+    EXPECT_EQ(animationsText(), "1,\nwalk\n1,1,1,\n");
+    // Sprite 9 is nowhere: a frame of it is found by the check of the edited text.
+    EditorDocument& other = open("1,\nwalk\n1,9,10,\n");
+    bool found = false;
+    for (const Finding& finding : other.getFindings()) {
+        found = found || (finding.file.find("animations.txt") != std::string::npos &&
+                          finding.message.find("shows sprite 9") != std::string::npos);
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace partsprite
