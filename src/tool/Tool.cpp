@@ -323,7 +323,7 @@ int Tool::exportAtlas(const ToolRequest& request) {
     options.image = std::filesystem::path(request.out).filename().string();
     AtlasExport::Atlas atlas;
     {
-        TerminalProgress progress(err, isatty(STDERR_FILENO) == 1, name + "frames drawn");
+        TerminalProgress progress(err, isatty(STDERR_FILENO) == 1, name + "frames drawn, twice each");
         atlas =
             AtlasExport::make(folder, animations, options, [&progress](std::size_t done, std::size_t total) {
                 progress.update(done, total);

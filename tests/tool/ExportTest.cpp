@@ -1,5 +1,6 @@
 // The export command through the built tool: what it writes against `render --sprite`, and what
 // it refuses.
+#include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/AtlasCheck.h"
 #include "tool/GifDelays.h"
@@ -9,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,38 @@ TEST_F(Export, APictureIsNotPutInPlaceWithoutItsDescription) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
     EXPECT_EQ(folder.read("atlas.png"), "the old atlas");
+}
+
+TEST_F(Export, ShowsItsProgressOnATerminalOnlyOnceItRunsForASecond) {
+    // Enough sprites to take a few seconds: each frame is drawn twice.
+    std::string many = "3000,\n";
+    for (int id = 1; id <= 3000; ++id) {
+        many += std::to_string(id) + ",0,32,32,3,1,0,0,3," + std::to_string(id % 7) + ",-36,6,0,-6,\n";
+    }
+    folder.write("sprits.txt", many);
+    const test::ToolRun quiet = exportAtlas({"--scale", "1"});
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+
+    // script gives the tool a terminal of its own and copies what it shows.
+    test::ChildProcess::Options options;
+    options.workingDirectory = folder.root();
+    options.outputFile = folder.root() / "terminal.txt";
+    const std::string command = std::string(PARTSPRITE_TOOL) + " export . --scale 1 --out shown.png";
+    const int status =
+        test::runCommand({"script", "-qec", command, "/dev/null"}, options, std::chrono::seconds(60));
+    const std::string shown = test::readFile(options.outputFile);
+    EXPECT_EQ(status, 0) << shown;
+    // 3000 sprites and the swap's two pictures, each drawn twice.
+    const std::regex line("frames drawn, twice each: ([0-9]+) of 6004");
+    std::vector<long> counts;
+    for (std::sregex_iterator match(shown.begin(), shown.end(), line), end; match != end; ++match) {
+        counts.push_back(std::stol((*match)[1]));
+    }
+    ASSERT_FALSE(counts.empty()) << shown;
+    EXPECT_EQ(counts.back(), 6004);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_TRUE(std::filesystem::exists(folder.root() / "shown.json"));
 }
 
 } // namespace
