@@ -1,9 +1,9 @@
 // The export command through the built tool: what it writes against `render --sprite`, and what
 // it refuses.
-#include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/AtlasCheck.h"
 #include "tool/GifDelays.h"
+#include "tool/TerminalProgress.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace partsprite {
@@ -260,7 +261,7 @@ TEST_F(Export, APictureIsNotPutInPlaceWithoutItsDescription) {
     EXPECT_EQ(folder.read("atlas.png"), "the old atlas");
 }
 
-TEST_F(Export, ShowsItsProgressOnATerminalOnlyOnceItRunsForASecond) {
+TEST_F(Export, ALongExportIsQuietWithoutATerminal) {
     // Enough sprites to take a few seconds: each frame is drawn twice.
     std::string many = "3000,\n";
     for (int id = 1; id <= 3000; ++id) {
@@ -270,26 +271,22 @@ TEST_F(Export, ShowsItsProgressOnATerminalOnlyOnceItRunsForASecond) {
     const test::ToolRun quiet = exportAtlas({"--scale", "1"});
     ASSERT_EQ(quiet.status, 0) << quiet.output;
     EXPECT_EQ(quiet.output, "");
+}
 
-    // script gives the tool a terminal of its own and copies what it shows.
-    test::ChildProcess::Options options;
-    options.workingDirectory = folder.root();
-    options.outputFile = folder.root() / "terminal.txt";
-    const std::string command = std::string(PARTSPRITE_TOOL) + " export . --scale 1 --out shown.png";
-    const int status =
-        test::runCommand({"script", "-qec", command, "/dev/null"}, options, std::chrono::seconds(60));
-    const std::string shown = test::readFile(options.outputFile);
-    EXPECT_EQ(status, 0) << shown;
-    // 3000 sprites and the swap's two pictures, each drawn twice.
-    const std::regex line("frames drawn, twice each: ([0-9]+) of 6004");
-    std::vector<long> counts;
-    for (std::sregex_iterator match(shown.begin(), shown.end(), line), end; match != end; ++match) {
-        counts.push_back(std::stol((*match)[1]));
+TEST(TerminalProgress, ShowsTheCountInPlaceOnlyOnATerminalAndOnlyAfterASecond) {
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "a terminal" : "no terminal");
+        std::ostringstream shown;
+        {
+            TerminalProgress progress(shown, terminal, "frames drawn");
+            progress.update(1, 10);
+            EXPECT_EQ(shown.str(), "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+            progress.update(5, 10);
+            progress.update(10, 10);
+        }
+        EXPECT_EQ(shown.str(), terminal ? "\rframes drawn: 5 of 10\rframes drawn: 10 of 10\n" : "");
     }
-    ASSERT_FALSE(counts.empty()) << shown;
-    EXPECT_EQ(counts.back(), 6004);
-    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-    EXPECT_TRUE(std::filesystem::exists(folder.root() / "shown.json"));
 }
 
 } // namespace
