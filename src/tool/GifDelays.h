@@ -13,6 +13,9 @@ class GifDelays {
 public:
     /// Hundredths per frame of `ticks` (one entry per frame); at least 1 for a frame of 1 tick or more.
     static std::vector<std::uint32_t> hundredths(const std::vector<std::uint32_t>& ticks);
+    /// The same carry in milliseconds, for formats that count them (three frames of one tick are
+    /// 17, 16 and 17 ms; 21 ticks are 350 ms).
+    static std::vector<std::uint32_t> milliseconds(const std::vector<std::uint32_t>& ticks);
 };
 
 } // namespace partsprite

@@ -3,9 +3,11 @@
 #include "data/AnimationList.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "data/StagedFile.h"
 #include "platform/BitmapDeleter.h"
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
+#include "tool/AtlasExport.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
@@ -18,11 +20,15 @@
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
+#include "tool/TerminalProgress.h"
 #include "tool/ToolCommandLine.h"
 
 #include <allegro.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -49,6 +55,9 @@ int Tool::run(const std::vector<std::string>& arguments) {
     }
     if (request->command == ToolRequest::Command::check) {
         return check(*request);
+    }
+    if (request->command == ToolRequest::Command::exportAtlas) {
+        return exportAtlas(*request);
     }
     if (request->diff) {
         return diff(*request);
@@ -267,6 +276,96 @@ int Tool::diff(const ToolRequest& request) {
         return 2;
     }
     return result.differs() ? 1 : 0;
+}
+
+int Tool::exportAtlas(const ToolRequest& request) {
+    const std::string name = std::string(programName) + " export: ";
+    // An atlas made of data the check calls wrong would carry the fault into a game unseen.
+    DataCheck dataCheck(request.files);
+    if (!dataCheck.run()) {
+        for (const std::string& error : dataCheck.getReadErrors()) {
+            err << name << error << '\n';
+        }
+        return 2;
+    }
+    if (const int errors = dataCheck.count(Finding::Severity::error); errors > 0) {
+        FindingWriter writer(err, FindingWriter::Format::lines);
+        for (const Finding& finding : dataCheck.getFindings()) {
+            if (finding.severity == Finding::Severity::error) {
+                writer.found(finding);
+            }
+        }
+        err << name << "the data has " << errors << (errors == 1 ? " error" : " errors")
+            << ", so nothing was written ('partsprite-tool check' lists every finding)\n";
+        return 1;
+    }
+    LoadedFolder folder(request.files);
+    if (!folder.isLoaded()) {
+        for (const std::string& error : folder.getErrors()) {
+            err << name << error << '\n';
+        }
+        return folder.isReadError() ? 2 : 1;
+    }
+    AnimationList animations;
+    if (std::filesystem::exists(request.files.animations)) {
+        if (const std::string reason = unreadableReason(request.files.animations); !reason.empty()) {
+            err << name << "cannot read " << request.files.animations << ": " << reason << '\n';
+            return 2;
+        }
+        ReadLog log(ReadLog::Limit::onePaddingRecord);
+        loadBounded(animations, request.files.animations, log);
+    }
+    AtlasExport::Options options;
+    options.scale = request.scale;
+    options.padding = request.padding;
+    options.trim = request.trim;
+    options.sprites = request.spriteIds;
+    options.image = std::filesystem::path(request.out).filename().string();
+    AtlasExport::Atlas atlas;
+    {
+        TerminalProgress progress(err, isatty(STDERR_FILENO) == 1, name + "frames drawn, twice each");
+        atlas =
+            AtlasExport::make(folder, animations, options, [&progress](std::size_t done, std::size_t total) {
+                progress.update(done, total);
+            });
+    }
+    for (const std::string& note : atlas.notes) {
+        err << name << note << '\n';
+    }
+    if (atlas.outOfMemory) {
+        err << name << "not enough memory for the atlas\n";
+        return 2;
+    }
+    if (!atlas.error.empty()) {
+        err << name << atlas.error << '\n';
+        return 1;
+    }
+    // Both files are written whole before either replaces its target, so that an engine never finds
+    // a picture and a description of two different exports.
+    const std::string jsonPath = std::filesystem::path(request.out).replace_extension(".json").string();
+    StagedFile picture(request.out);
+    if (picture.ok() && !AtlasExport::writePng(atlas, picture) && picture.ok()) {
+        picture.fail("the picture could not be encoded");
+    }
+    if (!picture.finish()) {
+        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
+        return 2;
+    }
+    StagedFile description(jsonPath);
+    description.write(atlas.json);
+    if (!description.finish()) {
+        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
+        return 2;
+    }
+    if (!picture.commit()) {
+        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
+        return 2;
+    }
+    if (!description.commit()) {
+        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace partsprite

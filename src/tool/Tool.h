@@ -8,7 +8,8 @@
 
 namespace partsprite {
 
-/// partsprite-tool: `check` and `render` (a picture, an animation or a comparison of two folders).
+/// partsprite-tool: `check`, `render` (a picture, an animation or a comparison of two folders) and
+/// `export` (a texture atlas for game engines).
 /// Expects the library started (without a display, colour depth 24, PNG registered) and the
 /// program's pause turned off; writes results to `out` and errors to `err`.
 class Tool {
@@ -26,6 +27,7 @@ private:
     int animate(const ToolRequest& request);
     int renderAnimation(const ToolRequest& request);
     int diff(const ToolRequest& request);
+    int exportAtlas(const ToolRequest& request);
 
     std::ostream& out;
     std::ostream& err;

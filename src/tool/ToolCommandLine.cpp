@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <tuple>
 
 namespace partsprite {
 
@@ -26,6 +27,7 @@ Commands:
                     the files seem to mean, and what it will do about it
   render [FOLDER]   draw sprites as the program draws them into a picture file,
                     animate one as the program does, or compare two folders
+  export [FOLDER]   write a texture atlas and its JSON for game engines
 
 Options:
   -h, --help        show this help and exit
@@ -102,6 +104,46 @@ Exit status: 0 when the picture was written, 1 when the data does not allow it
 a background that does not serve), 2 when a file
 cannot be read or written or the command line is wrong. With --diff: 0 when no
 sprite differs, 1 when one does, 2 when a file cannot be read or written.
+)";
+
+const char* const exportHelp =
+    R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
+Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
+of the list, drawn as the program draws it, with transparency where nothing is
+drawn, and NAME.json describes it in the JSON hash layout that most engines'
+atlas loaders read. Each frame gives its place in the atlas, its trim inside the
+640x480 frame (sourceSize, spriteSourceSize), its pivot (where the root part
+stands, as a fraction of that frame) and its duration in milliseconds.
+The frames are named "sprite ID". The program's part swap of sprite 1 is the
+animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
+animations.txt follows under its own name (frames "NAME #0" on, each for its
+ticks of 1/60 s, the rounding carried so that the loop keeps its length),
+listed both as top-level "animations" and as meta "frameTags".
+The data is checked first; nothing is written when the check finds errors.
+
+Options:
+      --out NAME.png   the atlas; its description goes to NAME.json beside it
+      --scale 1|2      2 (the default) as the program draws, parts at twice
+                       their cell size; 1 keeps every other pixel of that
+      --padding N      transparent pixels between frames and around them, 0 to
+                       256 (default 0)
+      --sprites IDS    only the sprites with these ids, comma-separated (an
+                       animation that shows another sprite is left out)
+      --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
+      --parts FILE     the part catalogue (default: FOLDER/charparts.txt)
+      --sprite-list FILE  the sprite list (default: FOLDER/sprits.txt), as
+                       --sprites names the sprites here
+      --data FILE      the datafile (default: FOLDER/data.dat)
+      --animations FILE  the animations (default: FOLDER/animations.txt)
+  -h, --help           show this help and exit
+
+On a terminal, an export that runs longer than a second shows how many frames
+are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
+refused, with how many would fit.
+
+Exit status: 0 when both files were written, 1 when the data has errors, or
+does not allow the atlas (no such sprite, too many frames), 2 when a file
+cannot be read or written or the command line is wrong.
 )";
 
 bool usage(std::ostream& err, const std::string& command, const std::string& message, int& status) {
@@ -272,13 +314,104 @@ bool readRender(const std::vector<std::string>& arguments, ToolRequest& request,
     return true;
 }
 
+// The ids of --sprites: numbers separated by commas, each once or more.
+bool readIds(const std::string& text, std::vector<std::int32_t>& ids) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::int32_t id = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        const auto [stop, error] = std::from_chars(first, last, id);
+        if (first == last || error != std::errc() || stop != last) {
+            return false;
+        }
+        ids.push_back(id);
+        if (end == text.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+bool readExport(const std::vector<std::string>& arguments, ToolRequest& request, std::ostream& out,
+                std::ostream& err, int& status) {
+    CLI::App app{"", std::string(programName) + " export"};
+    std::vector<std::string> folder;
+    std::string parts;
+    std::string spriteList;
+    std::string data;
+    std::string animations;
+    std::string scale = "2";
+    std::string padding = "0";
+    std::string ids;
+    bool noTrim = false;
+    app.add_option("FOLDER", folder)->expected(0, 1);
+    app.add_option("--parts", parts);
+    app.add_option("--sprite-list", spriteList);
+    app.add_option("--data", data);
+    app.add_option("--animations", animations);
+    app.add_option("--out", request.out);
+    app.add_option("--scale", scale);
+    app.add_option("--padding", padding);
+    app.add_option("--sprites", ids);
+    app.add_flag("--no-trim", noTrim);
+    if (!parsed(app, arguments, "export", exportHelp, out, err, status)) {
+        return false;
+    }
+    if (scale != "1" && scale != "2") {
+        return usage(err, "export", "the scale '" + scale + "' is neither 1 nor 2", status);
+    }
+    int paddingValue = 0;
+    const auto [stop, error] = std::from_chars(padding.data(), padding.data() + padding.size(), paddingValue);
+    if (padding.empty() || error != std::errc() || stop != padding.data() + padding.size() ||
+        paddingValue < 0 || paddingValue > 256) {
+        return usage(err, "export", "the padding '" + padding + "' is not a number from 0 to 256", status);
+    }
+    if (app.count("--sprites") > 0) {
+        std::vector<std::int32_t> chosen;
+        if (!readIds(ids, chosen)) {
+            return usage(err, "export",
+                         "the sprite ids '" + ids +
+                             "' are not numbers from -2147483648 to 2147483647 separated by commas",
+                         status);
+        }
+        request.spriteIds = std::move(chosen);
+    }
+    if (request.out.empty()) {
+        return usage(err, "export", "--out NAME.png is needed", status);
+    }
+    std::string extension = std::filesystem::path(request.out).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (extension != ".png") {
+        return usage(err, "export",
+                     "the atlas is written as PNG: end the name of '" + request.out + "' in .png", status);
+    }
+    request.command = ToolRequest::Command::exportAtlas;
+    request.files = DataFiles::inFolder(folder.empty() ? "." : folder.front());
+    for (const auto& [option, value, file] :
+         {std::tuple{"--parts", &parts, &request.files.parts},
+          std::tuple{"--sprite-list", &spriteList, &request.files.sprites},
+          std::tuple{"--data", &data, &request.files.data},
+          std::tuple{"--animations", &animations, &request.files.animations}}) {
+        if (app.count(option) > 0) {
+            *file = *value;
+        }
+    }
+    request.scale = scale == "1" ? 1 : 2;
+    request.padding = paddingValue;
+    request.trim = !noTrim;
+    return true;
+}
+
 } // namespace
 
 std::optional<ToolRequest> ToolCommandLine::read(const std::vector<std::string>& arguments, std::ostream& out,
                                                  std::ostream& err, int& status) {
     status = 0;
     if (arguments.empty()) {
-        usage(err, "", "a command is needed: check or render", status);
+        usage(err, "", "a command is needed: check, render or export", status);
         return std::nullopt;
     }
     const std::string& command = arguments[0];
@@ -289,6 +422,7 @@ std::optional<ToolRequest> ToolCommandLine::read(const std::vector<std::string>&
     ToolRequest request;
     if (command == "check"    ? readCheck(arguments, request, out, err, status)
         : command == "render" ? readRender(arguments, request, out, err, status)
+        : command == "export" ? readExport(arguments, request, out, err, status)
                               : usage(err, "", "unknown command '" + command + "'", status)) {
         return request;
     }

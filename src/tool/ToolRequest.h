@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace partsprite {
 
 /// What one command line asks partsprite-tool to do, as `ToolCommandLine` reads it.
 struct ToolRequest {
-    enum class Command { check, render };
+    enum class Command { check, render, exportAtlas };
 
     Command command = Command::check;
     /// The files, from FOLDER and --parts, --sprites, --data and --animations.
@@ -27,8 +28,13 @@ struct ToolRequest {
     std::optional<std::string> animation;
     /// render --diff OLD NEW: the folders compared.
     std::optional<std::pair<std::string, std::string>> diff;
-    /// render --out FILE.
+    /// render --out FILE; export --out NAME.png.
     std::string out;
+    /// export --scale, --padding, --no-trim and --sprites IDS (none: every sprite).
+    int scale = 2;
+    int padding = 0;
+    bool trim = true;
+    std::optional<std::vector<std::int32_t>> spriteIds;
 };
 
 } // namespace partsprite

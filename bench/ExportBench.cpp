@@ -1,0 +1,139 @@
+// The texture atlas of 10 000 sprites of ten parts, exported as a user runs it, against the contact
+// sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels.
+#include "bench/PairBench.h"
+#include "platform/Sleep.h"
+#include "support/FixtureFolder.h"
+#include "tool/Tool.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace partsprite::bench {
+
+namespace {
+
+constexpr int exportSprites = 10000;
+
+void noPause(std::uint32_t) {}
+
+// The sample's parts, ten a sprite, each a pixel or two off the one before in a pattern that
+// differs from sprite to sprite, so that every frame is its own and all fit one atlas at scale 1
+// (the program's own spread of 40 pixels a slot would give frames of 424 pixels at scale 2).
+const test::FixtureFolder& exportFolder() {
+    static const test::FixtureFolder folder;
+    static const bool written = [] {
+        const std::filesystem::path sample = PARTSPRITE_SAMPLE_DATA;
+        std::filesystem::copy_file(sample / "charparts.txt", folder.root() / "charparts.txt");
+        std::filesystem::copy_file(sample / "data.dat", folder.root() / "data.dat");
+        std::string text = std::to_string(exportSprites) + ",\n";
+        for (int id = 1; id <= exportSprites; ++id) {
+            text += std::to_string(id) + ",0,32,32,10,";
+            for (int slot = 0; slot < 10; ++slot) {
+                text += std::to_string((id + slot) % 7 + 1) + "," + std::to_string((id * 3 + slot) % 5 - 2) +
+                        "," + std::to_string((id * 7 + slot * 3) % 5 - 2) + ",";
+            }
+            text += "\n";
+        }
+        folder.write("sprits.txt", text);
+        return true;
+    }();
+    (void)written;
+    return folder;
+}
+
+double toolTimed(std::int64_t runs, const std::vector<std::string>& arguments) {
+    screen = nullptr;
+    const SleepHandler previous = setSleepHandler(noPause);
+    double seconds = 0;
+    for (std::int64_t i = 0; i < runs; ++i) {
+        std::ostringstream out;
+        std::ostringstream errors;
+        seconds += timeRuns(1, [&] {
+            Tool tool(out, errors);
+            benchmark::DoNotOptimize(tool.run(arguments));
+        });
+    }
+    setSleepHandler(previous);
+    return seconds;
+}
+
+double exportTimed(std::int64_t runs) {
+    const std::string folder = exportFolder().root().string();
+    return toolTimed(runs, {"export", folder, "--scale", "1", "--out", folder + "/atlas.png"});
+}
+
+double renderAllTimed(std::int64_t runs) {
+    const std::string folder = exportFolder().root().string();
+    return toolTimed(runs, {"render", folder, "--all", "--out", folder + "/sheet.png"});
+}
+
+long residentKiB() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Width times height times 4 of the PNG at `path`, from its header; 0 when it cannot be read.
+long long atlasBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return 0;
+    }
+    const auto number = [&](int at) {
+        return static_cast<long long>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 |
+               header[at + 3];
+    };
+    return number(16) * number(20) * 4;
+}
+
+// The built tool's export in a process of its own: its peak resident memory in KiB, the atlas's
+// RGBA bytes, its exit status and this process's resident memory at the fork (counted into the
+// peak too, which is the tool's only while above it).
+std::string peakOfTheExport() {
+    const std::string folder = exportFolder().root().string();
+    const std::string out = folder + "/peak.png";
+    const long residentAtFork = residentKiB();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        execl(PARTSPRITE_TOOL, PARTSPRITE_TOOL, "export", folder.c_str(), "--scale", "1", "--out",
+              out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return "0 0 -1 0";
+    }
+    std::ostringstream note;
+    note << usage.ru_maxrss << ' ' << atlasBytes(out) << ' ' << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+         << ' ' << residentAtFork;
+    return note.str();
+}
+
+// 15 pairs of seconds each.
+const PairRegistration exportPair({"export.large", exportTimed, renderAllTimed, 15, 0.0, peakOfTheExport});
+
+} // namespace
+
+} // namespace partsprite::bench

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace partsprite::test {
+
+/// A PNG read whole as 8-bit RGBA, rows top to bottom.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    const std::uint8_t* at(int x, int y) const {
+        return rgba.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                   4;
+    }
+};
+
+/// The PNG at `path`; a failure of the test and an empty image when it cannot be read.
+RgbaImage readPng(const std::filesystem::path& path);
+
+/// A rectangle in pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+/// Expects region `frame` of `atlas` to be the part `trim` of the frame that `render --sprite`
+/// drew as `rendered` over `background` (both 640x480), scaled down by 2 / `scale` pixel for pixel:
+/// opaque where the render differs from the background, transparent only where it does not, the
+/// render equal to the background outside `trim`, and `trim` no larger than what was drawn.
+void expectFrameOfRender(const RgbaImage& atlas, PixelRect frame, PixelRect trim, const RgbaImage& rendered,
+                         const RgbaImage& background, int scale);
+
+/// Whether regions `a` and `b` of `atlas` are of one size and hold the same pixels.
+bool sameRegion(const RgbaImage& atlas, PixelRect a, PixelRect b);
+
+} // namespace partsprite::test

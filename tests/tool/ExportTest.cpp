@@ -1,0 +1,293 @@
+// The export command through the built tool: what it writes against `render --sprite`, and what
+// it refuses.
+#include "support/FixtureFolder.h"
+#include "tool/AtlasCheck.h"
+#include "tool/GifDelays.h"
+#include "tool/TerminalProgress.h"
+#include "tool/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+// Ordered as the file is, since the frame tags count frames in file order.
+using json = nlohmann::ordered_json;
+using test::FixtureFolder;
+using test::PixelRect;
+using test::runTool;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+TEST(AtlasDurations, CarryTheRoundingToWholeMilliseconds) {
+    const struct {
+        std::vector<std::uint32_t> ticks;
+        std::vector<std::uint32_t> milliseconds;
+    } cases[] = {
+        {{21}, {350}},
+        {{1, 1, 1}, {17, 16, 17}},
+        // 1, 3 and 6 ticks end at 16.7, 50 and 100 ms.
+        {{1, 2, 3}, {17, 33, 50}},
+        {{21, 21, 21, 21}, {350, 350, 350, 350}},
+        {{7, 7, 7}, {117, 116, 117}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.ticks));
+        EXPECT_EQ(GifDelays::milliseconds(c.ticks), c.milliseconds);
+    }
+}
+
+PixelRect rectOf(const json& r) {
+    return PixelRect{r.at("x").get<int>(), r.at("y").get<int>(), r.at("w").get<int>(), r.at("h").get<int>()};
+}
+
+// A folder of the sample's datafile with lists of a test's own, and the atlas exported from it.
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+        std::filesystem::copy_file(sampleData / "charparts.txt", folder.root() / "charparts.txt");
+        std::filesystem::copy_file(sampleData / "sprits.txt", folder.root() / "sprits.txt");
+    }
+
+    test::ToolRun exportAtlas(std::vector<std::string> options) {
+        std::vector<std::string> arguments{"export", folder.root().string(), "--out", "atlas.png"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return runTool(arguments, folder.root());
+    }
+
+    json description() { return json::parse(folder.read("atlas.json")); }
+
+    // The frame `render --sprite` draws of `id`, and the bare background (a sprite of no parts).
+    test::RgbaImage render(std::int32_t id) {
+        const test::ToolRun run =
+            runTool({"render", folder.root().string(), "--sprite", std::to_string(id), "--out", "render.png"},
+                    folder.root());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return test::readPng(folder.root() / "render.png");
+    }
+
+    test::RgbaImage background() {
+        folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
+        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprites", "empty.txt",
+                                           "--sprite", "1", "--out", "background.png"},
+                                          folder.root());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return test::readPng(folder.root() / "background.png");
+    }
+
+    // Every frame of the atlas against the render of the sprite it shows.
+    void expectFramesOfRenders(const std::map<std::string, std::int32_t>& shown, int scale) {
+        const json atlasJson = description();
+        const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
+        EXPECT_EQ(atlas.width, atlasJson["meta"]["size"]["w"]);
+        EXPECT_EQ(atlas.height, atlasJson["meta"]["size"]["h"]);
+        const test::RgbaImage empty = background();
+        for (const auto& [name, id] : shown) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(atlasJson["frames"].contains(name));
+            const json& frame = atlasJson["frames"][name];
+            EXPECT_EQ(frame["sourceSize"]["w"], 320 * scale);
+            EXPECT_EQ(frame["sourceSize"]["h"], 240 * scale);
+            // Every part from the catalogue stands at (100, 100) as the root of its sprite.
+            EXPECT_DOUBLE_EQ(frame["pivot"]["x"].get<double>() * frame["sourceSize"]["w"].get<double>(),
+                             50.0 * scale);
+            EXPECT_DOUBLE_EQ(frame["pivot"]["y"].get<double>() * frame["sourceSize"]["h"].get<double>(),
+                             50.0 * scale);
+            test::expectFrameOfRender(atlas, rectOf(frame["frame"]), rectOf(frame["spriteSourceSize"]),
+                                      render(id), empty, scale);
+        }
+    }
+
+    FixtureFolder folder;
+};
+
+TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
+    // Sprite 4's root is its lowest and rightmost slot: the head stands up and to the left of it, at
+    // odd offsets, so that halving keeps the even pixels of the doubled frame.
+    folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "4,") +
+                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n");
+    folder.write("animations.txt", "1,\nwalk\n3,1,1,4,1,2,1,\n");
+    const std::map<std::string, std::int32_t> shown = {{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3},
+                                                       {"sprite 4", 4}, {"walk #0", 1},  {"walk #1", 4},
+                                                       {"walk #2", 2}};
+    for (const int scale : {2, 1}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const test::ToolRun run = exportAtlas({"--scale", std::to_string(scale), "--padding", "1"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        // Quiet when its output is not a terminal.
+        EXPECT_EQ(run.output, "");
+        expectFramesOfRenders(shown, scale);
+        const json frames = description()["frames"];
+        // The root stands below and right of the trimmed frame's corner in sprite 4.
+        EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["x"].get<int>(), 50 * scale);
+        EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["y"].get<int>(), 50 * scale);
+        EXPECT_EQ(description()["meta"]["scale"], std::to_string(scale));
+    }
+}
+
+TEST_F(Export, NoTrimKeepsTheWholeFrame) {
+    const test::ToolRun run = exportAtlas({"--no-trim", "--sprites", "2,3", "--scale", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json frames = description()["frames"];
+    EXPECT_EQ(frames.size(), 2u);
+    for (const char* name : {"sprite 2", "sprite 3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(frames[name]["spriteSourceSize"], (json{{"x", 0}, {"y", 0}, {"w", 320}, {"h", 240}}));
+        EXPECT_EQ(frames[name]["trimmed"], false);
+    }
+    expectFramesOfRenders({{"sprite 2", 2}, {"sprite 3", 3}}, 1);
+}
+
+TEST_F(Export, AnimationsAreConsecutiveFramesWithTheirDurations) {
+    // Sprite 2 is in both animations; the second "walk" is the one the program finds.
+    folder.write("animations.txt", "3,\nwalk\n1,3,5,\nwalk\n3,1,1,2,1,3,1,\nslow\n2,2,21,1,3,\n");
+    ASSERT_EQ(exportAtlas({}).status, 0);
+    const json atlasJson = description();
+    const json& frames = atlasJson["frames"];
+    std::vector<std::string> order;
+    for (const auto& [name, frame] : frames.items()) {
+        order.push_back(name);
+    }
+    const struct {
+        std::string name;
+        std::vector<std::int32_t> sprites;
+        std::vector<int> milliseconds;
+    } expected[] = {
+        {"swap", {}, {350, 350}},
+        {"walk", {1, 2, 3}, {17, 16, 17}},
+        {"slow", {2, 1}, {350, 50}},
+    };
+    const json& tags = atlasJson["meta"]["frameTags"];
+    ASSERT_EQ(tags.size(), std::size(expected));
+    for (std::size_t t = 0; t < tags.size(); ++t) {
+        const auto& e = expected[t];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(tags[t]["name"], e.name);
+        EXPECT_EQ(tags[t]["direction"], "forward");
+        const auto from = tags[t]["from"].get<std::size_t>();
+        const auto to = tags[t]["to"].get<std::size_t>();
+        ASSERT_LT(to, order.size());
+        ASSERT_EQ(to - from + 1, e.milliseconds.size());
+        const std::vector<std::string> names(order.begin() + static_cast<long>(from),
+                                             order.begin() + static_cast<long>(to) + 1);
+        EXPECT_EQ(atlasJson["animations"][e.name].get<std::vector<std::string>>(), names);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(frames[names[i]]["duration"], e.milliseconds[i]) << names[i];
+            if (!e.sprites.empty()) {
+                // The animation's frame shows its sprite's region of the atlas.
+                const std::string sprite = "sprite " + std::to_string(e.sprites[i]);
+                EXPECT_EQ(frames[names[i]]["frame"], frames[sprite]["frame"]) << names[i];
+            }
+        }
+    }
+    // The swap's two pictures are sprite 1 with each of its legs: one of them is sprite 1's.
+    const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
+    const auto same = [&](const char* a, const char* b) {
+        return test::sameRegion(atlas, rectOf(frames[a]["frame"]), rectOf(frames[b]["frame"]));
+    };
+    EXPECT_FALSE(same("swap #0", "swap #1"));
+    EXPECT_TRUE(same("swap #0", "sprite 1") || same("swap #1", "sprite 1"));
+}
+
+TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
+    std::string many = "60,\n";
+    for (int id = 1; id <= 60; ++id) {
+        many += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
+    }
+    const struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* sprites;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"a sprite list with errors", {}, "2,\n1,0,32,32,1,1,0,0,\n", 1, "the data has"},
+        {"more frames than fit",
+         {"--no-trim", "--padding", "256"},
+         many.c_str(),
+         1,
+         // 896x736 a frame in 3840x3840 past the edges' padding: 4 a row, 5 rows; the swap of
+         // sprite 1 adds its two pictures to the 60 sprites, though it changes no part of it.
+         "only 20 of the 62 pictures fit in a 4096x4096 atlas"},
+        {"an id the list lacks", {"--sprites", "1,9"}, nullptr, 1, "holds no sprite with the id 9"},
+        {"a folder that is not there",
+         {"--out", "missing/atlas.png"},
+         nullptr,
+         2,
+         "cannot write missing/atlas.png"},
+        {"a scale of 3", {"--scale", "3"}, nullptr, 2, "neither 1 nor 2"},
+        {"a padding below 0", {"--padding", "-1"}, nullptr, 2, "not a number from 0 to 256"},
+        {"ids that are no numbers", {"--sprites", "1,,2"}, nullptr, 2, "separated by commas"},
+        {"not a PNG", {"--out", "atlas.gif"}, nullptr, 2, "end the name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sprites != nullptr) {
+            folder.write("sprits.txt", c.sprites);
+        } else {
+            std::filesystem::copy_file(sampleData / "sprits.txt", folder.root() / "sprits.txt",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        std::vector<std::string> arguments{"export", folder.root().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        if (std::find(c.options.begin(), c.options.end(), "--out") == c.options.end()) {
+            arguments.insert(arguments.end(), {"--out", "atlas.png"});
+        }
+        const test::ToolRun run = runTool(arguments, folder.root());
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / "atlas.png"));
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / "atlas.json"));
+    }
+}
+
+TEST_F(Export, APictureIsNotPutInPlaceWithoutItsDescription) {
+    folder.write("atlas.png", "the old atlas");
+    std::filesystem::create_directory(folder.root() / "atlas.json");
+    const test::ToolRun run = exportAtlas({});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+    EXPECT_EQ(folder.read("atlas.png"), "the old atlas");
+}
+
+TEST_F(Export, ALongExportIsQuietWithoutATerminal) {
+    // Enough sprites to take a few seconds: each frame is drawn twice.
+    std::string many = "3000,\n";
+    for (int id = 1; id <= 3000; ++id) {
+        many += std::to_string(id) + ",0,32,32,3,1,0,0,3," + std::to_string(id % 7) + ",-36,6,0,-6,\n";
+    }
+    folder.write("sprits.txt", many);
+    const test::ToolRun quiet = exportAtlas({"--scale", "1"});
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+}
+
+TEST(TerminalProgress, ShowsTheCountInPlaceOnlyOnATerminalAndOnlyAfterASecond) {
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "a terminal" : "no terminal");
+        std::ostringstream shown;
+        {
+            TerminalProgress progress(shown, terminal, "frames drawn");
+            progress.update(1, 10);
+            EXPECT_EQ(shown.str(), "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+            progress.update(5, 10);
+            progress.update(10, 10);
+        }
+        EXPECT_EQ(shown.str(), terminal ? "\rframes drawn: 5 of 10\rframes drawn: 10 of 10\n" : "");
+    }
+}
+
+} // namespace
+} // namespace partsprite
