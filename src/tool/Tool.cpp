@@ -9,6 +9,7 @@
 #include "tool/FindingWriter.h"
 #include "tool/LoadedFolder.h"
 #include "tool/PictureFile.h"
+#include "tool/SheetCommands.h"
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
@@ -36,6 +37,9 @@ void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {
 } // namespace
 
 int Tool::run(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && SheetCommands::handles(arguments[0])) {
+        return SheetCommands(out, err).run(arguments);
+    }
     int status = 0;
     const std::optional<ToolRequest> request = ToolCommandLine::read(arguments, out, err, status);
     if (!request) {
