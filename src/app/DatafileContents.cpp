@@ -3,10 +3,17 @@
 #include "app/DatafileWalk.h"
 #include "data/StagedFile.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <limits>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace partsprite {
 
@@ -124,25 +131,30 @@ bool packInto(PACKFILE* file, Bytes& data) {
 } // namespace
 
 bool DatafileContents::read(const std::string& fileName, std::string& error) {
-    // The library's reader trusts every stored size; the walk finds a file it would misread.
-    error = DatafileWalk::problem(fileName.c_str());
-    if (!error.empty()) {
-        return false;
-    }
     std::uint32_t signature = 0;
     {
         const OwnedPackfile raw(pack_fopen(fileName.c_str(), F_READ));
         if (raw == nullptr) {
-            error = "it cannot be read";
+            error = DatafileWalk::problem(fileName.c_str());
             return false;
         }
         signature = static_cast<std::uint32_t>(pack_mgetl(raw.get()));
     }
-    // The packed mode unpacks a file packed as a whole and passes a plain one through.
+    if (signature != F_PACK_MAGIC && signature != F_NOPACK_MAGIC) {
+        error = "not an Allegro datafile";
+        return false;
+    }
+    // The packed mode unpacks a file packed as a whole and passes a plain one through; the walk
+    // then goes over what it gave, since the reading below takes every stored size on trust.
+    // (The walk's own reading of the file would unpack it a second time.)
     const OwnedPackfile file(pack_fopen(fileName.c_str(), F_READ_PACKED));
     Bytes data;
     if (file == nullptr || !readRest(file.get(), data)) {
         error = "reading it failed";
+        return false;
+    }
+    error = DatafileWalk::problemInContents(data);
+    if (!error.empty()) {
         return false;
     }
     entries.clear();
@@ -186,7 +198,7 @@ DatafileEntry DatafileContents::bitmapEntry(BITMAP* picture, const std::string& 
     putWord(pixels, picture->h);
     for (int y = 0; y < picture->h; ++y) {
         for (int x = 0; x < picture->w; ++x) {
-            const int c = getpixel(picture, x, y);
+            const int c = _getpixel24(picture, x, y);
             pixels.push_back(static_cast<unsigned char>(getr24(c)));
             pixels.push_back(static_cast<unsigned char>(getg24(c)));
             pixels.push_back(static_cast<unsigned char>(getb24(c)));
@@ -255,6 +267,44 @@ bool DatafileContents::writeTo(StagedFile& staged) const {
         staged.fail("the library's packfile routines could not write it");
     }
     return staged.ok();
+}
+
+std::string DatafileContents::readBackProblem(const std::string& fileName) {
+    // The library's reader runs in a child, which dies in our place if it crashes, while the walk
+    // goes over the same file here: a large file is read twice in the time of once.
+    const pid_t child = fork();
+    if (child == 0) {
+        // The library's crash handlers would shut down an X connection the child shares.
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+            std::signal(signal, SIG_DFL);
+        }
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        DATAFILE* data = load_datafile(fileName.c_str());
+        _exit(data != nullptr ? 0 : 1);
+    }
+    const std::string walked = DatafileWalk::problem(fileName.c_str());
+    if (child < 0) {
+        return walked.empty() ? "no process could be started to read it back" : walked;
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (done != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return walked.empty() ? "reading it back did not end within 60 s" : walked;
+    }
+    if (!walked.empty()) {
+        return walked;
+    }
+    if (WIFSIGNALED(status)) {
+        return "the library's reader crashed on it";
+    }
+    return WEXITSTATUS(status) == 0 ? std::string() : "the library's reader refused it";
 }
 
 } // namespace partsprite

@@ -51,6 +51,10 @@ public:
     /// `staged`. False, with the staged file failed and its cause given, when a write fails.
     bool writeTo(StagedFile& staged) const;
 
+    /// Why the datafile `fileName` would not load as the program loads it at start (the walk's
+    /// reason, or the library's reader failing in a child process), or empty when it loads whole.
+    static std::string readBackProblem(const std::string& fileName);
+
     std::vector<DatafileEntry> entries;
     DatafilePacking packing = DatafilePacking::none;
 };

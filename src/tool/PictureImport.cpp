@@ -41,28 +41,31 @@ private:
     double gamma;
 };
 
-// Written by hand: the library's blit between depths converts paletted pixels through the
-// palette selected for the whole program and drops the alpha channel, which decides the mask here.
+// The library's blit converts between true-colour depths; paletted pixels and the alpha channel,
+// which decides the mask, are converted by hand: the blit would go through the palette selected
+// for the whole program and drop the alpha.
 std::unique_ptr<BITMAP, BitmapDeleter> at24Bits(BITMAP* stored, const PALETTE palette, bool keepsAlpha) {
     std::unique_ptr<BITMAP, BitmapDeleter> picture(create_bitmap_ex(24, stored->w, stored->h));
     if (picture == nullptr) {
         return picture;
     }
     const int depth = bitmap_color_depth(stored);
+    if (depth != 8 && !(depth == 32 && keepsAlpha)) {
+        blit(stored, picture.get(), 0, 0, 0, 0, stored->w, stored->h);
+        return picture;
+    }
     const int mask = makecol24(255, 0, 255);
     for (int y = 0; y < stored->h; ++y) {
         for (int x = 0; x < stored->w; ++x) {
-            const int c = getpixel(stored, x, y);
             int colour = 0;
             if (depth == 8) {
-                const RGB& entry = palette[c];
+                const RGB& entry = palette[_getpixel(stored, x, y)];
                 colour = makecol24(_rgb_scale_6[entry.r], _rgb_scale_6[entry.g], _rgb_scale_6[entry.b]);
-            } else if (depth == 32 && keepsAlpha && geta32(c) < opaqueFrom) {
-                colour = mask;
             } else {
-                colour = makecol24(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+                const int c = _getpixel32(stored, x, y);
+                colour = geta32(c) < opaqueFrom ? mask : makecol24(getr32(c), getg32(c), getb32(c));
             }
-            putpixel(picture.get(), x, y, colour);
+            _putpixel24(picture.get(), x, y, colour);
         }
     }
     return picture;
