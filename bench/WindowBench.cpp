@@ -419,6 +419,29 @@ int measureEditor(int rounds) {
             canvases.push_back(canvas.count());
         }
     }
+    // A nudge of a slot of the selected sprite, back and forth, then the redraw of what it changed:
+    // the records, the slot fields, the canvas and the findings, checked again.
+    std::vector<double> nudges;
+    std::vector<double> checks;
+    document.selectSlot(1);
+    window.redrawAll();
+    for (int round = 0; round < warmUpRounds + rounds; ++round) {
+        document.nudge(round % 2 == 0 ? 1 : -1, 0);
+        const Clock::time_point start = Clock::now();
+        window.redrawChanged();
+        const Milliseconds nudge = Clock::now() - start;
+        if (round >= warmUpRounds) {
+            nudges.push_back(nudge.count());
+        }
+    }
+    for (int round = 0; round < warmUpRounds + rounds / 10 + 1; ++round) {
+        const Clock::time_point start = Clock::now();
+        document.refreshFindings();
+        const Milliseconds check = Clock::now() - start;
+        if (round >= warmUpRounds) {
+            checks.push_back(check.count());
+        }
+    }
     // Single redraws are too short for a ratio each to say much: the rounds are taken in 20 runs of
     // consecutive ones, each giving the ratio of its sums.
     const std::size_t groups = std::min<std::size_t>(20, redraws.size());
@@ -439,6 +462,9 @@ int measureEditor(int rounds) {
     std::printf("editor_bare_canvas_ms %.3f\n", median(canvases));
     std::printf("editor_redraw_max_ms %.3f\n", *std::max_element(redraws.begin(), redraws.end()));
     std::printf("editor_rounds %zu\n", redraws.size());
+    std::printf("editor_nudge_redraw_ms %.3f\n", median(nudges));
+    std::printf("editor_nudge_redraw_max_ms %.3f\n", *std::max_element(nudges.begin(), nudges.end()));
+    std::printf("editor_check_ms %.3f\n", median(checks));
     std::printf("editor_bare_slots %zu\n", bare.slotCount());
     std::printf("editor_bare_matches %d\n", same ? 1 : 0);
     return 0;

@@ -1,9 +1,7 @@
 #include "data/RecordReader.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include "data/WholeFile.h"
+
 #include <utility>
 
 // Written for the purpose rather than on standard streams, whose formatted reads break the rules of
@@ -12,36 +10,15 @@
 
 namespace partsprite {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
-
 RecordReader::RecordReader(std::string text, bool failed) : content(std::move(text)), failedState(failed) {}
 
 RecordReader RecordReader::fromFile(const char* fileName) {
-    // Opened in text mode, as the files are written; the whole content is read at once, since
-    // parsing from memory is much faster than reading token by token.
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "r"));
-    if (file == nullptr) {
-        return RecordReader(std::string(), true);
-    }
-    // Straight into the text at the size the file reports, then in blocks whatever lies beyond it
-    // (a file that grew, or one whose size could not be had); what a read error leaves unread
-    // counts as the end of the file.
-    std::error_code ignored;
-    const std::uintmax_t reported = std::filesystem::file_size(fileName, ignored);
-    std::string text(ignored ? 0 : static_cast<std::size_t>(reported), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        text.append(chunk, got);
-    }
-    return RecordReader(std::move(text), false);
+    // The whole content is read at once, since parsing from memory is much faster than reading
+    // token by token; a file that cannot be read whole reads as none at all.
+    WholeFile whole = WholeFile::read(fileName);
+    RecordReader reader(std::move(whole.text), !whole.error.empty());
+    reader.error = std::move(whole.error);
+    return reader;
 }
 
 RecordReader RecordReader::fromText(std::string text) {

@@ -15,7 +15,8 @@ namespace partsprite {
 /// for, and costs nothing here.
 class RecordReader {
 public:
-    /// Reads from the whole content of `fileName`. A file that cannot be opened starts out failed.
+    /// Reads from the whole content of `fileName`. A file that cannot be read whole (missing, not
+    /// a regular file, too large, a read error) starts out failed, with `fileError` saying why.
     static RecordReader fromFile(const char* fileName);
     /// Reads from `text` as if it were the content of a file.
     static RecordReader fromText(std::string text);
@@ -32,6 +33,8 @@ public:
     bool readWord(std::string& destination);
 
     bool failed() const { return failedState; }
+    /// Why `fromFile` could not read the file ("it is a pipe, not a file"); empty when it could.
+    const std::string& fileError() const { return error; }
 
     bool readSigned(std::int32_t& destination, RecordField) { return readSigned(destination); }
     bool readUnsigned(std::uint32_t& destination, RecordField) { return readUnsigned(destination); }
@@ -63,6 +66,7 @@ private:
     std::string content;
     std::size_t position = 0;
     bool failedState = false;
+    std::string error;
 };
 
 // The reads are defined here, inline, because they are the loaders' inner loop: a load is

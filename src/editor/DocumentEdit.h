@@ -5,6 +5,7 @@
 #include "sprite/SpritePart.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace partsprite {
@@ -26,10 +27,27 @@ struct DocumentEdit {
         Record after;
     };
 
+    /// Edits of one gesture that the user takes back as one: an edit whose key is that of the step
+    /// right before it joins that step. Nudges of one slot share a key, the moves of one drag another.
+    struct MergeKey {
+        enum class Gesture { none, nudge, drag };
+        Gesture gesture = Gesture::none;
+        std::size_t sprite = 0;
+        int slot = 0;
+        /// Tells one drag from the next.
+        std::uint64_t serial = 0;
+        bool operator==(const MergeKey&) const = default;
+    };
+
     std::vector<Change<SpritePart>> partChanges;
     std::vector<Change<Sprite>> changes;
     Selection selectionBefore;
     Selection selectionAfter;
+    MergeKey merge;
+
+    bool empty() const { return partChanges.empty() && changes.empty(); }
+    /// Appends `later`, applied after this one, so that both are one step.
+    void append(DocumentEdit later);
 };
 
 } // namespace partsprite

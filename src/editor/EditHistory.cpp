@@ -1,16 +1,38 @@
 #include "editor/EditHistory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace partsprite {
+
+namespace {
+
+template <class Record> bool changesNothing(const std::vector<DocumentEdit::Change<Record>>& changes) {
+    return std::all_of(changes.begin(), changes.end(), [](const DocumentEdit::Change<Record>& change) {
+        return change.kind == DocumentEdit::Kind::replace && change.before == change.after;
+    });
+}
+
+} // namespace
 
 void EditHistory::push(DocumentEdit edit) {
     steps.resize(applied);
     if (savedAt && *savedAt > applied) {
         savedAt.reset();
     }
-    steps.push_back(std::move(edit));
-    ++applied;
+    const bool joins = edit.merge.gesture != DocumentEdit::MergeKey::Gesture::none && applied > 0 &&
+                       savedAt != applied && steps.back().merge == edit.merge;
+    if (!joins) {
+        steps.push_back(std::move(edit));
+        ++applied;
+        return;
+    }
+    DocumentEdit& newest = steps.back();
+    newest.append(std::move(edit));
+    if (changesNothing(newest.partChanges) && changesNothing(newest.changes)) {
+        steps.pop_back();
+        --applied;
+    }
 }
 
 const DocumentEdit* EditHistory::undo() {

@@ -12,7 +12,9 @@ namespace partsprite {
 /// by memory: every step keeps just the records it touched.
 class EditHistory {
 public:
-    /// Records `edit` as the newest step in effect; the steps that were undone are dropped.
+    /// Records `edit` as the newest step in effect; the steps that were undone are dropped. An edit
+    /// with the merge key of the newest step joins it, unless the files hold that step: then undo
+    /// still leads back to what was saved. A joined step that comes back to where it began is gone.
     void push(DocumentEdit edit);
 
     /// The step to undo and, after it, the step to redo; null when there is none. The history
@@ -22,6 +24,8 @@ public:
 
     bool canUndo() const { return applied > 0; }
     bool canRedo() const { return applied < steps.size(); }
+    /// The steps in effect.
+    std::size_t size() const { return applied; }
 
     /// Notes that the files now hold what the steps in effect give.
     void markSaved() { savedAt = applied; }

@@ -5,8 +5,11 @@
 #include "data/RecordWriter.h"
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
+#include "data/StagedFile.h"
+#include "editor/AllOrNothingWrite.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
+#include "editor/SlotOffsets.h"
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
@@ -48,24 +51,6 @@ template <class Record> std::int32_t nextIdAbove(const std::vector<Record>& reco
     return id;
 }
 
-// What a 32-bit offset gives the part: its low 16 bits, read as signed.
-int effectiveOffset(std::int32_t offset) {
-    return static_cast<std::int16_t>(offset);
-}
-
-// The offset that puts a slot at `to` from a slot at `from`. Positions wrap at 16 bits as the
-// parts' own arithmetic does, so every difference has an offset that reproduces it.
-std::int32_t offsetBetween(int from, int to) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(to - from));
-}
-
-// Keeps `delta` to what leaves `offset + delta` inside the slots' range.
-int keepInRange(int offset, int delta) {
-    return std::clamp(offset + delta, static_cast<int>(EditorDocument::minOffset),
-                      static_cast<int>(EditorDocument::maxOffset)) -
-           offset;
-}
-
 std::string place(const Finding& finding) {
     std::string text = finding.file;
     if (finding.line > 0) {
@@ -76,30 +61,125 @@ std::string place(const Finding& finding) {
 
 } // namespace
 
+const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocument::fileRows() {
+    // The catalogue first: sprites are assembled from it.
+    static const std::array<FileRow, fileCount> rows{
+        FileRow{&DataFiles::parts,
+                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
+                    SpritePartList loaded;
+                    loadBounded(into != nullptr ? *into->catalogue : loaded, reader, starts);
+                    if (into == nullptr) {
+                        return;
+                    }
+                    into->parts.clear();
+                    for (const SpritePartNode* node = into->catalogue->getNewest(); node != nullptr;
+                         node = node->older()) {
+                        into->parts.push_back(node->getPart());
+                    }
+                    std::reverse(into->parts.begin(), into->parts.end());
+                },
+                [](const EditorDocument& document) {
+                    // Through the list's own writer, so that the file holds what its save would write.
+                    SpritePartList out;
+                    for (const SpritePart& part : document.parts) {
+                        out.append(part);
+                    }
+                    RecordWriter text(document.files.parts.c_str());
+                    out.write(text);
+                    return text.getText();
+                }},
+        FileRow{&DataFiles::sprites,
+                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
+                    SpriteList loaded;
+                    loadBounded(loaded, reader, starts);
+                    if (into == nullptr) {
+                        return;
+                    }
+                    into->sprites.clear();
+                    for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
+                        into->sprites.push_back(node->getSprite());
+                    }
+                    std::reverse(into->sprites.begin(), into->sprites.end());
+                },
+                [](const EditorDocument& document) {
+                    SpriteList out;
+                    for (const Sprite& sprite : document.sprites) {
+                        out.append(sprite);
+                    }
+                    RecordWriter text(document.files.sprites.c_str());
+                    out.write(text);
+                    return text.getText();
+                }},
+    };
+    return rows;
+}
+
+namespace {
+
+// `text` in a new file beside `name`, of a name no one can guess, for the check to read; gone with
+// the result.
+StagedFile stagedBeside(const std::string& name, const std::string& text) {
+    StagedFile staged(name);
+    staged.write(text);
+    staged.finish();
+    return staged;
+}
+
+// The file's contents, or none when it cannot be read (it does not exist, say).
+std::optional<std::string> contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+}
+
+} // namespace
+
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     : files(std::move(toEdit)), data(loadedData) {
     const QuietLoads quiet;
-    {
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        const std::string& name = files.*fileRows()[i].name;
         RecordStarts starts(maxPaddingRecords);
-        partPlaces = placesOf(starts, loadBounded(*catalogue, files.parts, starts).text());
+        RecordReader reader = RecordReader::fromFile(name.c_str());
+        fileRows()[i].load(this, reader, starts);
+        fileStates[i].places = placesOf(starts, reader.text());
+        fileStates[i].onDisk = contentsOf(name);
+        std::error_code ignored;
+        if (!std::filesystem::exists(name, ignored)) {
+            missing.push_back(name);
+        }
     }
-    for (const SpritePartNode* node = catalogue->getNewest(); node != nullptr; node = node->older()) {
-        parts.push_back(node->getPart());
-    }
-    std::reverse(parts.begin(), parts.end());
-
-    SpriteList loaded;
-    RecordStarts starts(maxPaddingRecords);
-    const RecordReader spritesRead = loadBounded(loaded, files.sprites, starts);
-    for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
-        sprites.push_back(node->getSprite());
-    }
-    std::reverse(sprites.begin(), sprites.end());
-    spritePlaces = placesOf(starts, spritesRead.text());
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
-    checkFolder();
+    // The check refuses a missing file; the editor starts such a list empty, so the check reads an
+    // empty stand-in in its place, made beside it where no one can plant it.
+    std::vector<StagedFile> standIns;
+    DataFiles checked = files;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        std::string& name = checked.*fileRows()[i].name;
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) {
+            standIns.push_back(stagedBeside(name, ""));
+            if (standIns.back().ok()) {
+                name = standIns.back().temporaryPath().string();
+            }
+        }
+    }
+    checkFolder(checked, missing);
+    // What the loaders made of the text can only be lost by the first save over each file.
+    for (const Finding& finding : findings) {
+        for (std::size_t i = 0; i < fileCount; ++i) {
+            if (finding.fromReading && finding.file == files.*fileRows()[i].name) {
+                fileStates[i].losses.push_back(place(finding));
+            }
+        }
+    }
+    findingsOf = editRevision;
 }
 
 EditorDocument::FilePlaces EditorDocument::placesOf(const RecordStarts& starts, const std::string& text) {
@@ -144,7 +224,7 @@ void EditorDocument::selectSprite(std::size_t index) {
     }
     selection.sprite = index;
     selection.slot = -1;
-    touch();
+    touch(ChangeMask::selection);
 }
 
 void EditorDocument::selectSlot(int slot) {
@@ -155,7 +235,7 @@ void EditorDocument::selectSlot(int slot) {
     const int chosen = slot >= 0 && slot < inUse ? slot : -1;
     if (chosen != selection.slot) {
         selection.slot = chosen;
-        touch();
+        touch(ChangeMask::selection);
     }
 }
 
@@ -209,82 +289,18 @@ Sprite* EditorDocument::selectedSprite() {
 }
 
 EditorDocument::Outcome EditorDocument::commitSelected(const Sprite& changed, int slotAfter,
-                                                       std::string message) {
-    Sprite& current = *selectedSprite();
+                                                       std::string message, DocumentEdit::MergeKey merge) {
+    const Sprite& current = *selectedSprite();
     if (changed == current) {
         return Outcome{false, std::move(message)};
     }
     DocumentEdit edit;
-    edit.selectionBefore = selection;
     edit.changes.push_back(
         DocumentEdit::Change<Sprite>{DocumentEdit::Kind::replace, *selection.sprite, current, changed});
-    current = changed;
-    selection.slot = slotAfter;
     edit.selectionAfter = selection;
-    history.push(std::move(edit));
-    touch();
-    return Outcome{true, std::move(message)};
-}
-
-EditorDocument::Outcome EditorDocument::beginDrag(int slot, bool alone) {
-    drag.reset();
-    selectSlot(slot);
-    if (selection.slot < 0) {
-        return Outcome{false, {}};
-    }
-    if (selection.slot == 0) {
-        return Outcome{false,
-                       "the root part stands where the catalogue puts it; dragging it moves the view only"};
-    }
-    drag = Drag{selection.slot, alone, *selectedSprite(), selection};
-    return Outcome{};
-}
-
-EditorDocument::Outcome EditorDocument::dragTo(int dx, int dy) {
-    if (!drag) {
-        return Outcome{};
-    }
-    Sprite moved = drag->start;
-    const auto k = static_cast<std::size_t>(drag->slot);
-    const bool hasNext = drag->alone && k + 1 < moved.getPartCount();
-    std::int32_t* const xs = moved.getPartXOffsets();
-    std::int32_t* const ys = moved.getPartYOffsets();
-    for (auto [offsets, delta] : {std::pair{xs, dx}, std::pair{ys, dy}}) {
-        int applied = keepInRange(effectiveOffset(offsets[k]), delta);
-        if (hasNext) {
-            // The next slot takes the opposite move; both have to stay in range.
-            applied = -keepInRange(effectiveOffset(offsets[k + 1]), -applied);
-        }
-        // Untouched offsets keep what the file gave them, even beyond 16 bits.
-        if (applied != 0) {
-            offsets[k] = effectiveOffset(offsets[k]) + applied;
-            if (hasNext) {
-                offsets[k + 1] = effectiveOffset(offsets[k + 1]) - applied;
-            }
-        }
-    }
-    Sprite& current = *selectedSprite();
-    if (!(moved == current)) {
-        current = moved;
-        touch();
-    }
-    return Outcome{};
-}
-
-void EditorDocument::endDrag() {
-    if (!drag) {
-        return;
-    }
-    Sprite& current = *selectedSprite();
-    if (!(current == drag->start)) {
-        DocumentEdit edit;
-        edit.selectionBefore = drag->selectionBefore;
-        edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::replace, *selection.sprite,
-                                                            drag->start, current});
-        edit.selectionAfter = selection;
-        history.push(std::move(edit));
-    }
-    drag.reset();
+    edit.selectionAfter.slot = slotAfter;
+    edit.merge = merge;
+    return commit(std::move(edit), std::move(message));
 }
 
 EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
@@ -297,11 +313,15 @@ EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
     }
     Sprite moved = *record;
     const auto k = static_cast<std::size_t>(selection.slot);
-    moved.setPartXOffset(k, effectiveOffset(moved.getPartXOffsets()[k]) +
-                                keepInRange(effectiveOffset(moved.getPartXOffsets()[k]), dx));
-    moved.setPartYOffset(k, effectiveOffset(moved.getPartYOffsets()[k]) +
-                                keepInRange(effectiveOffset(moved.getPartYOffsets()[k]), dy));
-    return commitSelected(moved, selection.slot);
+    moved.setPartXOffset(
+        k, SlotOffsets::effective(moved.getPartXOffsets()[k]) +
+               SlotOffsets::keepInRange(SlotOffsets::effective(moved.getPartXOffsets()[k]), dx));
+    moved.setPartYOffset(
+        k, SlotOffsets::effective(moved.getPartYOffsets()[k]) +
+               SlotOffsets::keepInRange(SlotOffsets::effective(moved.getPartYOffsets()[k]), dy));
+    return commitSelected(
+        moved, selection.slot, {},
+        DocumentEdit::MergeKey{DocumentEdit::MergeKey::Gesture::nudge, *selection.sprite, selection.slot, 0});
 }
 
 EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t y) {
@@ -348,8 +368,8 @@ void EditorDocument::placeSlots(Sprite& record, const std::vector<std::int32_t>&
     for (std::size_t i = 0; i < ids.size(); ++i) {
         record.setPartId(i, ids[i]);
         if (i > 0) {
-            record.setPartXOffset(i, offsetBetween(places[i - 1].x, places[i].x));
-            record.setPartYOffset(i, offsetBetween(places[i - 1].y, places[i].y));
+            record.setPartXOffset(i, SlotOffsets::between(places[i - 1].x, places[i].x));
+            record.setPartYOffset(i, SlotOffsets::between(places[i - 1].y, places[i].y));
         }
     }
 }
@@ -462,15 +482,83 @@ std::int32_t EditorDocument::nextFreeId() const {
 
 EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
     DocumentEdit edit;
-    edit.selectionBefore = selection;
     edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::insert, at, Sprite(), sprite});
-    sprites.insert(sprites.begin() + static_cast<std::ptrdiff_t>(at), sprite);
-    selection.sprite = at;
-    selection.slot = -1;
-    edit.selectionAfter = selection;
-    history.push(std::move(edit));
-    touch();
-    return Outcome{true, "sprite " + std::to_string(sprite.getId()) + " added"};
+    edit.selectionAfter = Selection{at, -1, selection.part};
+    return commit(std::move(edit), "sprite " + std::to_string(sprite.getId()) + " added");
+}
+
+std::optional<EditorDocument::Clip> EditorDocument::copy() const {
+    if (!selection.sprite) {
+        return std::nullopt;
+    }
+    const Sprite& record = sprites[*selection.sprite];
+    Clip clip;
+    if (selection.slot < 0) {
+        clip.sprite = record;
+        return clip;
+    }
+    for (int i = selection.slot; i < record.getPartCount(); ++i) {
+        clip.slots.push_back(Clip::Slot{record.getPartIds()[i],
+                                        SlotOffsets::effective(record.getPartXOffsets()[i]),
+                                        SlotOffsets::effective(record.getPartYOffsets()[i])});
+    }
+    return clip;
+}
+
+EditorDocument::Outcome EditorDocument::paste(const Clip& clip) {
+    if (clip.sprite || !selection.sprite) {
+        Sprite sprite;
+        if (clip.sprite) {
+            sprite = *clip.sprite;
+        } else {
+            sprite.setPartCount(0);
+            std::vector<std::int32_t> ids;
+            std::vector<Point> places;
+            Point place = rootPlace();
+            for (std::size_t i = 0; i < clip.slots.size() && i < Sprite::maxParts; ++i) {
+                if (i > 0) {
+                    place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
+                }
+                ids.push_back(clip.slots[i].partId);
+                places.push_back(place);
+            }
+            placeSlots(sprite, ids, places);
+        }
+        sprite.setId(nextFreeId());
+        return insertSprite(selection.sprite ? *selection.sprite + 1 : sprites.size(), sprite);
+    }
+    const Sprite& record = sprites[*selection.sprite];
+    const int inUse = record.getPartCount();
+    const auto total = static_cast<std::size_t>(inUse) + clip.slots.size();
+    if (total > Sprite::maxParts) {
+        return Outcome{false, "a sprite holds at most 10 parts: pasting " +
+                                  std::to_string(clip.slots.size()) + " slots here would make " +
+                                  std::to_string(total)};
+    }
+    std::vector<std::int32_t> ids(record.getPartIds(), record.getPartIds() + inUse);
+    std::vector<Point> places = positionsOf(record);
+    const int after = selection.slot >= 0 ? selection.slot : inUse - 1;
+    auto at = static_cast<std::size_t>(after + 1);
+    const std::size_t first = at;
+    Point place = after >= 0 ? places[static_cast<std::size_t>(after)] : rootPlace();
+    for (std::size_t i = 0; i < clip.slots.size(); ++i) {
+        // A pasted root stands at the root's place, which comes from the catalogue.
+        if (at > 0) {
+            place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
+        }
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), clip.slots[i].partId);
+        places.insert(places.begin() + static_cast<std::ptrdiff_t>(at), place);
+        ++at;
+    }
+    Sprite changed = record;
+    placeSlots(changed, ids, places);
+    if (first == 0) {
+        changed.setPartXOffset(0, 0);
+        changed.setPartYOffset(0, 0);
+    }
+    return commitSelected(changed, static_cast<int>(first),
+                          std::to_string(clip.slots.size()) +
+                              (clip.slots.size() == 1 ? " slot pasted" : " slots pasted"));
 }
 
 EditorDocument::Outcome EditorDocument::newSprite() {
@@ -496,18 +584,13 @@ EditorDocument::Outcome EditorDocument::deleteSprite() {
     }
     const std::size_t at = *selection.sprite;
     DocumentEdit edit;
-    edit.selectionBefore = selection;
     edit.changes.push_back(
         DocumentEdit::Change<Sprite>{DocumentEdit::Kind::erase, at, sprites[at], Sprite()});
-    const std::int32_t id = sprites[at].getId();
-    sprites.erase(sprites.begin() + static_cast<std::ptrdiff_t>(at));
-    selection.sprite =
-        sprites.empty() ? std::nullopt : std::optional<std::size_t>(std::min(at, sprites.size() - 1));
-    selection.slot = -1;
     edit.selectionAfter = selection;
-    history.push(std::move(edit));
-    touch();
-    return Outcome{true, "sprite " + std::to_string(id) + " deleted"};
+    edit.selectionAfter.sprite =
+        sprites.size() > 1 ? std::optional<std::size_t>(std::min(at, sprites.size() - 2)) : std::nullopt;
+    edit.selectionAfter.slot = -1;
+    return commit(std::move(edit), "sprite " + std::to_string(sprites[at].getId()) + " deleted");
 }
 
 namespace {
@@ -547,8 +630,59 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
     }
-    selection = forwards ? edit.selectionAfter : edit.selectionBefore;
-    touch();
+    const Selection& now = forwards ? edit.selectionAfter : edit.selectionBefore;
+    touch((edit.partChanges.empty() ? 0u : ChangeMask::catalogue) |
+          (edit.changes.empty() ? 0u : ChangeMask::records) |
+          (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
+    selection = now;
+}
+
+void EditorDocument::touch(unsigned what) {
+    ++revision;
+    if ((what & (ChangeMask::records | ChangeMask::catalogue)) != 0) {
+        ++editRevision;
+    }
+    changes.bits |= what;
+}
+
+ChangeMask EditorDocument::takeChanges() {
+    return std::exchange(changes, ChangeMask{});
+}
+
+EditorDocument::Outcome EditorDocument::commit(DocumentEdit edit, std::string message) {
+    if (edit.empty()) {
+        return Outcome{false, std::move(message)};
+    }
+    edit.selectionBefore = selection;
+    apply(edit, true);
+    if (transaction) {
+        transaction->append(std::move(edit));
+    } else {
+        history.push(std::move(edit));
+    }
+    return Outcome{true, std::move(message)};
+}
+
+void EditorDocument::beginTransaction() {
+    transaction.emplace();
+    transaction->selectionBefore = selection;
+    transaction->selectionAfter = selection;
+}
+
+void EditorDocument::endTransaction(bool keep) {
+    if (!transaction) {
+        return;
+    }
+    DocumentEdit edit = std::move(*transaction);
+    transaction.reset();
+    if (edit.empty()) {
+        return;
+    }
+    if (keep) {
+        history.push(std::move(edit));
+    } else {
+        apply(edit, false);
+    }
 }
 
 void EditorDocument::rebuildCatalogue() {
@@ -561,7 +695,7 @@ void EditorDocument::rebuildCatalogue() {
 }
 
 bool EditorDocument::undo() {
-    endDrag();
+    endTransaction(true);
     const DocumentEdit* edit = history.undo();
     if (edit == nullptr) {
         return false;
@@ -571,7 +705,7 @@ bool EditorDocument::undo() {
 }
 
 bool EditorDocument::redo() {
-    endDrag();
+    endTransaction(true);
     const DocumentEdit* edit = history.redo();
     if (edit == nullptr) {
         return false;
@@ -582,101 +716,135 @@ bool EditorDocument::redo() {
 
 std::vector<std::string> EditorDocument::unconfirmedLosses() const {
     std::vector<std::string> lines;
-    for (const auto& [losses, overwritten] :
-         {std::pair{&partsLosses, partsOverwritten}, std::pair{&spritesLosses, spritesOverwritten}}) {
-        if (!overwritten) {
-            lines.insert(lines.end(), losses->begin(), losses->end());
+    for (const FileState& state : fileStates) {
+        if (!state.overwritten) {
+            lines.insert(lines.end(), state.losses.begin(), state.losses.end());
         }
     }
     return lines;
 }
 
-EditorDocument::SavedTexts EditorDocument::savedTexts() const {
-    // Through the lists' own writers, so that the files hold what the lists' saves would write.
-    SpritePartList catalogueOut;
-    for (const SpritePart& part : parts) {
-        catalogueOut.append(part);
+std::vector<std::string> EditorDocument::savedTexts() const {
+    std::vector<std::string> texts;
+    for (const FileRow& row : fileRows()) {
+        texts.push_back(row.text(*this));
     }
-    SpriteList spritesOut;
-    for (const Sprite& sprite : sprites) {
-        spritesOut.append(sprite);
-    }
-    RecordWriter partsText(files.parts.c_str());
-    catalogueOut.write(partsText);
-    RecordWriter spritesText(files.sprites.c_str());
-    spritesOut.write(spritesText);
-    return SavedTexts{partsText.getText(), spritesText.getText()};
+    return texts;
 }
 
-EditorDocument::Outcome EditorDocument::save() {
-    endDrag();
-    const SavedTexts texts = savedTexts();
-    // Both files are written beside the files they replace first (at the end of any links, which
-    // stay links) and put in place only when both were written, so that a failure leaves both old
-    // files as they were.
-    const std::optional<std::filesystem::path> partsTarget = SaveTarget::resolve(files.parts);
-    const std::optional<std::filesystem::path> spritesTarget = SaveTarget::resolve(files.sprites);
-    for (const auto& [resolved, name] :
-         {std::pair{&partsTarget, &files.parts}, std::pair{&spritesTarget, &files.sprites}}) {
-        if (!*resolved) {
-            return Outcome{false,
-                           "cannot write " + *name +
-                               ": it is a symbolic link that leads to no file; nothing was changed and the "
-                               "edits are kept"};
+std::vector<std::string> EditorDocument::savedNames() const {
+    std::vector<std::string> names;
+    for (const FileRow& row : fileRows()) {
+        names.push_back(files.*row.name);
+    }
+    return names;
+}
+
+std::vector<std::string> EditorDocument::changedOnDisk() const {
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        const std::string& name = files.*fileRows()[i].name;
+        if (contentsOf(name) != fileStates[i].onDisk) {
+            changed.push_back(name);
         }
     }
-    const std::string partsFinal = partsTarget->string();
-    const std::string spritesFinal = spritesTarget->string();
-    const std::string partsNew = partsFinal + ".partsprite-edit";
-    const std::string spritesNew = spritesFinal + ".partsprite-edit";
-    std::error_code ignored;
-    const auto discard = [&] {
-        std::filesystem::remove(partsNew, ignored);
-        std::filesystem::remove(spritesNew, ignored);
-    };
-    const auto write = [](const std::string& path, const std::string& text) {
-        RecordWriter file(path.c_str());
-        file.writeText(text);
-        return file.commit();
-    };
-    for (const auto& [written, target] :
-         {std::pair{write(partsNew, texts.parts) && SaveTarget::keepPermissions(partsFinal, partsNew),
-                    &files.parts},
-          std::pair{write(spritesNew, texts.sprites) && SaveTarget::keepPermissions(spritesFinal, spritesNew),
-                    &files.sprites}}) {
-        if (!written) {
-            discard();
-            return Outcome{false, "cannot write " + *target +
-                                      ": the folder may not be writable or the disk may be full; nothing was "
-                                      "changed and the edits are kept"};
+    return changed;
+}
+
+EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
+    endTransaction(true);
+    if (!overwriteOutsideChanges) {
+        const std::vector<std::string> changed = changedOnDisk();
+        if (!changed.empty()) {
+            std::string names;
+            for (const std::string& name : changed) {
+                names += (names.empty() ? "" : " and ") + name;
+            }
+            return Outcome{false, names + (changed.size() == 1 ? " was" : " were") +
+                                      " changed by another program since it was opened or saved; nothing "
+                                      "was written and the edits are kept"};
         }
     }
-    // The sprite list first: it is the file with the edits, and a target that cannot be replaced
-    // (a folder in its place, say) is met before anything was replaced.
-    for (const auto& [written, target] :
-         {std::pair{&spritesNew, &spritesFinal}, std::pair{&partsNew, &partsFinal}}) {
-        std::error_code error;
-        std::filesystem::rename(*written, *target, error);
-        if (error) {
-            discard();
-            return Outcome{false,
-                           "cannot replace " + *target + ": " + error.message() + "; the edits are kept"};
-        }
+    const std::vector<std::string> texts = savedTexts();
+    std::vector<AllOrNothingWrite::File> written;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        written.push_back(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
+    }
+    if (const std::string failed = AllOrNothingWrite::write(written); !failed.empty()) {
+        return Outcome{false, failed + "; nothing was changed and the edits are kept"};
     }
     history.markSaved();
-    partsOverwritten = true;
-    spritesOverwritten = true;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        fileStates[i].overwritten = true;
+        fileStates[i].onDisk = texts[i];
+    }
+    touch(ChangeMask::saved);
     refreshFindings();
-    touch();
-    return Outcome{true, "saved " + files.parts + " and " + files.sprites};
+    std::string names;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        names += (i == 0 ? "" : i + 1 == fileCount ? " and " : ", ") + files.*fileRows()[i].name;
+    }
+    return Outcome{true, "saved " + names};
+}
+
+void EditorDocument::reload() {
+    transaction.reset();
+    EditorDocument fresh(files, data);
+    *this = std::move(fresh);
+    touch(ChangeMask::everything);
+    // The findings are those of the files just read.
+    findingsOf = editRevision;
 }
 
 bool EditorDocument::refreshFindings() {
     const QuietLoads quiet;
-    return checkFolder();
+    // What save would write, checked beside the files (the datafile as it is), so that every
+    // edit's findings show before the save.
+    const std::vector<std::string> texts = savedTexts();
+    std::vector<StagedFile> staged;
+    DataFiles checked = files;
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        std::string& name = checked.*fileRows()[i].name;
+        std::error_code ignored;
+        if (!std::filesystem::exists(name, ignored)) {
+            missing.push_back(name);
+        }
+        staged.push_back(stagedBeside(name, texts[i]));
+        if (!staged.back().ok()) {
+            ++findingsRevision;
+            findings.assign(1, Finding{files.*fileRows()[i].name, 0, 0, Finding::Severity::error,
+                                       "the edits cannot be checked: no file can be made beside it (" +
+                                           staged.back().error() + ")"});
+            findingsOf = editRevision;
+            touch(ChangeMask::findings);
+            return false;
+        }
+        name = staged.back().temporaryPath().string();
+        RecordStarts starts(maxPaddingRecords);
+        RecordReader reader = RecordReader::fromText(texts[i]);
+        fileRows()[i].load(nullptr, reader, starts);
+        fileStates[i].places = placesOf(starts, texts[i]);
+    }
+    const bool ran = checkFolder(checked, {});
+    for (Finding& finding : findings) {
+        for (std::size_t i = 0; i < fileCount; ++i) {
+            if (finding.file == checked.*fileRows()[i].name) {
+                finding.file = files.*fileRows()[i].name;
+            }
+        }
+    }
+    for (const std::string& path : missing) {
+        findings.insert(
+            findings.begin(),
+            Finding{path, 0, 0, Finding::Severity::warning,
+                    "there is no such file yet: the list starts empty and the first save creates it"});
+    }
+    findingsOf = editRevision;
+    return ran;
 }
 
-bool EditorDocument::checkFolder() {
+bool EditorDocument::checkFolder(const DataFiles& checked, const std::vector<std::string>& missing) {
     // The check draws at the program's depth, and the datafile it loads is converted to the depth
     // in effect, which in the editor is the window's.
     struct ProgramDepth {
@@ -685,24 +853,10 @@ bool EditorDocument::checkFolder() {
         ~ProgramDepth() { set_color_depth(previous); }
     } programDepth;
     ++findingsRevision;
+    touch(ChangeMask::findings);
     findings.clear();
-    // The check refuses a missing file; the editor starts such a list empty, so the check reads an
-    // empty stand-in in its place and its findings about the stand-in are dropped.
-    std::error_code ignored;
-    const std::filesystem::path standIn =
-        std::filesystem::temp_directory_path() / ("partsprite-edit-empty-" + std::to_string(::getpid()));
-    DataFiles checked = files;
-    std::vector<std::string> missing;
-    for (std::string* path : {&checked.parts, &checked.sprites}) {
-        if (!std::filesystem::exists(*path, ignored)) {
-            missing.push_back(*path);
-            std::ofstream(standIn).flush();
-            *path = standIn.string();
-        }
-    }
     DataCheck check(checked, data);
     const bool ran = check.run();
-    std::filesystem::remove(standIn, ignored);
     for (const std::string& path : missing) {
         findings.push_back(
             Finding{path, 0, 0, Finding::Severity::warning,
@@ -715,27 +869,14 @@ bool EditorDocument::checkFolder() {
         return false;
     }
     for (const Finding& finding : check.getFindings()) {
-        if (finding.file != standIn.string()) {
+        // Findings about an empty stand-in of a missing file are not about the user's files.
+        const bool aboutStandIn = std::any_of(fileRows().begin(), fileRows().end(), [&](const FileRow& row) {
+            return checked.*row.name != files.*row.name && finding.file == checked.*row.name &&
+                   std::find(missing.begin(), missing.end(), files.*row.name) != missing.end();
+        });
+        if (!aboutStandIn) {
             findings.push_back(finding);
         }
-    }
-    // What the loaders made of the text can only be lost by the first save over each file.
-    if (!lossesTaken) {
-        lossesTaken = true;
-        for (const Finding& finding : findings) {
-            if (finding.fromReading) {
-                (finding.file == files.parts ? partsLosses : spritesLosses).push_back(place(finding));
-            }
-        }
-    }
-    // The records now stand where the file on disk has them.
-    if (spritesOverwritten) {
-        SpriteList rereadSprites;
-        RecordStarts spriteStarts(maxPaddingRecords);
-        spritePlaces = placesOf(spriteStarts, loadBounded(rereadSprites, files.sprites, spriteStarts).text());
-        SpritePartList rereadParts;
-        RecordStarts partStarts(maxPaddingRecords);
-        partPlaces = placesOf(partStarts, loadBounded(rereadParts, files.parts, partStarts).text());
     }
     return true;
 }
@@ -745,8 +886,7 @@ std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
     if (!inSprites && finding.file != files.parts) {
         return std::nullopt;
     }
-    const RecordStarts::Start* start =
-        (inSprites ? spritePlaces : partPlaces).at(finding.line, finding.column);
+    const RecordStarts::Start* start = fileStates[inSprites ? 1 : 0].places.at(finding.line, finding.column);
     if (start == nullptr) {
         return std::nullopt;
     }
@@ -792,7 +932,7 @@ void EditorDocument::selectPart(std::optional<std::size_t> index) {
     const std::optional<std::size_t> chosen = index && *index < parts.size() ? index : std::nullopt;
     if (chosen != selection.part) {
         selection.part = chosen;
-        touch();
+        touch(ChangeMask::selection);
     }
 }
 
@@ -839,18 +979,6 @@ std::string EditorDocument::nameProblem(const std::string& name) {
     return {};
 }
 
-EditorDocument::Outcome EditorDocument::commit(DocumentEdit edit, const Selection& after,
-                                               std::string message) {
-    if (edit.partChanges.empty() && edit.changes.empty()) {
-        return Outcome{false, std::move(message)};
-    }
-    edit.selectionBefore = selection;
-    edit.selectionAfter = after;
-    apply(edit, true);
-    history.push(std::move(edit));
-    return Outcome{true, std::move(message)};
-}
-
 EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
     const SpritePart* part = selectedPart();
     if (part == nullptr) {
@@ -865,8 +993,9 @@ EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
         return Outcome{};
     }
     DocumentEdit edit;
+    edit.selectionAfter = selection;
     edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, renamed});
-    return commit(std::move(edit), selection, {});
+    return commit(std::move(edit));
 }
 
 EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row,
@@ -887,10 +1016,11 @@ EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int
     changed.setWidth(static_cast<std::uint16_t>(width));
     changed.setHeight(static_cast<std::uint16_t>(height));
     DocumentEdit edit;
+    edit.selectionAfter = selection;
     if (!(changed == *part)) {
         edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
     }
-    return commit(std::move(edit), selection, {});
+    return commit(std::move(edit));
 }
 
 EditorDocument::Outcome EditorDocument::repointPart(int sheet, int column, int row) {
@@ -915,6 +1045,7 @@ EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updat
         return Outcome{};
     }
     DocumentEdit edit;
+    edit.selectionAfter = selection;
     SpritePart changed = *part;
     changed.setId(newId);
     edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
@@ -929,7 +1060,7 @@ EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updat
         message += (message.empty() ? "" : "; ") + std::string("another part has the id ") +
                    std::to_string(newId) + " too: the program finds the later one";
     }
-    return commit(std::move(edit), selection, std::move(message));
+    return commit(std::move(edit), std::move(message));
 }
 
 EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> replacement) {
@@ -962,10 +1093,10 @@ EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> r
     } else if (!users.empty()) {
         message += "; its slots now find the other part with that id";
     }
-    Selection after = selection;
-    after.part =
+    edit.selectionAfter = selection;
+    edit.selectionAfter.part =
         parts.size() > 1 ? std::optional<std::size_t>(std::min(index, parts.size() - 2)) : std::nullopt;
-    return commit(std::move(edit), after, std::move(message));
+    return commit(std::move(edit), std::move(message));
 }
 
 std::int32_t EditorDocument::nextFreePartId() const {
@@ -1061,9 +1192,9 @@ EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<C
             {DocumentEdit::Kind::insert, parts.size() + edit.partChanges.size(), SpritePart(), part});
         id = id < std::numeric_limits<std::int32_t>::max() ? id + 1 : id;
     }
-    Selection after = selection;
-    after.part = parts.size();
-    return commit(std::move(edit), after,
+    edit.selectionAfter = selection;
+    edit.selectionAfter.part = parts.size();
+    return commit(std::move(edit),
                   std::to_string(cells.size()) + (cells.size() == 1 ? " part made" : " parts made"));
 }
 

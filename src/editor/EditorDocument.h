@@ -1,16 +1,20 @@
 #pragma once
 
+#include "data/RecordReader.h"
 #include "data/SpritePartList.h"
+#include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
+#include "editor/SlotOffsets.h"
 #include "sprite/Sprite.h"
 #include "tool/DataFiles.h"
 #include "tool/Finding.h"
 
 #include <allegro.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,8 +71,8 @@ public:
     };
 
     /// The smallest and largest offset a slot keeps.
-    static constexpr std::int32_t minOffset = -32768;
-    static constexpr std::int32_t maxOffset = 32767;
+    static constexpr std::int32_t minOffset = SlotOffsets::minOffset;
+    static constexpr std::int32_t maxOffset = SlotOffsets::maxOffset;
     /// The most records of a count larger than the file that the document holds: the program
     /// would make them all, each a copy of the values read last.
     static constexpr std::int32_t maxPaddingRecords = 10000;
@@ -106,18 +110,19 @@ public:
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
 
-    /// Starts dragging `slot` of the selected sprite (which gets selected). With `alone`, the slot
-    /// moves by itself and the later slots stay where they are; otherwise they move with it, as the
-    /// chain does. The root slot cannot be dragged: its place comes from the catalogue.
-    Outcome beginDrag(int slot, bool alone);
-    /// Moves the dragged slot by (`dx`, `dy`) pixels of the program's screen from where the drag
-    /// began, kept to what the offsets can hold.
-    Outcome dragTo(int dx, int dy);
-    /// Ends the drag as one step of the history (none when nothing moved).
-    void endDrag();
-    bool isDragging() const { return drag.has_value(); }
+    /// The one way in for every edit: applies `edit` (its selection before taken now, its selection
+    /// after given) as one step of the history, or as part of the transaction that is open.
+    /// Nothing happens for an edit without changes. The outcome carries `message`.
+    Outcome commit(DocumentEdit edit, std::string message = {});
+    /// Opens a transaction: the edits committed until it ends are one step of the history. Ending it
+    /// without `keep` takes them all back, history untouched. Transactions do not nest; use
+    /// EditTransaction, which ends the one it opened.
+    void beginTransaction();
+    void endTransaction(bool keep);
+    bool inTransaction() const { return transaction.has_value(); }
 
-    /// Moves the selected slot and the later ones by (`dx`, `dy`) pixels as one step.
+    /// Moves the selected slot and the later ones by (`dx`, `dy`) pixels; consecutive nudges of one
+    /// slot are one step.
     Outcome nudge(int dx, int dy);
     /// Gives the selected slot the offsets `x`, `y` (refused outside minOffset..maxOffset).
     Outcome setOffsets(std::int64_t x, std::int64_t y);
@@ -144,6 +149,25 @@ public:
     /// The smallest id above every id in the list, or the smallest unused positive id when the
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;
+
+    /// What Copy takes: the selected slot and the slots after it (their part ids and offsets, the
+    /// chain), or, without a slot, the selected sprite.
+    struct Clip {
+        struct Slot {
+            std::int32_t partId = 0;
+            int x = 0;
+            int y = 0;
+        };
+        std::vector<Slot> slots;
+        std::optional<Sprite> sprite;
+    };
+    /// The clip of the selection; none when nothing is selected.
+    std::optional<Clip> copy() const;
+    /// Slots go into the selected sprite after the selected slot (at the end without one), the
+    /// first standing from the slot before it as it stood from its own, the later slots of the
+    /// sprite staying where they are; refused past ten slots. A sprite, or slots with no sprite
+    /// selected, become a new sprite with the next free id after the selected one. One step.
+    Outcome paste(const Clip& clip);
 
     /// Selects the part at `index` of the catalogue (none when empty or out of range).
     void selectPart(std::optional<std::size_t> index);
@@ -186,46 +210,80 @@ public:
     bool isModified() const { return history.isModified(); }
     /// Raised by every change of the records or the selection, for views that redraw on change.
     std::uint64_t getRevision() const { return revision; }
+    /// What changed since the last call, and forgets it: for the one view loop that hands it on.
+    ChangeMask takeChanges();
+    /// What changed since the last `takeChanges`, kept.
+    const ChangeMask& getChanges() const { return changes; }
 
     /// What the program's loader dropped or changed in the files as they are on disk, one line
     /// each, for files that `save` has not yet overwritten: the user confirms these before the
     /// first save. Empty when nothing would be lost.
     std::vector<std::string> unconfirmedLosses() const;
-    /// The texts of the two files as `save` writes them.
-    struct SavedTexts {
-        std::string parts;
-        std::string sprites;
-    };
-    /// What `save` would write now (a drag in progress included), made in memory; touches no file.
-    SavedTexts savedTexts() const;
-    /// Writes both files with the texts of `savedTexts`, the records in file order. On failure
-    /// neither file is changed and the edits stay; the result's message tells why.
-    Outcome save();
+    /// The texts of the folder's files as `save` writes them, one per file, in the order of
+    /// `savedNames`.
+    std::vector<std::string> savedTexts() const;
+    /// The names of the files that `save` writes, as the user gave them.
+    std::vector<std::string> savedNames() const;
+    /// The files whose contents on disk differ from what was opened or last saved: another program
+    /// changed them meanwhile. Reads the files.
+    std::vector<std::string> changedOnDisk() const;
+    /// Writes every file with the texts of `savedTexts`, all or none: on failure no file is changed
+    /// and the edits stay; the result's message tells why. A file changed on disk since it was
+    /// opened or saved is overwritten only with `overwriteOutsideChanges`; otherwise the save is
+    /// refused and names it.
+    Outcome save(bool overwriteOutsideChanges = false);
+    /// Opens the files again as they are on disk now; the edits and their history are gone.
+    void reload();
 
-    /// The findings of the check of the folder, as last refreshed; empty before.
+    /// The findings of the check of the folder with the edits in it; at opening, of the files as
+    /// they are.
     const std::vector<Finding>& getFindings() const { return findings; }
     /// Raised every time the findings are made anew.
     std::uint64_t getFindingsRevision() const { return findingsRevision; }
-    /// Runs the check on the folder again (needs the library started, as the check reads the
-    /// datafile). False when a file cannot be read; the reasons are then in `getFindings` as errors.
+    /// Whether an edit came after the findings were made.
+    bool areFindingsStale() const { return findingsOf != editRevision; }
+    /// Runs the check on what `save` would write now, beside the files in their folder (needs the
+    /// library started, as the check reads the datafile). False when it cannot run; the reasons are
+    /// then in `getFindings` as errors.
     bool refreshFindings();
     /// What `finding` is about, when it names a place in a record the document holds: the sprite
     /// and slot for the sprite list, the part for the catalogue (the rest of the selection kept).
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    struct Drag {
-        int slot = 0;
-        bool alone = false;
-        Sprite start;
-        Selection selectionBefore;
+    /// Where a file's records begin and its lines, to place findings.
+    struct FilePlaces {
+        std::vector<RecordStarts::Start> starts;
+        std::vector<std::size_t> lineStarts;
+        /// The last record or part start at or before 1-based (`line`, `column`), or null.
+        const RecordStarts::Start* at(std::size_t line, std::size_t column) const;
     };
+    /// One text file of the folder: how it is named, read into the document, written and checked.
+    /// Loading, the save, the losses' confirmation and the check go over these rows.
+    struct FileRow {
+        std::string DataFiles::*name;
+        /// Reads `reader` into the document's records (null: into nothing, for the places alone).
+        void (*load)(EditorDocument* into, RecordReader& reader, RecordStarts& starts);
+        /// The text as `save` writes it.
+        std::string (*text)(const EditorDocument& document);
+    };
+    /// What the document knows of one row's file.
+    struct FileState {
+        FilePlaces places;
+        std::vector<std::string> losses;
+        bool overwritten = false;
+        /// The contents opened or last saved; none when there was no file.
+        std::optional<std::string> onDisk;
+    };
+    static constexpr std::size_t fileCount = 2;
+    static const std::array<FileRow, fileCount>& fileRows();
 
     Sprite* selectedSprite();
     /// Replaces the selected sprite with `changed` as one step; nothing when they are equal.
-    Outcome commitSelected(const Sprite& changed, int slotAfter, std::string message = {});
+    Outcome commitSelected(const Sprite& changed, int slotAfter, std::string message = {},
+                           DocumentEdit::MergeKey merge = {});
     void apply(const DocumentEdit& edit, bool forwards);
-    void touch() { ++revision; }
+    void touch(unsigned what);
     void rebuildCatalogue();
     /// The chain positions of the slots in use of `record`.
     std::vector<Point> positionsOf(const Sprite& record) const;
@@ -236,22 +294,14 @@ private:
     /// Where every root part stands: catalogue parts carry the default position of a part.
     Point rootPlace() const;
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
-    /// Records `edit` (its selection before taken now), applies it and selects `after`.
-    Outcome commit(DocumentEdit edit, const Selection& after, std::string message);
     const SpritePart* selectedPart() const;
     /// Adds to `edit` the sprites whose slots use part `from` with `to` in its place; returns how
     /// many slots that is.
     std::size_t replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const;
-    /// Where a file's records begin and its lines, to place findings.
-    struct FilePlaces {
-        std::vector<RecordStarts::Start> starts;
-        std::vector<std::size_t> lineStarts;
-        /// The last record or part start at or before 1-based (`line`, `column`), or null.
-        const RecordStarts::Start* at(std::size_t line, std::size_t column) const;
-    };
     static FilePlaces placesOf(const RecordStarts& starts, const std::string& text);
-    /// The check, inside the quiet guard that its caller holds.
-    bool checkFolder();
+    /// Runs the check on `checked` (the files of the folder or their stand-ins, named in
+    /// `shownAs`), inside the quiet guard that its caller holds.
+    bool checkFolder(const DataFiles& checked, const std::vector<std::string>& missing);
 
     DataFiles files;
     DATAFILE* data = nullptr;
@@ -260,8 +310,12 @@ private:
     std::vector<Sprite> sprites;
     Selection selection;
     EditHistory history;
-    std::optional<Drag> drag;
+    // The edits of the open transaction, applied already.
+    std::optional<DocumentEdit> transaction;
     std::uint64_t revision = 0;
+    // Raised by changes of the records alone, not of the selection.
+    std::uint64_t editRevision = 0;
+    ChangeMask changes{ChangeMask::everything};
     // Which record each id finds, rebuilt when the records changed.
     mutable std::unordered_map<std::int32_t, std::size_t> lastWithId;
     mutable std::uint64_t foundRevision = ~std::uint64_t{0};
@@ -269,13 +323,9 @@ private:
     mutable std::uint64_t partFoundRevision = ~std::uint64_t{0};
     std::vector<Finding> findings;
     std::uint64_t findingsRevision = 0;
-    FilePlaces spritePlaces;
-    FilePlaces partPlaces;
-    std::vector<std::string> partsLosses;
-    std::vector<std::string> spritesLosses;
-    bool lossesTaken = false;
-    bool partsOverwritten = false;
-    bool spritesOverwritten = false;
+    // The revision whose records the findings are of.
+    std::uint64_t findingsOf = 0;
+    std::array<FileState, fileCount> fileStates;
 };
 
 } // namespace partsprite

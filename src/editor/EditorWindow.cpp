@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "data/SpritePartList.h"
+#include "editor/PanelEdits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace partsprite {
 
@@ -30,7 +32,15 @@ void closeButtonPressed() {
     closePressed.store(true);
 }
 
-constexpr std::size_t fieldLength = 12;
+std::atomic<bool> switchedIn{false};
+
+// The window got the focus back: another program may have changed the files meanwhile.
+void windowSwitchedIn() {
+    switchedIn.store(true);
+}
+
+// Room for typing beyond what a field shows when it is filled; a field grows to hold any value.
+constexpr std::size_t fieldRoom = 64;
 constexpr int rowHeight = 16;
 constexpr int fieldHeight = 12;
 
@@ -82,6 +92,9 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(
     gui_bg_color = makecol(52, 52, 64);
     build();
     set_close_button_callback(closeButtonPressed);
+    // The editor keeps running behind other windows, and hears when it is in front again.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_IN, windowSwitchedIn);
     install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
     setStatus("Click a part to select it. Drag: it and the parts after it. Shift+drag: it alone. "
               "Arrows nudge (Shift: 10).");
@@ -90,6 +103,7 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(
 EditorWindow::~EditorWindow() {
     remove_int(countPreviewTick);
     set_close_button_callback(nullptr);
+    remove_display_switch_callback(windowSwitchedIn);
     current = nullptr;
 }
 
@@ -97,42 +111,233 @@ void EditorWindow::addObject(DIALOG d) {
     dialog.push_back(d);
 }
 
-std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, Action action) {
-    actions.push_back(std::make_unique<Action>(std::move(action)));
+std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, const std::string& action) {
+    const std::size_t row = actionRow(action);
     DIALOG d = object(actionButtonProc, x, y, w, rowHeight, const_cast<char*>(text));
     d.flags = D_EXIT;
-    d.dp3 = actions.back().get();
+    d.dp3 = &actionTable[row];
     addObject(d);
+    actionButtons[row].push_back(dialog.size() - 1);
     return dialog.size() - 1;
 }
 
-std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter) {
-    buffers.push_back(std::make_unique<char[]>((fieldLength + 1) * 4));
-    actions.push_back(std::make_unique<Action>(std::move(onEnter)));
-    DIALOG d = object(fieldProc, x, y, w, fieldHeight, buffers.back().get());
-    d.d1 = static_cast<int>(fieldLength);
-    d.dp3 = actions.back().get();
-    addObject(d);
-    return dialog.size() - 1;
+std::size_t EditorWindow::actionRow(const std::string& label) const {
+    for (std::size_t i = 0; i < actionTable.size(); ++i) {
+        if (actionTable[i].label == label) {
+            return i;
+        }
+    }
+    // Only the window's own code names actions; a name not in the table is a slip of that code.
+    std::abort();
 }
 
-void EditorWindow::addShortcut(int ascii, int scancode, Action action) {
-    actions.push_back(std::make_unique<Action>(std::move(action)));
-    DIALOG d = object(
-        +[](int msg, DIALOG* self, int c) -> int {
-            const bool matches =
-                (self->key != 0 && (c & 0xff) == self->key) || (self->d1 != 0 && (c >> 8) == self->d1);
-            if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
-                (*static_cast<Action*>(self->dp3))();
-                return D_USED_CHAR;
+void EditorWindow::makeActions() {
+    using Menu = EditorAction::Menu;
+    const auto hasSprite = [this] { return document.getSelection().sprite.has_value(); };
+    const auto hasSlot = [this] { return document.getSelection().slot >= 0; };
+    const auto hasPart = [this] { return document.getSelection().part.has_value(); };
+    // A view option turned on or off, from the menu or its key alike.
+    const auto flip = [this](bool CanvasView::*option) {
+        return [this, option] {
+            canvas.*option = !(canvas.*option);
+            markDirty(canvasObject);
+        };
+    };
+    const auto edit = [this](EditorDocument::Outcome (EditorDocument::*operation)()) {
+        return [this, operation] { show((document.*operation)()); };
+    };
+    actionTable = {
+        {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
+        {"&Quit", Menu::file, "Esc", {}, KEY_ESC, {}, [this] { requestQuit(); }},
+        {"&Undo",
+         Menu::edit,
+         "Ctrl+Z",
+         {26},
+         0,
+         [this] { return document.canUndo(); },
+         [this] {
+             if (shiftHeld()) {
+                 redo();
+             } else {
+                 undo();
+             }
+         }},
+        {"&Redo", Menu::edit, "Ctrl+Y", {25}, 0, [this] { return document.canRedo(); }, [this] { redo(); }},
+        {"&Copy", Menu::edit, "Ctrl+C", {3}, 0, hasSprite, [this] { copySelection(); }},
+        {"&Paste",
+         Menu::edit,
+         "Ctrl+V",
+         {22},
+         0,
+         [this] { return clip.has_value(); },
+         [this] { pasteClip(); }},
+        {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
+        {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
+        {"De&lete sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::deleteSprite)},
+        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
+        {"Add &part",
+         Menu::sprite,
+         "A",
+         {'a'},
+         0,
+         [this] { return hasSpriteAndPart(); },
+         [this] { addChosenPart(); }},
+        {"&Use part here",
+         Menu::none,
+         "",
+         {},
+         0,
+         [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
+         [this] { useChosenPart(); }},
+        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { applySlotFields(); }},
+        {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
+        {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
+        {"Slot do&wn",
+         Menu::sprite,
+         "PgDn",
+         {},
+         KEY_PGDN,
+         hasSlot,
+         [this] { show(document.moveSlot(false)); }},
+        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { applyPartFields(); }},
+        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { deleteChosenPart(); }},
+        {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { zoom(1); }},
+        {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { zoom(-1); }},
+        {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { resetView(); }},
+        {"&Checkerboard", Menu::view, "B", {'b'}, 0, {}, flip(&CanvasView::checkerboard)},
+        {"Pixel &grid", Menu::view, "G", {'g'}, 0, {}, flip(&CanvasView::pixelGrid)},
+        {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
+        {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { togglePreview(); }},
+        {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
+        {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
+        {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
+    };
+    actionButtons.assign(actionTable.size(), {});
+    menuTexts.clear();
+    menuTexts.reserve(actionTable.size());
+    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
+    for (auto [menu, items] : {std::pair{Menu::file, &fileMenu}, std::pair{Menu::edit, &editMenu},
+                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu}}) {
+        items->clear();
+        for (EditorAction& action : actionTable) {
+            if (action.menu == menu) {
+                menuTexts.push_back(action.menuText());
+                // Each item's dp holds the action that menuProc runs.
+                items->push_back(MENU{menuTexts.back().data(), menuProc, nullptr, 0, &action});
             }
-            return D_O_K;
-        },
-        0, 0, 0, 0);
-    d.key = ascii;
-    d.d1 = scancode;
-    d.dp3 = actions.back().get();
+        }
+        items->push_back(end);
+    }
+}
+
+bool EditorWindow::hasSpriteAndPart() const {
+    return document.getSelection().sprite.has_value() && palette.chosen.has_value();
+}
+
+void EditorWindow::updateActions() {
+    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu}) {
+        for (MENU& item : *items) {
+            if (item.dp != nullptr) {
+                item.flags = static_cast<const EditorAction*>(item.dp)->isEnabled() ? 0 : D_DISABLED;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < actionTable.size(); ++i) {
+        const bool enabled = actionTable[i].isEnabled();
+        for (const std::size_t button : actionButtons[i]) {
+            const int flags =
+                enabled ? dialog[button].flags & ~D_DISABLED : dialog[button].flags | D_DISABLED;
+            if (flags != dialog[button].flags) {
+                dialog[button].flags = flags;
+                markDirty(button);
+            }
+        }
+    }
+}
+
+std::string EditorWindow::describeChosen(std::size_t index) const {
+    const SpritePart& part = document.getParts()[index];
+    return "part " + std::to_string(part.getId()) + " " + part.getName() +
+           " chosen: Add part puts it after the selected slot, Use here into the selected slot";
+}
+
+void EditorWindow::showWhole(const std::string& text) {
+    setStatus(text);
+    // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
+    if (static_cast<int>(text.size()) * text_length(font, "m") > 2 * (width - 12)) {
+        showLines("Finding", {text}, {"OK"});
+    }
+}
+
+std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter, bool applyOnLeave) {
+    fields.push_back(std::make_unique<Field>());
+    Field& field = *fields.back();
+    field.onEnter = std::move(onEnter);
+    field.applyOnLeave = applyOnLeave;
+    field.resize(fieldRoom);
+    DIALOG d = object(fieldProc, x, y, w, fieldHeight, field.buffer.get());
+    d.d1 = static_cast<int>(field.capacity);
+    d.dp3 = &field;
     addObject(d);
+    return dialog.size() - 1;
+}
+
+void EditorWindow::Field::resize(std::size_t characters) {
+    // The library's edit object keeps up to d1 characters of up to four bytes each and a zero.
+    auto larger = std::make_unique<char[]>((characters + 1) * 4);
+    if (buffer) {
+        std::strcpy(larger.get(), buffer.get());
+    }
+    buffer = std::move(larger);
+    capacity = characters;
+}
+
+void EditorWindow::putField(std::size_t index, const std::string& value) {
+    DIALOG& d = dialog[index];
+    Field& field = *static_cast<Field*>(d.dp3);
+    const std::string typed = field.buffer.get();
+    if (typed != field.shown && typed != value) {
+        typedValueDropped = true;
+    }
+    if (value.size() + fieldRoom / 2 > field.capacity) {
+        field.resize(value.size() + fieldRoom);
+        d.dp = field.buffer.get();
+        d.d1 = static_cast<int>(field.capacity);
+    }
+    std::memcpy(field.buffer.get(), value.c_str(), value.size() + 1);
+    field.shown = value;
+    d.d2 = static_cast<int>(value.size());
+    markDirty(index);
+}
+
+const char* EditorWindow::fieldText(std::size_t index) const {
+    return static_cast<const char*>(dialog[index].dp);
+}
+
+void EditorWindow::addShortcuts() {
+    for (EditorAction& action : actionTable) {
+        std::vector<int> characters = action.characters;
+        if (action.scancode != 0) {
+            characters.push_back(0);
+        }
+        for (const int character : characters) {
+            DIALOG d = object(
+                +[](int msg, DIALOG* self, int c) -> int {
+                    const bool matches = (self->key != 0 && (c & 0xff) == self->key) ||
+                                         (self->key == 0 && self->d1 != 0 && (c >> 8) == self->d1);
+                    if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
+                        static_cast<EditorAction*>(self->dp3)->run();
+                        return D_USED_CHAR;
+                    }
+                    return D_O_K;
+                },
+                0, 0, 0, 0);
+            d.key = character;
+            d.d1 = character == 0 ? action.scancode : 0;
+            d.dp3 = &action;
+            addObject(d);
+        }
+    }
 }
 
 void EditorWindow::build() {
@@ -144,53 +349,21 @@ void EditorWindow::build() {
     };
     addObject(object(d_clear_proc, 0, 0, 0, 0));
 
-    // Menus: each item's dp holds the action that menuProc runs.
-    const auto item = [this](const char* label, Action action) {
-        actions.push_back(std::make_unique<Action>(std::move(action)));
-        return MENU{const_cast<char*>(label), menuProc, nullptr, 0, actions.back().get()};
-    };
-    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
-    // A view option turned on or off, from the menu or its key alike.
-    const auto flip = [this](bool CanvasView::*option) -> Action {
-        return [this, option] {
-            canvas.*option = !(canvas.*option);
-            markDirty(canvasObject);
-        };
-    };
-    fileMenu = {item("&Save\tCtrl+S", [this] { save(); }), item("&Quit\tEsc", [this] { requestQuit(); }),
-                end};
-    editMenu = {item("&Undo\tCtrl+Z", [this] { undo(); }), item("&Redo\tCtrl+Y", [this] { redo(); }), end};
-    spriteMenu = {item("&New sprite", [this] { show(document.newSprite()); }),
-                  item("&Duplicate sprite", [this] { show(document.duplicateSprite()); }),
-                  item("De&lete sprite", [this] { show(document.deleteSprite()); }),
-                  item("Add &part\tA", [this] { addChosenPart(); }),
-                  item("&Remove slot\tDel", [this] { show(document.removeSlot()); }),
-                  item("Slot &up\tPgUp", [this] { show(document.moveSlot(true)); }),
-                  item("Slot do&wn\tPgDn", [this] { show(document.moveSlot(false)); }),
-                  end};
-    viewMenu = {item("Zoom &in\t+", [this] { zoom(1); }),
-                item("Zoom &out\t-", [this] { zoom(-1); }),
-                item("&Checkerboard\tB", flip(&CanvasView::checkerboard)),
-                item("Pixel &grid\tG", flip(&CanvasView::pixelGrid)),
-                item("&Outlines\tO", flip(&CanvasView::outlines)),
-                item("&Preview animation\tP", [this] { togglePreview(); }),
-                item("&Sheets or sprite\tS", [this] { toggleSheets(); }),
-                item("Previous s&heet\t,", [this] { showSheet(sheetView.sheet - 1); }),
-                item("Next sh&eet\t.", [this] { showSheet(sheetView.sheet + 1); }),
-                end};
+    makeActions();
     menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr}, end};
+               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr},
+               MENU{nullptr, nullptr, nullptr, 0, nullptr}};
     addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
 
     // Left: the sprite list and the selected sprite's header values.
     text(4, 20, "Sprites");
     spriteList = dialog.size();
     addObject(object(d_list_proc, 4, 30, 182, 330, reinterpret_cast<void*>(spriteRow)));
-    addButton(4, 364, 58, "New", [this] { show(document.newSprite()); });
-    addButton(64, 364, 58, "Copy", [this] { show(document.duplicateSprite()); });
-    addButton(124, 364, 62, "Delete", [this] { show(document.deleteSprite()); });
+    addButton(4, 364, 58, "New", "&New sprite");
+    addButton(64, 364, 58, "Copy", "&Duplicate sprite");
+    addButton(124, 364, 62, "Delete", "De&lete sprite");
     text(4, 392, "Header values");
     for (int i = 0; i < 3; ++i) {
         static const char* const labels[] = {"1", "2", "3"};
@@ -198,9 +371,10 @@ void EditorWindow::build() {
         headerFields[static_cast<std::size_t>(i)] =
             addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
     }
-    addButton(4, 454, 182, "Apply header", [this] { applyHeaderFields(); });
-    text(4, 478, "^S save  ^Z undo ^Y redo");
-    text(4, 488, "+/- zoom  P preview");
+    addButton(4, 454, 182, "Apply header", "Apply &header");
+    text(4, 476, "^S save  ^Z undo");
+    text(4, 486, "^Y redo  +/- zoom");
+    text(4, 496, "P preview");
 
     // Middle: the canvas.
     canvasObject = dialog.size();
@@ -216,15 +390,15 @@ void EditorWindow::build() {
         slotFields[static_cast<std::size_t>(i)] =
             addField(880, 34 + i * 16, 136, [this] { applySlotFields(); });
     }
-    addButton(838, 84, 180, "Apply slot", [this] { applySlotFields(); });
-    addButton(838, 104, 88, "Up", [this] { show(document.moveSlot(true)); });
-    addButton(930, 104, 88, "Down", [this] { show(document.moveSlot(false)); });
-    addButton(838, 124, 180, "Remove slot", [this] { show(document.removeSlot()); });
+    addButton(838, 84, 180, "Apply slot", "Apply &slot");
+    addButton(838, 104, 88, "Up", "Slot &up");
+    addButton(930, 104, 88, "Down", "Slot do&wn");
+    addButton(838, 124, 180, "Remove slot", "&Remove slot");
     text(838, 148, "Parts (click to choose)");
     paletteObject = dialog.size();
     addObject(object(paletteProc, 838, 160, 182, 300, this));
-    addButton(838, 466, 88, "Add part", [this] { addChosenPart(); });
-    addButton(930, 466, 88, "Use here", [this] { useChosenPart(); });
+    addButton(838, 466, 88, "Add part", "Add &part");
+    addButton(930, 466, 88, "Use here", "&Use part here");
 
     // Bottom: the findings, the chosen part and the status line.
     text(4, 506, "Findings of the check (choose one to go to it)");
@@ -243,17 +417,20 @@ void EditorWindow::build() {
         text(partX[i], partY[i] + 2, partLabels[i]);
         partFields[i] = addField(partX[i] + labelWidth, partY[i], partW[i], [this] { applyPartFields(); });
     }
-    addButton(820, 550, 200, "Apply part", [this] { applyPartFields(); });
+    addButton(820, 550, 200, "Apply part", "Apply p&art");
     text(572, 574, "instead");
-    replacementField = addField(636, 572, 80, [this] { deleteChosenPart(); });
-    addButton(724, 570, 120, "Delete part", [this] { deleteChosenPart(); });
+    // Inputs of an action rather than values shown: leaving them does nothing.
+    replacementField = addField(
+        636, 572, 80, [this] { deleteChosenPart(); }, false);
+    addButton(724, 570, 120, "Delete part", "Delete pa&rt");
     text(572, 594, "new parts");
-    baseNameField = addField(652, 592, 100, [] {});
+    baseNameField = addField(
+        652, 592, 100, [] {}, false);
     text(760, 594, "grid");
     gridFields[0] = addField(800, 592, 40, [this] { applyGrid(); });
     text(846, 594, "x");
     gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
-    addButton(908, 590, 112, "Sheets (S)", [this] { toggleSheets(); });
+    addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
     text(572, 612, "Used by (choose one to go to it)");
     usedByList = dialog.size();
     addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
@@ -262,30 +439,7 @@ void EditorWindow::build() {
     addObject(object(statusProc, 0, 746, width, 22, this));
 
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
-    addShortcut(19, 0, [this] { save(); });
-    addShortcut(26, 0, [this] {
-        if (shiftHeld()) {
-            redo();
-        } else {
-            undo();
-        }
-    });
-    addShortcut(25, 0, [this] { redo(); });
-    addShortcut(0, KEY_ESC, [this] { requestQuit(); });
-    addShortcut('+', 0, [this] { zoom(1); });
-    addShortcut('=', 0, [this] { zoom(1); });
-    addShortcut('-', 0, [this] { zoom(-1); });
-    addShortcut('p', 0, [this] { togglePreview(); });
-    addShortcut('a', 0, [this] { addChosenPart(); });
-    addShortcut('b', 0, flip(&CanvasView::checkerboard));
-    addShortcut('g', 0, flip(&CanvasView::pixelGrid));
-    addShortcut('s', 0, [this] { toggleSheets(); });
-    addShortcut(',', 0, [this] { showSheet(sheetView.sheet - 1); });
-    addShortcut('.', 0, [this] { showSheet(sheetView.sheet + 1); });
-    addShortcut('o', 0, flip(&CanvasView::outlines));
-    addShortcut(0, KEY_DEL, [this] { show(document.removeSlot()); });
-    addShortcut(0, KEY_PGUP, [this] { show(document.moveSlot(true)); });
-    addShortcut(0, KEY_PGDN, [this] { show(document.moveSlot(false)); });
+    addShortcuts();
     addObject(object(d_yield_proc, 0, 0, 0, 0));
     addObject(DIALOG{});
     set_dialog_color(dialog.data(), gui_fg_color, gui_bg_color);
@@ -295,16 +449,60 @@ void EditorWindow::build() {
 int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
     const int result = d_button_proc(msg, d, c);
     if (result == D_CLOSE) {
-        (*static_cast<Action*>(d->dp3))();
+        static_cast<EditorAction*>(d->dp3)->run();
         return D_REDRAWME;
     }
     return result;
 }
 
 int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
-    if (msg == MSG_CHAR && ((c >> 8) == KEY_ENTER || (c >> 8) == KEY_ENTER_PAD)) {
-        (*static_cast<Action*>(d->dp3))();
+    Field& field = *static_cast<Field*>(d->dp3);
+    char* text = static_cast<char*>(d->dp);
+    const int scancode = c >> 8;
+    if (msg == MSG_CHAR && (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD)) {
+        field.onEnter();
         return D_USED_CHAR;
+    }
+    // The library's edit object has no selection of its own: a field's whole text is selected when
+    // it gets the focus (and by Ctrl+A), so that typing replaces it and a cursor key keeps it.
+    const auto select = [&](bool all) {
+        if (field.allSelected != all) {
+            field.allSelected = all;
+            d->flags |= D_DIRTY;
+        }
+    };
+    if (msg == MSG_GOTFOCUS) {
+        select(true);
+    } else if (msg == MSG_CHAR && (c & 0xff) == 1) {
+        select(true);
+        return D_USED_CHAR;
+    } else if (msg == MSG_CHAR && field.allSelected && (scancode == KEY_BACKSPACE || scancode == KEY_DEL)) {
+        text[0] = '\0';
+        d->d2 = 0;
+        select(false);
+        return D_USED_CHAR;
+    } else if (msg == MSG_CHAR && field.allSelected) {
+        select(false);
+    } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
+        text[0] = '\0';
+        d->d2 = 0;
+        select(false);
+    }
+    // Leaving a field by Tab or a click elsewhere applies what was typed, so that choosing another
+    // slot or sprite never drops it.
+    if (msg == MSG_LOSTFOCUS) {
+        select(false);
+        if (field.applyOnLeave && field.shown != text) {
+            field.onEnter();
+        }
+    }
+    if (msg == MSG_DRAW && field.allSelected && (d->flags & D_GOTFOCUS) != 0 && text[0] != '\0') {
+        // Drawn as selected: the colours swapped.
+        std::swap(d->fg, d->bg);
+        const int result = d_edit_proc(msg, d, c);
+        std::swap(d->fg, d->bg);
+        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
+        return result;
     }
     const int result = d_edit_proc(msg, d, c);
     if (msg == MSG_DRAW) {
@@ -322,7 +520,7 @@ int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
 }
 
 int EditorWindow::menuProc() {
-    (*static_cast<Action*>(active_menu->dp))();
+    static_cast<EditorAction*>(active_menu->dp)->run();
     return D_O_K;
 }
 
@@ -375,7 +573,17 @@ int EditorWindow::statusProc(int msg, DIALOG* d, int) {
         BITMAP* target = gui_get_screen();
         rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, makecol(24, 24, 30));
         set_clip_rect(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
-        textout_ex(target, font, window->status.c_str(), d->x + 6, d->y + 7, makecol(255, 230, 140), -1);
+        // Two rows of as many characters as fit; the rest is cut (long findings also get a box).
+        const auto perRow =
+            static_cast<std::size_t>(std::max(1, (d->w - 12) / std::max(1, text_length(font, "m"))));
+        const std::string& text = window->status;
+        const int colour = makecol(255, 230, 140);
+        if (text.size() <= perRow) {
+            textout_ex(target, font, text.c_str(), d->x + 6, d->y + 7, colour, -1);
+        } else {
+            textout_ex(target, font, text.substr(0, perRow).c_str(), d->x + 6, d->y + 2, colour, -1);
+            textout_ex(target, font, text.substr(perRow, perRow).c_str(), d->x + 6, d->y + 12, colour, -1);
+        }
         set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
     }
     return D_O_K;
@@ -413,8 +621,9 @@ int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
         }
         return D_O_K;
     case MSG_WHEEL:
+        // Towards the pointer: the pixel under it stays under it.
         if (sheetMode) {
-            zoom(c > 0 ? 1 : -1);
+            sheetView.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
         } else {
             canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
         }
@@ -455,47 +664,19 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
     }
-    const EditorDocument::Point under = canvas.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-    const int slot = document.slotAt(under);
-    const bool alone = shiftHeld();
-    bool panning = slot <= 0;
-    if (slot >= 0) {
-        const EditorDocument::Outcome began = document.beginDrag(slot, alone);
-        panning = !document.isDragging();
-        show(began);
-    } else {
-        document.selectSlot(-1);
-    }
-    const EditorDocument::Point startOrigin = canvas.origin;
-    const CanvasView::Mapping startView = canvas.mapping();
-    int lastDx = 0;
-    int lastDy = 0;
+    show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
-        // Whole program pixels from the one the drag began on, whatever the zoom; measured with the
-        // view as it was, so that panning does not feed back into itself.
-        const EditorDocument::Point now = startView.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        const int dx = now.x - under.x;
-        const int dy = now.y - under.y;
-        if (dx != lastDx || dy != lastDy) {
-            lastDx = dx;
-            lastDy = dy;
-            if (panning) {
-                canvas.origin = EditorDocument::Point{startOrigin.x - dx, startOrigin.y - dy};
-            } else {
-                document.dragTo(dx, dy);
-                const Sprite& record = document.getSprites()[*document.getSelection().sprite];
-                const auto k = static_cast<std::size_t>(document.getSelection().slot);
-                setStatus("slot " + std::to_string(k) + (alone ? " alone" : " and the slots after it") +
-                          ": offset (" + std::to_string(record.getPartXOffsets()[k]) + ", " +
-                          std::to_string(record.getPartYOffsets()[k]) + ")");
+        if (pointer.moveTo(gui_mouse_x() - d->x, gui_mouse_y() - d->y)) {
+            if (pointer.isDragging()) {
+                setStatus(pointer.describe());
                 object_message(&dialog[statusObject], MSG_DRAW, 0);
             }
             object_message(d, MSG_DRAW, 0);
         }
         rest(1);
     }
-    document.endDrag();
+    pointer.release();
     sync();
 }
 
@@ -512,9 +693,8 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
         document.selectPart(palette.partAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, partCount));
         palette.chosen = document.getSelection().part;
         if (palette.chosen) {
-            const SpritePart& part = document.getParts()[*palette.chosen];
-            setStatus("part " + std::to_string(part.getId()) + " " + part.getName() +
-                      " chosen: Add part puts it after the selected slot, Use here into the selected slot");
+            setStatus(describeChosen(*palette.chosen));
+            statusPart = palette.chosen;
         }
         markDirty(paletteObject);
         while (gui_mouse_b() & 1) {
@@ -525,6 +705,21 @@ int EditorWindow::paletteMessage(int msg, DIALOG* d, int c) {
     case MSG_DCLICK:
         addChosenPart();
         return D_O_K;
+    case MSG_IDLE: {
+        // The thumbnails cut long names; the one under the pointer is named whole below.
+        const int x = gui_mouse_x() - d->x;
+        const int y = gui_mouse_y() - d->y;
+        const std::optional<std::size_t> under =
+            x >= 0 && y >= 0 && x < d->w && y < d->h ? palette.partAt(x, y, d->w, partCount) : std::nullopt;
+        if (under != hoveredPart) {
+            hoveredPart = under;
+            if (under) {
+                const SpritePart& part = document.getParts()[*under];
+                setStatus("part " + std::to_string(part.getId()) + " " + part.getName());
+            }
+        }
+        return D_O_K;
+    }
     case MSG_WHEEL:
         palette.scroll(-c, d->w, d->h, partCount);
         markDirty(paletteObject);
@@ -547,6 +742,7 @@ void EditorWindow::markDirty(std::size_t index) {
 
 void EditorWindow::setStatus(std::string text) {
     status = std::move(text);
+    statusPart.reset();
     if (!dialog.empty()) {
         markDirty(statusObject);
     }
@@ -571,12 +767,7 @@ void EditorWindow::updateTitle() {
 
 void EditorWindow::fillFields() {
     const Selection& selection = document.getSelection();
-    const auto put = [this](std::size_t field, const std::string& value) {
-        char* buffer = static_cast<char*>(dialog[field].dp);
-        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
-        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
-        markDirty(field);
-    };
+    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
     const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
     put(headerFields[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
     put(headerFields[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
@@ -602,7 +793,7 @@ void EditorWindow::sync() {
     DIALOG& list = dialog[spriteList];
     const Selection& selection = document.getSelection();
     // The user moved the list's selection; when the document changed, the document wins.
-    if (seenRevision == document.getRevision() && list.d1 >= 0 &&
+    if (document.getChanges().bits == 0 && list.d1 >= 0 &&
         (!selection.sprite || list.d1 != static_cast<int>(*selection.sprite))) {
         document.selectSprite(static_cast<std::size_t>(list.d1));
     }
@@ -612,7 +803,7 @@ void EditorWindow::sync() {
         const auto& findings = document.getFindings();
         if (seenFinding >= 0 && static_cast<std::size_t>(seenFinding) < findings.size()) {
             const Finding& finding = findings[static_cast<std::size_t>(seenFinding)];
-            setStatus(finding.message);
+            showWhole(findingRows[static_cast<std::size_t>(seenFinding)]);
             if (const std::optional<Selection> place = document.placeOf(finding)) {
                 if (place->sprite) {
                     document.selectSprite(*place->sprite);
@@ -634,112 +825,169 @@ void EditorWindow::sync() {
             }
         }
     }
-    if (seenRevision == document.getRevision()) {
+    // Every edit is checked at once (a check of ten thousand records takes milliseconds), so the
+    // findings never speak of records that are gone.
+    if (document.areFindingsStale()) {
+        document.refreshFindings();
+    }
+    refresh(document.takeChanges());
+}
+
+void EditorWindow::refresh(ChangeMask changed) {
+    if (changed.bits == 0) {
         return;
     }
-    seenRevision = document.getRevision();
-    palette.chosen = document.getSelection().part;
-    if (palette.chosen) {
-        palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
+    const bool partsOrChoice = changed.has(ChangeMask::catalogue | ChangeMask::selection);
+    if (partsOrChoice) {
+        palette.chosen = document.getSelection().part;
+        if (palette.chosen) {
+            palette.reveal(*palette.chosen, dialog[paletteObject].w, dialog[paletteObject].h);
+        }
+        markDirty(paletteObject);
+        followChosenPart();
     }
-    if (document.getSelection().part != seenPart) {
-        seenPart = document.getSelection().part;
-        if (seenPart) {
-            // The grid and the sheet follow the chosen part, its cell brought into view.
-            const SpritePart& part = document.getParts()[*seenPart];
-            sheetView.cellWidth = std::max<int>(1, part.getWidth());
-            sheetView.cellHeight = std::max<int>(1, part.getHeight());
-            if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
-                sheetView.sheet = part.getSheetIndex();
-            }
-            const int cellX = part.getColumn() * part.getWidth();
-            const int cellY = part.getRow() * part.getHeight();
-            const int viewW = SheetView::width / sheetView.zoom;
-            const int viewH = SheetView::height / sheetView.zoom;
-            if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
-                cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
-                sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
-            }
-            for (std::size_t i = 0; i < gridFields.size(); ++i) {
-                char* buffer = static_cast<char*>(dialog[gridFields[i]].dp);
-                std::snprintf(buffer, fieldLength + 1, "%d",
-                              i == 0 ? sheetView.cellWidth : sheetView.cellHeight);
-                dialog[gridFields[i]].d2 = static_cast<int>(std::strlen(buffer));
-                markDirty(gridFields[i]);
-            }
-        }
+    if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
+        fillPartPanel();
     }
-    fillPartPanel();
-    markDirty(paletteObject);
-    // The findings change only when the files are checked again, not at every edit.
-    if (seenFindings != document.getFindingsRevision()) {
-        seenFindings = document.getFindingsRevision();
-        findingRows.clear();
-        if (document.getFindings().empty()) {
-            findingRows.push_back("none: the program reads both files as they are written");
+    if (changed.has(ChangeMask::catalogue) && statusPart) {
+        // The status names the chosen part by its id and name, which may have just changed.
+        const std::optional<std::size_t> part = statusPart;
+        setStatus(part && *part < document.getParts().size() ? describeChosen(*part) : "");
+        statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
+    }
+    if (changed.has(ChangeMask::findings)) {
+        fillFindings();
+    }
+    if (changed.has(ChangeMask::records | ChangeMask::selection)) {
+        DIALOG& list = dialog[spriteList];
+        const Selection& now = document.getSelection();
+        list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
+        const int visibleRows = (list.h - 4) / text_height(font);
+        if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
+            list.d2 = std::max(0, list.d1 - visibleRows / 2);
         }
-        for (const Finding& finding : document.getFindings()) {
-            findingRows.push_back(
-                std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
-                std::filesystem::path(finding.file).filename().string() +
-                (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
-                                  : "") +
-                ": " + finding.message);
+        markDirty(spriteList);
+        typedValueDropped = false;
+        fillFields();
+        if (typedValueDropped) {
+            setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
+                      "applies it");
         }
-        if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
-            findingsList.d1 = -1;
-            seenFinding = -1;
-        }
-        markDirty(findingList);
     }
     const Selection& now = document.getSelection();
-    list.d1 = now.sprite ? static_cast<int>(*now.sprite) : -1;
-    const int visibleRows = (list.h - 4) / text_height(font);
-    if (list.d1 >= 0 && (list.d1 < list.d2 || list.d1 >= list.d2 + visibleRows)) {
-        list.d2 = std::max(0, list.d1 - visibleRows / 2);
-    }
-    if (previewing && now.sprite) {
+    if (previewing && now.sprite &&
+        changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
         preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
     }
-    fillFields();
-    markDirty(spriteList);
+    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
+        markDirty(canvasObject);
+    }
+    if (changed.has(ChangeMask::saved)) {
+        updateTitle();
+    }
+    updateActions();
+}
+
+void EditorWindow::copySelection() {
+    clip = document.copy();
+    if (!clip) {
+        setStatus("select a sprite first");
+    } else if (clip->sprite) {
+        setStatus("sprite " + std::to_string(clip->sprite->getId()) +
+                  " copied: Ctrl+V adds it as a new sprite");
+    } else {
+        setStatus(std::to_string(clip->slots.size()) +
+                  (clip->slots.size() == 1 ? " slot copied" : " slots copied (the slot and those after it)") +
+                  ": Ctrl+V puts them after the selected slot");
+    }
+    updateActions();
+}
+
+void EditorWindow::pasteClip() {
+    if (!clip) {
+        setStatus("copy a slot or a sprite first");
+        return;
+    }
+    show(document.paste(*clip));
+}
+
+void EditorWindow::resetView() {
+    if (sheetMode) {
+        sheetView.zoom = 2;
+        sheetView.origin = {};
+        setStatus("sheet zoom 2x from its corner");
+    } else {
+        canvas.zoom = 1;
+        canvas.origin = {};
+        setStatus("zoom 1x: the sprite as the program shows it");
+    }
     markDirty(canvasObject);
-    updateTitle();
+}
+
+void EditorWindow::followChosenPart() {
+    if (document.getSelection().part == seenPart) {
+        return;
+    }
+    seenPart = document.getSelection().part;
+    if (!seenPart) {
+        return;
+    }
+    // The grid and the sheet follow the chosen part, its cell brought into view.
+    const SpritePart& part = document.getParts()[*seenPart];
+    sheetView.cellWidth = std::max<int>(1, part.getWidth());
+    sheetView.cellHeight = std::max<int>(1, part.getHeight());
+    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
+        sheetView.sheet = part.getSheetIndex();
+    }
+    const int cellX = part.getColumn() * part.getWidth();
+    const int cellY = part.getRow() * part.getHeight();
+    const int viewW = SheetView::width / sheetView.zoom;
+    const int viewH = SheetView::height / sheetView.zoom;
+    if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
+        cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
+        sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
+    }
+    putField(gridFields[0], std::to_string(sheetView.cellWidth));
+    putField(gridFields[1], std::to_string(sheetView.cellHeight));
+}
+
+void EditorWindow::fillFindings() {
+    DIALOG& findingsList = dialog[findingList];
+    findingRows.clear();
+    if (document.getFindings().empty()) {
+        findingRows.push_back("none: the program reads both files as they are written");
+    }
+    for (const Finding& finding : document.getFindings()) {
+        findingRows.push_back(
+            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
+            std::filesystem::path(finding.file).filename().string() +
+            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
+                              : "") +
+            ": " + finding.message);
+    }
+    if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
+        findingsList.d1 = -1;
+        seenFinding = -1;
+    }
+    markDirty(findingList);
 }
 
 void EditorWindow::applySlotFields() {
     std::array<std::optional<std::int64_t>, 3> values;
     for (std::size_t i = 0; i < 3; ++i) {
-        values[i] = parseNumber(static_cast<const char*>(dialog[slotFields[i]].dp));
+        values[i] = parseNumber(fieldText(slotFields[i]));
         if (!values[i]) {
             setStatus("the slot's part id and offsets must be whole numbers");
             return;
         }
     }
-    const Selection& selection = document.getSelection();
-    if (!selection.sprite || selection.slot < 0) {
-        setStatus("select a slot first");
-        return;
-    }
-    const Sprite& sprite = document.getSprites()[*selection.sprite];
-    const auto k = static_cast<std::size_t>(selection.slot);
-    EditorDocument::Outcome outcome;
-    if (*values[0] != sprite.getPartIds()[k]) {
-        outcome = document.setPartId(*values[0]);
-        if (!outcome.changed && !outcome.message.empty()) {
-            show(outcome);
-            return;
-        }
-    }
-    const EditorDocument::Outcome offsets = document.setOffsets(*values[1], *values[2]);
-    show(offsets.message.empty() ? outcome : offsets);
+    show(PanelEdits::applySlot(document, *values[0], *values[1], *values[2]));
 }
 
 void EditorWindow::applyHeaderFields() {
     std::array<std::int64_t, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<std::int64_t> value =
-            parseNumber(static_cast<const char*>(dialog[headerFields[i]].dp));
+        const std::optional<std::int64_t> value = parseNumber(fieldText(headerFields[i]));
         if (!value) {
             setStatus("header values must be whole numbers from 0 to 65535");
             return;
@@ -780,10 +1028,7 @@ void EditorWindow::redo() {
 void EditorWindow::zoom(int steps) {
     if (sheetMode) {
         // Kept over the middle of the view.
-        const EditorDocument::Point middle = sheetView.toSheet(SheetView::width / 2, SheetView::height / 2);
-        sheetView.zoom = std::clamp(sheetView.zoom + steps, SheetView::minZoom, SheetView::maxZoom);
-        sheetView.origin = {middle.x - SheetView::width / 2 / sheetView.zoom,
-                            middle.y - SheetView::height / 2 / sheetView.zoom};
+        sheetView.zoomBy(steps, SheetView::width / 2, SheetView::height / 2);
         setStatus("sheet zoom " + std::to_string(sheetView.zoom) + "x");
         markDirty(canvasObject);
         return;
@@ -818,6 +1063,21 @@ void EditorWindow::togglePreview() {
 }
 
 void EditorWindow::save() {
+    bool overwrite = false;
+    if (const std::vector<std::string> changed = document.changedOnDisk(); !changed.empty()) {
+        const int answer =
+            showLines("Another program changed these files since they were opened or saved:", changed,
+                      {"Overwrite", "Reload", "Cancel"});
+        if (answer == 1) {
+            reload();
+            return;
+        }
+        if (answer != 0) {
+            setStatus("not saved");
+            return;
+        }
+        overwrite = true;
+    }
     const std::vector<std::string> losses = document.unconfirmedLosses();
     if (!losses.empty() &&
         showLines("The program reads these files differently from their text. Saving writes what it reads:",
@@ -825,13 +1085,35 @@ void EditorWindow::save() {
         setStatus("not saved");
         return;
     }
-    const EditorDocument::Outcome outcome = document.save();
+    const EditorDocument::Outcome outcome = document.save(overwrite);
     if (!outcome.changed) {
         showLines("Saving failed", {outcome.message}, {"OK"});
         setStatus("not saved: " + outcome.message);
         return;
     }
     setStatus(outcome.message);
+}
+
+void EditorWindow::reload() {
+    document.reload();
+    setStatus("reloaded " + baseName + " as it is on disk");
+}
+
+void EditorWindow::offerReload() {
+    const std::vector<std::string> changed = document.changedOnDisk();
+    if (changed.empty() || changed == declinedReload) {
+        return;
+    }
+    declinedReload.clear();
+    const std::string question =
+        document.isModified() ? "Reload them? The edits not saved are lost." : "Reload them?";
+    if (showLines("Another program changed these files. " + question, changed, {"Reload", "Keep"}) == 0) {
+        reload();
+    } else {
+        // Asked once per outside change; a save still asks before overwriting it.
+        declinedReload = changed;
+        setStatus("kept the files as the editor has them; saving asks before overwriting the outside change");
+    }
 }
 
 void EditorWindow::requestQuit() {
@@ -931,7 +1213,7 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
         return;
     }
     show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                            static_cast<const char*>(dialog[baseNameField].dp)));
+                            fieldText(baseNameField)));
 }
 
 void EditorWindow::toggleSheets() {
@@ -966,8 +1248,8 @@ void EditorWindow::showSheet(int sheet) {
 }
 
 void EditorWindow::applyGrid() {
-    const std::optional<std::int64_t> w = parseNumber(static_cast<const char*>(dialog[gridFields[0]].dp));
-    const std::optional<std::int64_t> h = parseNumber(static_cast<const char*>(dialog[gridFields[1]].dp));
+    const std::optional<std::int64_t> w = parseNumber(fieldText(gridFields[0]));
+    const std::optional<std::int64_t> h = parseNumber(fieldText(gridFields[1]));
     if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
         setStatus("the grid's cells are 1 to 65535 pixels wide and high");
         return;
@@ -985,49 +1267,27 @@ void EditorWindow::applyPartFields() {
     }
     std::array<std::int64_t, 6> numbers{};
     for (std::size_t i = 1; i < partFields.size(); ++i) {
-        const std::optional<std::int64_t> value =
-            parseNumber(static_cast<const char*>(dialog[partFields[i]].dp));
+        const std::optional<std::int64_t> value = parseNumber(fieldText(partFields[i]));
         if (!value) {
             setStatus("a part's id, sheet, column, row, width and height are whole numbers");
             return;
         }
         numbers[i - 1] = *value;
     }
-    const std::string name = static_cast<const char*>(dialog[partFields[0]].dp);
-    const SpritePart part = document.getParts()[*selection.part];
-    if (name != part.getName()) {
-        const EditorDocument::Outcome renamed = document.setPartName(name);
-        if (!renamed.changed) {
-            show(renamed);
-            return;
-        }
-    }
-    const EditorDocument::Outcome cell =
-        document.setPartCell(numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
-    if (!cell.message.empty()) {
-        show(cell);
-        return;
-    }
-    if (numbers[0] != part.getId()) {
-        const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
-        bool updateSprites = false;
-        if (!users.empty() && document.isPartFound(*selection.part)) {
-            const std::string line =
-                std::to_string(users.size()) + " slots use part " + std::to_string(part.getId()) + ".";
+    const PanelEdits::PartValues values{
+        fieldText(partFields[0]), numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+    const EditorDocument::Outcome outcome = PanelEdits::applyPart(
+        document, values, [](std::size_t users, std::int32_t oldId) -> std::optional<bool> {
+            const std::string line = std::to_string(users) + " slots use part " + std::to_string(oldId) + ".";
             const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
                                       "&Cancel", 'y', 'n', 'c');
-            if (answer == 3) {
-                setStatus("the id is unchanged");
-                return;
-            }
-            updateSprites = answer == 1;
-        }
-        show(document.changePartId(numbers[0], updateSprites));
-    }
+            return answer == 3 ? std::nullopt : std::optional<bool>(answer == 1);
+        });
+    show(outcome);
 }
 
 void EditorWindow::deleteChosenPart() {
-    const char* text = static_cast<const char*>(dialog[replacementField].dp);
+    const char* text = fieldText(replacementField);
     std::optional<std::int32_t> replacement;
     if (text[0] != '\0') {
         const std::optional<std::int64_t> value = parseNumber(text);
@@ -1044,12 +1304,7 @@ void EditorWindow::deleteChosenPart() {
 void EditorWindow::fillPartPanel() {
     const Selection& selection = document.getSelection();
     const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
-    const auto put = [this](std::size_t field, const std::string& value) {
-        char* buffer = static_cast<char*>(dialog[field].dp);
-        std::snprintf(buffer, fieldLength + 1, "%s", value.c_str());
-        dialog[field].d2 = static_cast<int>(std::strlen(buffer));
-        markDirty(field);
-    };
+    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
     const std::array<std::string, 7> values =
         part == nullptr ? std::array<std::string, 7>{}
                         : std::array<std::string, 7>{part->getName(),
@@ -1105,6 +1360,16 @@ void EditorWindow::redrawAll() {
     }
 }
 
+void EditorWindow::redrawChanged() {
+    sync();
+    for (std::size_t i = 0; i + 1 < dialog.size(); ++i) {
+        if ((dialog[i].flags & D_DIRTY) != 0) {
+            dialog[i].flags &= ~D_DIRTY;
+            object_message(&dialog[i], MSG_DRAW, 0);
+        }
+    }
+}
+
 void EditorWindow::run() {
     sync();
     DIALOG_PLAYER* player = init_dialog(dialog.data(), static_cast<int>(canvasObject));
@@ -1117,6 +1382,9 @@ void EditorWindow::run() {
         }
         if (closePressed.exchange(false)) {
             requestQuit();
+        }
+        if (switchedIn.exchange(false)) {
+            offerReload();
         }
         if (previewing) {
             bool swapped = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/SwapPreview.h"
+#include "editor/CanvasPointer.h"
 #include "editor/CanvasView.h"
+#include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
@@ -42,6 +44,9 @@ public:
 
     /// Draws everything once onto the screen, as a full redraw does; for measuring.
     void redrawAll();
+    /// Takes in the document's changes and draws only the panels they touched, as the running
+    /// dialog does; for measuring.
+    void redrawChanged();
 
 private:
     using Action = std::function<void()>;
@@ -65,12 +70,39 @@ private:
 
     void build();
     void addObject(DIALOG object);
-    std::size_t addButton(int x, int y, int w, const char* text, Action action);
-    std::size_t addField(int x, int y, int w, Action onEnter);
-    void addShortcut(int ascii, int scancode, Action action);
+    /// A button that runs the action labelled `action` in the table, greyed when it cannot run.
+    std::size_t addButton(int x, int y, int w, const char* text, const std::string& action);
+    /// The table of actions, and the menus made from it.
+    void makeActions();
+    std::size_t actionRow(const std::string& label) const;
+    /// Greys the menu items and buttons of the actions that cannot run now.
+    void updateActions();
+    bool hasSpriteAndPart() const;
+    /// A typed field at (`x`, `y`), `w` wide; Enter runs `onEnter`, and so does leaving it with
+    /// text that differs from what the window put there, when `applyOnLeave`.
+    std::size_t addField(int x, int y, int w, Action onEnter, bool applyOnLeave = true);
+    /// Shows `value` in field `index`, whole: the field grows to hold it.
+    void putField(std::size_t index, const std::string& value);
+    const char* fieldText(std::size_t index) const;
+    /// One object per key of every action, which runs it wherever the focus is.
+    void addShortcuts();
+    void copySelection();
+    void pasteClip();
+    /// The sprite in the middle at 1x, or the sheet from its corner at 2x.
+    void resetView();
 
-    /// Brings the widgets in line with the document after anything happened.
+    /// Takes in what the user chose in the lists, then brings the widgets in line with the document.
     void sync();
+    /// Refreshes the panels that show what `changed` names.
+    void refresh(ChangeMask changed);
+    void followChosenPart();
+    void fillFindings();
+    /// Shows `text` in the status line, and in a box when the line cannot hold it.
+    void showWhole(const std::string& text);
+    std::string describeChosen(std::size_t part) const;
+    void reload();
+    /// Asks whether to reload files that another program changed; asked once per change.
+    void offerReload();
     void fillFields();
     void show(const EditorDocument::Outcome& outcome);
     void setStatus(std::string text);
@@ -100,6 +132,7 @@ private:
     EditorDocument& document;
     DATAFILE* data;
     CanvasView canvas;
+    CanvasPointer pointer{document, canvas};
     SheetView sheetView;
     bool sheetMode = false;
     std::optional<SheetView::CellRange> sheetRange;
@@ -108,18 +141,34 @@ private:
     bool previewing = false;
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};
-    std::uint64_t seenRevision = ~std::uint64_t{0};
 
     std::vector<DIALOG> dialog;
     // Stable addresses: the dialog's objects point into these.
-    std::vector<std::unique_ptr<Action>> actions;
-    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<EditorAction> actionTable;
+    // The dialog objects of each action's buttons.
+    std::vector<std::vector<std::size_t>> actionButtons;
+    std::vector<std::string> menuTexts;
+    std::optional<EditorDocument::Clip> clip;
+    struct Field {
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        /// What the window last put there; anything else was typed.
+        std::string shown;
+        Action onEnter;
+        bool applyOnLeave = true;
+        /// The whole text is selected: typing replaces it.
+        bool allSelected = false;
+        /// Room for `characters`, the text kept.
+        void resize(std::size_t characters);
+    };
+    std::vector<std::unique_ptr<Field>> fields;
+    // A field's typed text was replaced before it was applied.
+    bool typedValueDropped = false;
     std::vector<MENU> fileMenu;
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
     std::vector<MENU> viewMenu;
     std::vector<MENU> menuBar;
-    std::vector<std::string> menuTexts;
 
     std::size_t spriteList = 0;
     std::size_t findingList = 0;
@@ -144,10 +193,12 @@ private:
     std::string baseName;
 
     std::string status;
-    std::vector<std::string> spriteRows;
+    // The status names this part as chosen, and follows its id and name.
+    std::optional<std::size_t> statusPart;
+    std::optional<std::size_t> hoveredPart;
+    std::vector<std::string> declinedReload;
     std::vector<std::string> findingRows;
     int seenFinding = -1;
-    std::uint64_t seenFindings = ~std::uint64_t{0};
     bool quitting = false;
     bool titleModified = false;
     bool titleSet = false;

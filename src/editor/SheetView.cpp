@@ -32,6 +32,12 @@ int SheetView::entryCount(const DATAFILE* data) {
     return count;
 }
 
+void SheetView::zoomBy(int steps, int viewX, int viewY) {
+    const EditorDocument::Point held = toSheet(viewX, viewY);
+    zoom = std::clamp(zoom + steps, minZoom, maxZoom);
+    origin = EditorDocument::Point{held.x - floorDivide(viewX, zoom), held.y - floorDivide(viewY, zoom)};
+}
+
 EditorDocument::Point SheetView::toSheet(int viewX, int viewY) const {
     return EditorDocument::Point{origin.x + floorDivide(viewX, zoom), origin.y + floorDivide(viewY, zoom)};
 }

@@ -45,6 +45,9 @@ public:
 
     /// The sheet pixel under view pixel (`viewX`, `viewY`).
     EditorDocument::Point toSheet(int viewX, int viewY) const;
+    /// Changes the zoom by `steps` (kept within its range), keeping view pixel (`viewX`, `viewY`)
+    /// over the same sheet pixel, as the canvas does.
+    void zoomBy(int steps, int viewX, int viewY);
     /// The grid cell under view pixel (`viewX`, `viewY`); cells left of or above the sheet have
     /// negative numbers.
     EditorDocument::Cell cellAt(int viewX, int viewY) const;

@@ -48,8 +48,11 @@ bool DataCheck::run(FindingSink& sink) {
         ~NoPauses() { setSleepHandler(previous); }
     } noPauses;
     readErrors.clear();
+    // The text files are read whole once here, so that a read that fails midway is told as a read
+    // error before the sink is given any finding of them.
     for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
-        const std::string reason = unreadableReason(*path);
+        const std::string reason =
+            path == &files.data ? unreadableReason(*path) : unreadableTextReason(*path);
         if (!reason.empty()) {
             readErrors.push_back("cannot read " + *path + ": " + reason);
         }

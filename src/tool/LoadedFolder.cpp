@@ -6,6 +6,8 @@
 #include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
 
+#include <utility>
+
 namespace partsprite {
 
 LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
@@ -31,9 +33,17 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad) : files(toLoad) {
         return;
     }
     ReadLog partsLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(catalogue, files.parts, partsLog);
+    const RecordReader partsRead = loadBounded(catalogue, files.parts, partsLog);
     ReadLog spritesLog(ReadLog::Limit::onePaddingRecord);
-    loadBounded(sprites, files.sprites, spritesLog);
+    const RecordReader spritesRead = loadBounded(sprites, files.sprites, spritesLog);
+    // A read that failed midway, or a file changed into something else since it was looked at.
+    for (const auto& [path, reader] :
+         {std::pair{&files.parts, &partsRead}, std::pair{&files.sprites, &spritesRead}}) {
+        if (!reader->fileError().empty()) {
+            errors.push_back("cannot read " + *path + ": " + reader->fileError());
+            readError = true;
+        }
+    }
 }
 
 } // namespace partsprite

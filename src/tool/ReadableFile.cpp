@@ -1,28 +1,15 @@
 #include "tool/ReadableFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include "data/WholeFile.h"
 
 namespace partsprite {
 
 std::string unreadableReason(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return "no such file";
-    }
-    // The program's loaders would read a folder as an empty file; say what it is instead.
-    if (status.type() == std::filesystem::file_type::directory) {
-        return "it is a folder, not a file";
-    }
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
-    std::fclose(file);
-    return {};
+    return WholeFile::problem(path.c_str());
+}
+
+std::string unreadableTextReason(const std::string& path) {
+    return WholeFile::read(path.c_str()).error;
 }
 
 } // namespace partsprite

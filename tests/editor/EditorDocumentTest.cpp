@@ -5,11 +5,14 @@
 
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "editor/SlotDrag.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -114,11 +117,12 @@ TEST_F(Document, DragsMoveTheSlotAndEitherTheLaterSlotsOrOnlyItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, chain);
-        ASSERT_TRUE(doc.beginDrag(c.slot, c.alone).message.empty());
-        // The drag is reported as it goes, then ends as one step.
-        doc.dragTo(c.dx / 2, c.dy / 2);
-        doc.dragTo(c.dx, c.dy);
-        doc.endDrag();
+        SlotDrag drag(doc, c.slot, c.alone);
+        ASSERT_TRUE(drag.isActive());
+        ASSERT_TRUE(drag.getBegan().message.empty());
+        // The drag is shown as it goes, and all its moves are one step.
+        drag.moveTo(c.dx / 2, c.dy / 2);
+        drag.moveTo(c.dx, c.dy);
         EXPECT_EQ(places(), c.expected);
         EXPECT_EQ(doc.getSelection().slot, c.slot);
         EXPECT_EQ(doc.isModified(), c.dx != 0 || c.dy != 0);
@@ -150,9 +154,7 @@ TEST_F(Document, OffsetsStayWithinWhatASlotKeeps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, far);
-        doc.beginDrag(c.slot, c.alone);
-        doc.dragTo(c.dx, 0);
-        doc.endDrag();
+        SlotDrag(doc, c.slot, c.alone).moveTo(c.dx, 0);
         const Sprite& sprite = doc.getSprites()[0];
         EXPECT_EQ((std::vector<std::int32_t>(sprite.getPartXOffsets() + 1, sprite.getPartXOffsets() + 4)),
                   c.offsets);
@@ -161,10 +163,10 @@ TEST_F(Document, OffsetsStayWithinWhatASlotKeeps) {
 
 TEST_F(Document, TheRootMovesNothingAndSaysWhy) {
     EditorDocument& doc = open(catalogue, chain);
-    EXPECT_FALSE(doc.beginDrag(0, false).message.empty());
-    EXPECT_FALSE(doc.isDragging());
-    doc.dragTo(30, 30);
-    doc.endDrag();
+    SlotDrag root(doc, 0, false);
+    EXPECT_FALSE(root.getBegan().message.empty());
+    EXPECT_FALSE(root.isActive());
+    root.moveTo(30, 30);
     EXPECT_FALSE(doc.nudge(1, 0).changed);
     EXPECT_FALSE(doc.isModified());
 }
@@ -184,11 +186,11 @@ TEST_F(Document, NudgesAndTypedOffsets) {
         EXPECT_FALSE(refused.message.empty());
         EXPECT_EQ(places()[2], (Point{104, 62}));
     }
-    // Each nudge and each typed value is one step.
-    EXPECT_TRUE(doc.undo());
+    // The two nudges of one slot are one step, the typed value another.
     EXPECT_TRUE(doc.undo());
     EXPECT_TRUE(doc.undo());
     EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.canUndo());
 }
 
 TEST_F(Document, ReorderingKeepsEverySlotWhereItIsExceptANewRoot) {
@@ -319,10 +321,9 @@ TEST_F(Document, UndoingEverythingGivesTheOpenedListsAndRedoGivesTheEditsBack) {
     const std::vector<Sprite> opened = doc.getSprites();
     doc.selectSlot(2);
     doc.nudge(3, 3);
-    doc.beginDrag(1, true);
-    doc.dragTo(5, 6);
-    doc.dragTo(-9, 12);
-    doc.endDrag();
+    SlotDrag drag(doc, 1, true);
+    drag.moveTo(5, 6);
+    drag.moveTo(-9, 12);
     doc.moveSlot(true);
     doc.addSlot(1);
     doc.setHeaderValues(1, 2, 3);
@@ -441,9 +442,10 @@ TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     // A folder where the sprite list should be cannot be replaced by a file.
     std::filesystem::remove(folder.path("sprits.txt"));
     std::filesystem::create_directories(folder.root() / "sprits.txt" / "inside");
-    const EditorDocument::Outcome failed = doc.save();
+    // Asked whether to overwrite the outside change, the user said yes.
+    const EditorDocument::Outcome failed = doc.save(true);
     EXPECT_FALSE(failed.changed);
-    EXPECT_NE(failed.message.find("sprits.txt"), std::string::npos) << failed.message;
+    EXPECT_NE(failed.message.find("sprits.txt: it is a folder"), std::string::npos) << failed.message;
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(doc.getSprites(), edited);
     EXPECT_EQ(folder.read("charparts.txt"), catalogue);
@@ -452,7 +454,7 @@ TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     EXPECT_EQ(left, 3) << "no temporary file is left behind";
 
     std::filesystem::remove_all(folder.root() / "sprits.txt");
-    ASSERT_TRUE(doc.save().changed);
+    ASSERT_TRUE(doc.save(true).changed);
     EXPECT_FALSE(doc.isModified());
 }
 
@@ -482,7 +484,7 @@ TEST_F(Document, SavingThroughLinksKeepsThemAndALinkToNothingKeepsTheEdits) {
 
     std::filesystem::remove(repository / "list.txt");
     doc.nudge(1, 0);
-    const EditorDocument::Outcome refused = doc.save();
+    const EditorDocument::Outcome refused = doc.save(true);
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("link"), std::string::npos) << refused.message;
     EXPECT_TRUE(doc.isModified());
@@ -504,6 +506,401 @@ TEST_F(Document, FindingsSelectTheirSpriteAndSlot) {
     ASSERT_NE(repeated, findings.end());
     EXPECT_EQ(doc.placeOf(*repeated), (Selection{1, -1, std::nullopt}));
     EXPECT_EQ(doc.placeOf(Finding{"data.dat", 0, 0, Finding::Severity::error, "x"}), std::nullopt);
+}
+
+// Undoes every step; how many there were.
+int undoAll(EditorDocument& doc) {
+    int steps = 0;
+    while (doc.undo()) {
+        ++steps;
+    }
+    return steps;
+}
+
+TEST_F(Document, NudgesOfOneSlotAndTheMovesOfOneDragAreOneStep) {
+    struct Case {
+        const char* what;
+        void (*edits)(EditorDocument&);
+        int steps;
+    };
+    const Case cases[] = {
+        {"three nudges of one slot",
+         [](EditorDocument& doc) {
+             doc.selectSlot(2);
+             doc.nudge(1, 0);
+             doc.nudge(1, 0);
+             doc.nudge(0, 10);
+         },
+         1},
+        {"nudges of two slots",
+         [](EditorDocument& doc) {
+             doc.selectSlot(2);
+             doc.nudge(1, 0);
+             doc.selectSlot(1);
+             doc.nudge(1, 0);
+         },
+         2},
+        {"a nudge, another edit, a nudge of the same slot",
+         [](EditorDocument& doc) {
+             doc.selectSlot(2);
+             doc.nudge(1, 0);
+             doc.setHeaderValues(1, 2, 3);
+             doc.nudge(1, 0);
+         },
+         3},
+        {"one drag of many moves",
+         [](EditorDocument& doc) {
+             SlotDrag drag(doc, 1, false);
+             for (int dx = 1; dx <= 5; ++dx) {
+                 drag.moveTo(dx, -dx);
+             }
+         },
+         1},
+        {"two drags of the same slot",
+         [](EditorDocument& doc) {
+             SlotDrag(doc, 1, false).moveTo(4, 4);
+             SlotDrag(doc, 1, false).moveTo(4, 4);
+         },
+         2},
+        {"a drag after nudges of the same slot",
+         [](EditorDocument& doc) {
+             doc.selectSlot(1);
+             doc.nudge(1, 0);
+             SlotDrag(doc, 1, false).moveTo(4, 4);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        const std::vector<Sprite> opened = doc.getSprites();
+        c.edits(doc);
+        EXPECT_NE(doc.getSprites(), opened);
+        EXPECT_EQ(undoAll(doc), c.steps);
+        EXPECT_EQ(doc.getSprites(), opened);
+        EXPECT_FALSE(doc.isModified());
+    }
+}
+
+TEST_F(Document, MergedStepsThatComeBackLeaveNothingAndASaveEndsTheMerging) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(2);
+    doc.nudge(5, 0);
+    doc.nudge(-5, 0);
+    EXPECT_FALSE(doc.isModified()) << "there and back is no edit";
+    EXPECT_FALSE(doc.canUndo());
+    SlotDrag drag(doc, 1, true);
+    drag.moveTo(7, 7);
+    drag.moveTo(0, 0);
+    EXPECT_FALSE(doc.canUndo());
+
+    doc.selectSlot(2);
+    doc.nudge(1, 0);
+    ASSERT_TRUE(doc.save().changed);
+    const std::string saved = folder.read("sprits.txt");
+    doc.nudge(1, 0);
+    doc.nudge(1, 0);
+    EXPECT_TRUE(doc.isModified());
+    // One undo leads back to what the file holds, not past it.
+    EXPECT_TRUE(doc.undo());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.savedTexts()[1], saved);
+    EXPECT_TRUE(doc.undo());
+    EXPECT_FALSE(doc.canUndo());
+}
+
+TEST_F(Document, TheChangeMaskNamesWhatEachKindOfEditChanged) {
+    constexpr unsigned records = ChangeMask::records;
+    constexpr unsigned parts = ChangeMask::catalogue;
+    constexpr unsigned chosen = ChangeMask::selection;
+    constexpr unsigned saved = ChangeMask::saved;
+    struct Case {
+        const char* what;
+        void (*edit)(EditorDocument&);
+        unsigned changed;
+    };
+    const Case cases[] = {
+        {"another sprite chosen", [](EditorDocument& doc) { doc.selectSprite(1); }, chosen},
+        {"the chosen sprite chosen again",
+         [](EditorDocument& doc) {
+             doc.selectSlot(-1);
+             doc.takeChanges();
+             doc.selectSprite(0);
+         },
+         0},
+        {"a part chosen", [](EditorDocument& doc) { doc.selectPart(2); }, chosen},
+        {"a nudge", [](EditorDocument& doc) { doc.nudge(1, 1); }, records | saved},
+        {"a refused nudge of the root",
+         [](EditorDocument& doc) {
+             doc.selectSlot(0);
+             doc.takeChanges();
+             doc.nudge(1, 1);
+         },
+         0},
+        {"a slot added, which gets selected", [](EditorDocument& doc) { doc.addSlot(1); },
+         records | chosen | saved},
+        {"a sprite deleted", [](EditorDocument& doc) { doc.deleteSprite(); }, records | chosen | saved},
+        {"a part renamed",
+         [](EditorDocument& doc) {
+             doc.selectPart(0);
+             doc.takeChanges();
+             doc.setPartName("z");
+         },
+         parts | saved},
+        {"a part's id, with the sprites",
+         [](EditorDocument& doc) {
+             doc.selectPart(0);
+             doc.takeChanges();
+             doc.changePartId(40, true);
+         },
+         parts | records | saved},
+        {"an undo of a nudge",
+         [](EditorDocument& doc) {
+             doc.nudge(1, 1);
+             doc.takeChanges();
+             doc.undo();
+         },
+         records | saved},
+        {"a save", [](EditorDocument& doc) { doc.save(); }, saved | ChangeMask::findings},
+        {"the findings made anew", [](EditorDocument& doc) { doc.refreshFindings(); }, ChangeMask::findings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        EXPECT_EQ(doc.takeChanges(), ChangeMask{ChangeMask::everything}) << "a view starts with everything";
+        doc.selectSlot(1);
+        doc.takeChanges();
+        c.edit(doc);
+        EXPECT_EQ(doc.takeChanges(), ChangeMask{c.changed});
+        EXPECT_EQ(doc.takeChanges(), ChangeMask{}) << "taken once";
+    }
+}
+
+TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* outside;
+    };
+    const Case cases[] = {
+        {"the sprite list rewritten", "sprits.txt", "1,\n77,0,32,32,0,\n"},
+        {"the catalogue rewritten", "charparts.txt", "1,\nz\n9,3,0,0,8,8,\n"},
+        {"the sprite list deleted", "sprits.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        doc.selectSlot(1);
+        doc.nudge(3, 0);
+        const std::string other = c.file == std::string("sprits.txt") ? "charparts.txt" : "sprits.txt";
+        const std::string untouched = folder.read(other);
+        if (c.outside != nullptr) {
+            folder.write(c.file, c.outside);
+        } else {
+            std::filesystem::remove(folder.path(c.file));
+        }
+        EXPECT_EQ(doc.changedOnDisk(), std::vector<std::string>{folder.path(c.file)});
+        const EditorDocument::Outcome refused = doc.save();
+        EXPECT_FALSE(refused.changed);
+        EXPECT_NE(refused.message.find(folder.path(c.file) + " was changed by another program"),
+                  std::string::npos)
+            << refused.message;
+        EXPECT_EQ(folder.read(c.file), c.outside != nullptr ? c.outside : "");
+        EXPECT_EQ(std::filesystem::exists(folder.path(c.file)), c.outside != nullptr);
+        EXPECT_EQ(folder.read(other), untouched);
+        EXPECT_TRUE(doc.isModified());
+
+        // Answered "overwrite": the edits go in, and the next outside change is asked about again.
+        ASSERT_TRUE(doc.save(true).changed);
+        EXPECT_EQ(folder.read("sprits.txt"), doc.savedTexts()[1]);
+        EXPECT_TRUE(doc.changedOnDisk().empty());
+        folder.write(c.file, "0,\n");
+        EXPECT_FALSE(doc.save().changed);
+    }
+}
+
+TEST_F(Document, AReloadTakesTheFilesAsAnotherProgramLeftThem) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(1);
+    doc.nudge(3, 0);
+    folder.write("sprits.txt", "1,\n77,0,32,32,1,1,0,0,\n");
+    doc.reload();
+    ASSERT_EQ(doc.getSprites().size(), 1u);
+    EXPECT_EQ(doc.getSprites()[0].getId(), 77);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.canUndo());
+    EXPECT_TRUE(doc.changedOnDisk().empty());
+    EXPECT_EQ(doc.takeChanges(), ChangeMask{ChangeMask::everything});
+}
+
+TEST_F(Document, FindingsFollowEveryEditAndNameTheUsersFiles) {
+    // Sprite 2 uses part 9, which the catalogue lacks.
+    EditorDocument& doc = open(catalogue, "2,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,1,0,0,9,0,0,\n");
+    const auto mentions = [&doc](const std::string& words) {
+        const std::vector<Finding>& findings = doc.getFindings();
+        return std::find_if(findings.begin(), findings.end(), [&](const Finding& finding) {
+            return finding.message.find(words) != std::string::npos;
+        });
+    };
+    ASSERT_NE(mentions("part 9 is not in the catalogue"), doc.getFindings().end());
+    EXPECT_FALSE(doc.areFindingsStale());
+    doc.selectSprite(1);
+    EXPECT_FALSE(doc.areFindingsStale()) << "a choice is no edit";
+    doc.deleteSprite();
+    EXPECT_TRUE(doc.areFindingsStale());
+    ASSERT_TRUE(doc.refreshFindings());
+    EXPECT_FALSE(doc.areFindingsStale());
+    EXPECT_EQ(mentions("part 9"), doc.getFindings().end());
+
+    doc.selectSprite(0);
+    doc.addSlot(12);
+    ASSERT_TRUE(doc.refreshFindings());
+    const auto missing = mentions("part 12 is not in the catalogue");
+    ASSERT_NE(missing, doc.getFindings().end());
+    EXPECT_EQ(missing->file, folder.path("sprits.txt"));
+    EXPECT_EQ(doc.placeOf(*missing), (Selection{0, 1, std::nullopt}));
+    // The texts were checked beside the files, and nothing of that is left.
+    const auto left = std::distance(std::filesystem::directory_iterator(folder.root()), {});
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(folder.read("sprits.txt"), "2,\n1,0,32,32,1,1,0,0,\n2,0,32,32,2,1,0,0,9,0,0,\n");
+}
+
+TEST_F(Document, ATargetReplacedByAFolderAfterOpeningLeavesBothFilesAsTheyWere) {
+    for (const char* replaced : {"sprits.txt", "charparts.txt"}) {
+        SCOPED_TRACE(replaced);
+        EditorDocument& doc = open(catalogue, chain);
+        doc.selectSlot(1);
+        doc.nudge(3, 0);
+        doc.selectPart(0);
+        doc.setPartName("renamed");
+        std::filesystem::remove(folder.path(replaced));
+        std::filesystem::create_directories(folder.root() / replaced / "inside");
+        const EditorDocument::Outcome failed = doc.save(true);
+        EXPECT_FALSE(failed.changed);
+        EXPECT_NE(failed.message.find(std::string(replaced) + ": it is a folder"), std::string::npos)
+            << failed.message;
+        const std::string other = replaced == std::string("sprits.txt") ? "charparts.txt" : "sprits.txt";
+        EXPECT_EQ(folder.read(other), other == "sprits.txt" ? chain : catalogue);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), {}), 3);
+        EXPECT_TRUE(doc.isModified());
+        std::filesystem::remove_all(folder.root() / replaced);
+    }
+}
+
+TEST_F(Document, NothingPlantedAtTheOldTemporaryNamesIsWrittenThrough) {
+    // Links at the names the editor once used for its stand-in and its staged files.
+    const std::filesystem::path victims = folder.root() / "victims";
+    std::filesystem::create_directories(victims);
+    std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+    folder.write("charparts.txt", catalogue);
+    const std::vector<std::filesystem::path> planted = {
+        std::filesystem::temp_directory_path() / ("partsprite-edit-empty-" + std::to_string(::getpid())),
+        folder.root() / "sprits.txt.partsprite-edit",
+        folder.root() / "charparts.txt.partsprite-edit",
+    };
+    for (std::size_t i = 0; i < planted.size(); ++i) {
+        const std::filesystem::path victim = victims / std::to_string(i);
+        std::ofstream(victim) << "precious " << i;
+        std::filesystem::permissions(victim, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_write);
+        std::filesystem::remove(planted[i]);
+        std::filesystem::create_symlink(victim, planted[i]);
+    }
+    // No sprits.txt: the check needs a stand-in for it.
+    EditorDocument doc(DataFiles::inFolder(folder.root().string()));
+    doc.newSprite();
+    ASSERT_TRUE(doc.save().changed);
+    ASSERT_TRUE(doc.refreshFindings());
+    for (std::size_t i = 0; i < planted.size(); ++i) {
+        SCOPED_TRACE(planted[i].string());
+        const std::filesystem::path victim = victims / std::to_string(i);
+        EXPECT_EQ(test::readFile(victim), "precious " + std::to_string(i));
+        EXPECT_EQ(std::filesystem::status(victim).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(std::filesystem::is_symlink(planted[i]));
+        std::filesystem::remove(planted[i]);
+    }
+    EXPECT_EQ(folder.read("sprits.txt"), "1,\n1,0,32,32,0,\n");
+}
+
+TEST_F(Document, CopiedSlotsKeepTheirChainWherePastedUpToTheTenSlotLimit) {
+    // Sprite 3 has nine slots of part 4, each 1 pixel right of the one before it.
+    const std::string nine = "3,\n1,0,32,32,4,1,0,0,2,8,-40,3,10,5,4,-3,20,\n2,0,32,32,1,2,0,0,\n"
+                             "3,0,32,32,9,4,0,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,4,1,0,\n";
+    struct Case {
+        const char* what;
+        int copiedSlot;
+        std::size_t into;
+        int afterSlot;
+        bool pasted;
+        std::vector<std::int32_t> ids;
+        std::vector<Point> places;
+    };
+    const Case cases[] = {
+        {"the last two slots after another sprite's root",
+         2,
+         1,
+         0,
+         true,
+         {2, 3, 4},
+         {{100, 100}, {110, 105}, {107, 125}}},
+        {"one slot into the middle: the later slots stay",
+         3,
+         0,
+         1,
+         true,
+         {1, 2, 4, 3, 4},
+         {{100, 100}, {108, 60}, {105, 80}, {118, 65}, {115, 85}}},
+        {"no slot chosen: at the end", 3, 1, -1, true, {2, 4}, {{100, 100}, {97, 120}}},
+        {"one slot to make ten", 3, 2, 8, true, {}, {}},
+        {"two slots past ten", 2, 2, 8, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, nine);
+        doc.selectSlot(c.copiedSlot);
+        const std::optional<EditorDocument::Clip> clip = doc.copy();
+        ASSERT_TRUE(clip);
+        const std::vector<Sprite> before = doc.getSprites();
+        doc.selectSprite(c.into);
+        doc.selectSlot(c.afterSlot);
+        const EditorDocument::Outcome outcome = doc.paste(*clip);
+        EXPECT_EQ(outcome.changed, c.pasted) << outcome.message;
+        EXPECT_FALSE(outcome.message.empty());
+        if (!c.pasted) {
+            EXPECT_NE(outcome.message.find("at most 10"), std::string::npos) << outcome.message;
+            EXPECT_EQ(doc.getSprites(), before);
+            EXPECT_FALSE(doc.isModified());
+            continue;
+        }
+        if (!c.ids.empty()) {
+            EXPECT_EQ(partIds(), c.ids);
+            EXPECT_EQ(places(), c.places);
+        } else {
+            EXPECT_EQ(doc.getSprites()[c.into].getPartCount(), 10);
+        }
+        const int firstPasted = c.afterSlot >= 0 ? c.afterSlot + 1 : before[c.into].getPartCount();
+        EXPECT_EQ(doc.getSelection().slot, firstPasted) << "the first pasted slot is selected";
+        EXPECT_TRUE(doc.undo());
+        EXPECT_EQ(doc.getSprites(), before);
+        EXPECT_FALSE(doc.canUndo());
+    }
+}
+
+TEST_F(Document, ACopiedSpriteIsPastedAsANewSpriteWithTheNextFreeId) {
+    EditorDocument& doc = open(catalogue, chain);
+    const std::optional<EditorDocument::Clip> clip = doc.copy();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->slots.empty());
+    const EditorDocument::Outcome outcome = doc.paste(*clip);
+    ASSERT_TRUE(outcome.changed);
+    ASSERT_EQ(doc.getSprites().size(), 3u);
+    EXPECT_EQ(doc.getSprites()[1].getId(), 3);
+    EXPECT_EQ(doc.getSelection(), (Selection{1, -1, std::nullopt}));
+    EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {118, 65}, {115, 85}}));
+    EXPECT_EQ(doc.getSprites()[1].getHeaderValue2(), doc.getSprites()[0].getHeaderValue2());
+    EXPECT_TRUE(doc.undo());
+    EXPECT_EQ(doc.getSprites().size(), 2u);
 }
 
 } // namespace

@@ -224,6 +224,31 @@ TEST_F(Views, TheSheetViewFindsTheCellUnderAPointAtEveryZoom) {
     }
 }
 
+TEST_F(Views, TheWheelZoomsTheSheetTowardsThePointer) {
+    struct Case {
+        int zoom;
+        EditorDocument::Point origin;
+        int steps;
+        EditorDocument::Point pointer;
+        int zoomAfter;
+    };
+    const Case cases[] = {
+        {2, {0, 0}, 1, {300, 200}, 3}, {3, {40, 17}, -1, {7, 450}, 2},
+        {1, {-5, 9}, 4, {639, 0}, 5},  {SheetView::maxZoom, {10, 10}, 1, {100, 100}, SheetView::maxZoom},
+        {2, {0, 0}, -5, {33, 33}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " by " + std::to_string(c.steps));
+        SheetView view;
+        view.zoom = c.zoom;
+        view.origin = c.origin;
+        const EditorDocument::Point under = view.toSheet(c.pointer.x, c.pointer.y);
+        view.zoomBy(c.steps, c.pointer.x, c.pointer.y);
+        EXPECT_EQ(view.zoom, c.zoomAfter);
+        EXPECT_EQ(view.toSheet(c.pointer.x, c.pointer.y), under) << "the pixel under the pointer stays";
+    }
+}
+
 TEST_F(Views, TheSheetViewShowsTheSheetAndOutlinesOnlyItsOwnParts) {
     SheetView view;
     view.sheet = 3;

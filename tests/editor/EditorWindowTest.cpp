@@ -313,6 +313,44 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
     })) << "the program never drew the new part's cell at (108, 24)";
 }
 
+TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const std::string longName = "head_with_a_name_of_forty_characters_xyz";
+    ASSERT_EQ(longName.size(), 40u);
+    // Clicks the part field at `at`, empties it and types `text`, then Enter applies the part.
+    const auto typeInto = [&](Point at, const std::string& text) {
+        drag(at, at);
+        key("End");
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_TRUE(shownEditor().xdotool({"key", "BackSpace"}));
+        }
+        EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", text}));
+        key("Return");
+    };
+    const Point nameField{612, 526};
+    const Point rowField{852, 542};
+    const Point head{900, 250};
+    const Point legs{880, 190};
+    // The head gets the long name; legs_standing, longer than the field is wide, only a new row.
+    drag(head, head);
+    typeInto(nameField, longName);
+    drag(legs, legs);
+    typeInto(rowField, "1");
+    // Chosen again, the head's fields are filled from the document: its row changes, its name
+    // goes through the field a second time.
+    drag(head, head);
+    typeInto(rowField, "1");
+    const std::string before = folder.read("charparts.txt");
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (folder.read("charparts.txt") == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string saved = folder.read("charparts.txt");
+    EXPECT_NE(saved.find("\nlegs_standing\n1,3,0,1,32,32,\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n" + longName + "\n3,3,2,1,32,32,\n"), std::string::npos) << saved;
+}
+
 TEST_F(EditorInWindow, AWrongCommandLineEndsWithStatusTwoAndTheHelpWithZero) {
     const struct {
         std::vector<std::string> arguments;

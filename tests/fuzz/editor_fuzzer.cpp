@@ -8,6 +8,7 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
+#include "editor/SlotDrag.h"
 #include "tool/DataFiles.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -81,9 +82,10 @@ std::vector<Sprite> spritesIn(const std::string& text) {
 
 // Whether what the document would save now loads back as its records.
 bool savesAsItHolds(const EditorDocument& document) {
-    const EditorDocument::SavedTexts texts = document.savedTexts();
-    return sameParts(partsIn(texts.parts), document.getParts()) &&
-           sameSprites(spritesIn(texts.sprites), document.getSprites());
+    // One text per file, in the order of savedNames: the catalogue, then the sprite list.
+    const std::vector<std::string> texts = document.savedTexts();
+    return texts.size() == 2 && sameParts(partsIn(texts[0]), document.getParts()) &&
+           sameSprites(spritesIn(texts[1]), document.getSprites());
 }
 
 // A part id as edits use them: mostly one the catalogue holds, since those reach the most code.
@@ -144,8 +146,8 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
     case Step::drag: {
         // As the window drags: the button held from the press to the release, nothing else edited
         // meanwhile; what a save would write can be asked at any time.
-        document.beginDrag(input.ConsumeIntegralInRange(-1, static_cast<int>(Sprite::maxParts)),
-                           input.ConsumeBool());
+        SlotDrag drag(document, input.ConsumeIntegralInRange(-1, static_cast<int>(Sprite::maxParts)),
+                      input.ConsumeBool());
         const int moves = input.ConsumeIntegralInRange(0, 4);
         for (int i = 0; i < moves; ++i) {
             if (input.ConsumeIntegralInRange(0, 3) == 0) {
@@ -153,11 +155,10 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
                     return false;
                 }
             } else {
-                document.dragTo(input.ConsumeIntegralInRange(-70'000, 70'000),
-                                input.ConsumeIntegralInRange(-70'000, 70'000));
+                drag.moveTo(input.ConsumeIntegralInRange(-70'000, 70'000),
+                            input.ConsumeIntegralInRange(-70'000, 70'000));
             }
         }
-        document.endDrag();
         break;
     }
     case Step::nudge:

@@ -1,0 +1,122 @@
+#include "editor/AllOrNothingWrite.h"
+
+#include "data/SaveTarget.h"
+#include "data/StagedFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
+namespace partsprite {
+
+namespace {
+
+std::string reason(int code) {
+    return std::error_code(code, std::generic_category()).message();
+}
+
+// A hard link to `file` under a fresh name beside it. link() never follows or replaces what is at
+// the new name, so a name taken (or planted) is only tried again with another.
+std::optional<std::filesystem::path> linkBeside(const std::filesystem::path& file, std::string& error) {
+    std::random_device random;
+    const char* const digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 12; ++i) {
+            suffix += digits[random() % 36];
+        }
+        const std::filesystem::path name =
+            file.parent_path() / ("." + file.filename().string() + ".old." + suffix);
+        if (::link(file.c_str(), name.c_str()) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            error = reason(errno);
+            return std::nullopt;
+        }
+    }
+    error = reason(EEXIST);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string AllOrNothingWrite::write(const std::vector<File>& files, BeforeReplace beforeReplace) {
+    struct Target {
+        std::filesystem::path path;
+        bool existed = false;
+    };
+    std::vector<Target> targets;
+    for (const File& file : files) {
+        const std::optional<std::filesystem::path> resolved = SaveTarget::resolve(file.name);
+        if (!resolved) {
+            return "cannot write " + file.name + ": it is a symbolic link that leads to no file";
+        }
+        struct stat status {};
+        const bool exists = ::lstat(resolved->c_str(), &status) == 0;
+        if (exists && S_ISDIR(status.st_mode)) {
+            return "cannot replace " + file.name + ": it is a folder, not a file";
+        }
+        if (exists && !S_ISREG(status.st_mode)) {
+            return "cannot replace " + file.name + ": it is not a regular file";
+        }
+        targets.push_back(Target{*resolved, exists});
+    }
+    std::vector<StagedFile> staged;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        staged.emplace_back(files[i].name);
+        StagedFile& file = staged.back();
+        if (!file.write(files[i].text) || !file.finish()) {
+            return "cannot write " + files[i].name + ": " + file.error();
+        }
+    }
+    std::vector<std::optional<std::filesystem::path>> kept(files.size());
+    const auto dropKept = [&kept] {
+        for (const std::optional<std::filesystem::path>& old : kept) {
+            if (old) {
+                ::unlink(old->c_str());
+            }
+        }
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (targets[i].existed) {
+            std::string error;
+            kept[i] = linkBeside(targets[i].path, error);
+            if (!kept[i]) {
+                dropKept();
+                return "cannot keep the old " + files[i].name + " until the save is done: " + error;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        if (beforeReplace(staged[i].temporaryPath().c_str(), targets[i].path.c_str()) != 0) {
+            error = reason(errno);
+        } else if (staged[i].commit()) {
+            continue;
+        } else {
+            error = staged[i].error();
+        }
+        // Those replaced already get their old files back: each link is the old file itself.
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kept[j]) {
+                if (::rename(kept[j]->c_str(), targets[j].path.c_str()) == 0) {
+                    kept[j].reset();
+                }
+            } else {
+                ::unlink(targets[j].path.c_str());
+            }
+        }
+        dropKept();
+        return "cannot replace " + files[i].name + ": " + error;
+    }
+    dropKept();
+    return {};
+}
+
+} // namespace partsprite

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <ostream>
+
+namespace partsprite {
+
+/// What changed in the document since a view last looked, so that each view refreshes only what
+/// it shows.
+struct ChangeMask {
+    /// The sprite records.
+    static constexpr unsigned records = 1u << 0;
+    /// The catalogue's parts.
+    static constexpr unsigned catalogue = 1u << 1;
+    static constexpr unsigned selection = 1u << 2;
+    /// The findings of the check were made anew.
+    static constexpr unsigned findings = 1u << 3;
+    /// Whether the files hold the edits, or what the files on disk hold.
+    static constexpr unsigned saved = 1u << 4;
+    static constexpr unsigned everything = records | catalogue | selection | findings | saved;
+
+    unsigned bits = 0;
+
+    bool has(unsigned which) const { return (bits & which) != 0; }
+    bool operator==(const ChangeMask&) const = default;
+
+    friend void PrintTo(const ChangeMask& mask, std::ostream* out) {
+        const char* const names[] = {"records", "catalogue", "selection", "findings", "saved"};
+        *out << "{";
+        const char* separator = "";
+        for (unsigned i = 0; i < 5; ++i) {
+            if ((mask.bits & (1u << i)) != 0) {
+                *out << separator << names[i];
+                separator = " ";
+            }
+        }
+        *out << "}";
+    }
+};
+
+} // namespace partsprite

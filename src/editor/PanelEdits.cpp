@@ -1,0 +1,81 @@
+#include "editor/PanelEdits.h"
+
+#include "editor/EditTransaction.h"
+
+#include <limits>
+
+namespace partsprite {
+
+EditorDocument::Outcome PanelEdits::applySlot(EditorDocument& document, std::int64_t partId, std::int64_t x,
+                                              std::int64_t y) {
+    const Selection& selection = document.getSelection();
+    if (!selection.sprite || selection.slot < 0) {
+        return EditorDocument::Outcome{false, "select a slot first"};
+    }
+    const Sprite& sprite = document.getSprites()[*selection.sprite];
+    const auto k = static_cast<std::size_t>(selection.slot);
+    EditTransaction transaction(document);
+    EditorDocument::Outcome outcome;
+    if (partId != sprite.getPartIds()[k]) {
+        outcome = document.setPartId(partId);
+        if (!outcome.changed && !outcome.message.empty()) {
+            return outcome;
+        }
+    }
+    const EditorDocument::Outcome offsets = document.setOffsets(x, y);
+    if (!offsets.changed && !offsets.message.empty()) {
+        return offsets;
+    }
+    transaction.keep();
+    return EditorDocument::Outcome{outcome.changed || offsets.changed,
+                                   offsets.message.empty() ? outcome.message : offsets.message};
+}
+
+EditorDocument::Outcome PanelEdits::applyPart(EditorDocument& document, const PartValues& values,
+                                              const AskUpdateSprites& ask) {
+    const Selection& selection = document.getSelection();
+    if (!selection.part) {
+        return EditorDocument::Outcome{false, "choose a part in the palette first"};
+    }
+    const std::size_t index = *selection.part;
+    const SpritePart part = document.getParts()[index];
+    EditTransaction transaction(document);
+    bool changed = false;
+    if (values.name != part.getName()) {
+        const EditorDocument::Outcome renamed = document.setPartName(values.name);
+        if (!renamed.changed) {
+            return renamed;
+        }
+        changed = true;
+    }
+    const EditorDocument::Outcome cell =
+        document.setPartCell(values.sheet, values.column, values.row, values.width, values.height);
+    if (!cell.message.empty()) {
+        return cell;
+    }
+    changed = changed || cell.changed;
+    EditorDocument::Outcome id;
+    if (values.id != part.getId()) {
+        const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
+        bool updateSprites = false;
+        // An id the document refuses is refused before anything is asked.
+        const bool fits = values.id >= std::numeric_limits<std::int32_t>::min() &&
+                          values.id <= std::numeric_limits<std::int32_t>::max();
+        if (fits && !users.empty() && document.isPartFound(index)) {
+            const std::optional<bool> answer = ask(users.size(), part.getId());
+            if (!answer) {
+                return EditorDocument::Outcome{false, "nothing changed: the id question was cancelled"};
+            }
+            updateSprites = *answer;
+        }
+        id = document.changePartId(values.id, updateSprites);
+        if (!id.changed) {
+            return id;
+        }
+        changed = true;
+    }
+    transaction.keep();
+    return EditorDocument::Outcome{changed, id.message};
+}
+
+} // namespace partsprite
