@@ -999,7 +999,7 @@ void EditorWindow::applyHeaderFields() {
 
 void EditorWindow::addChosenPart() {
     if (!palette.chosen) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     show(document.addSlot(document.getParts()[*palette.chosen].getId()));
@@ -1007,7 +1007,7 @@ void EditorWindow::addChosenPart() {
 
 void EditorWindow::useChosenPart() {
     if (!palette.chosen) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     show(document.setPartId(document.getParts()[*palette.chosen].getId()));
@@ -1159,7 +1159,16 @@ int EditorWindow::showLines(const std::string& title, const std::vector<std::str
     return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
 }
 
+std::string EditorWindow::noPartChosen() const {
+    // An empty palette offers nothing to choose; the first part comes from a sheet's cell.
+    return document.getParts().empty()
+               ? "the catalogue is empty: press S for the sheets and Ctrl+click a cell to make the first part"
+               : "choose a part in the palette first";
+}
+
 void EditorWindow::dragOnSheet(DIALOG* d) {
+    // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
+    const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
     const SheetView::CellRange start{sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
                                      sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
     sheetRange = start;
@@ -1184,7 +1193,9 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
             return;
         }
     }
-    if (cells.size() == 1) {
+    // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
+    // among them), the cell becomes a new part as a drag over several cells does.
+    if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
         show(document.repointPart(sheetView.sheet, cells[0].column, cells[0].row));
         return;
     }
@@ -1224,7 +1235,8 @@ void EditorWindow::toggleSheets() {
     if (sheetMode) {
         setStatus(
             "sheet " + std::to_string(sheetView.sheet) +
-            ": click a cell to point the chosen part at it, drag over cells to make new parts (S: back)");
+            ": click a cell to point the chosen part at it, Ctrl+click a cell or drag over cells to make new "
+            "parts (S: back)");
     } else {
         setStatus("sprite view");
     }
@@ -1233,8 +1245,14 @@ void EditorWindow::toggleSheets() {
 
 void EditorWindow::showSheet(int sheet) {
     const int entries = SheetView::entryCount(data);
+    if (entries < 2) {
+        setStatus("data.dat holds no sheet yet: add one with partsprite-tool sheets add FOLDER PICTURE");
+        return;
+    }
     if (sheet < 1 || sheet >= entries) {
-        setStatus("sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
+        setStatus(entries == 2
+                      ? std::string("data.dat holds one sheet, entry 1")
+                      : "sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
         return;
     }
     sheetView.sheet = sheet;
@@ -1262,7 +1280,7 @@ void EditorWindow::applyGrid() {
 void EditorWindow::applyPartFields() {
     const Selection& selection = document.getSelection();
     if (!selection.part) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     std::array<std::int64_t, 6> numbers{};

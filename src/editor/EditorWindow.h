@@ -67,6 +67,8 @@ private:
     void dragOnCanvas(DIALOG* d);
     /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
     void dragOnSheet(DIALOG* d);
+    /// What the status line says where a part must be chosen first.
+    std::string noPartChosen() const;
 
     void build();
     void addObject(DIALOG object);
