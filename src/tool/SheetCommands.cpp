@@ -9,7 +9,9 @@
 #include "platform/DatafileDeleter.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
+#include "tool/DataFolderMaker.h"
 #include "tool/FindingReport.h"
+#include "tool/FolderChange.h"
 #include "tool/GameDataFile.h"
 #include "tool/PictureImport.h"
 
@@ -74,27 +76,6 @@ bool isHelp(const std::string& argument) {
     return argument == "-h" || argument == "--help";
 }
 
-// The program's own background where the user brings none: a soft vertical gradient under a grid
-// of 32 pixels, so that parts placed on it can be told from it and their places measured.
-std::unique_ptr<BITMAP, BitmapDeleter> plainBackground() {
-    std::unique_ptr<BITMAP, BitmapDeleter> picture(create_bitmap_ex(24, backgroundWidth, backgroundHeight));
-    if (picture == nullptr) {
-        return picture;
-    }
-    for (int y = 0; y < backgroundHeight; ++y) {
-        const int shade = 40 + y * 40 / backgroundHeight;
-        hline(picture.get(), 0, y, backgroundWidth - 1, makecol24(shade, shade + 8, shade + 24));
-    }
-    const int grid = makecol24(72, 84, 104);
-    for (int x = 0; x < backgroundWidth; x += 32) {
-        vline(picture.get(), x, 0, backgroundHeight - 1, grid);
-    }
-    for (int y = 0; y < backgroundHeight; y += 32) {
-        hline(picture.get(), 0, y, backgroundWidth - 1, grid);
-    }
-    return picture;
-}
-
 std::optional<int> entryIndex(const std::string& text) {
     int value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -131,63 +112,6 @@ std::unique_ptr<DATAFILE, DatafileDeleter> loadAsStored(const std::string& path,
     set_color_conversion(conversion);
     return data;
 }
-
-// One change of a folder, written as a whole: the datafile and, where parts move, the catalogue
-// are staged first; the datafile is read back by the walk and by the library's reader in a child
-// process; only then are both put in place.
-class FolderChange {
-public:
-    explicit FolderChange(const DataFiles& folderFiles) : files(folderFiles) {}
-
-    /// Stages `contents` as the datafile; false with `error` set when it could not be written.
-    bool stageData(const DatafileContents& contents) {
-        data.emplace(files.data);
-        if (!data->ok() || !contents.writeTo(*data) || !data->finish()) {
-            error = "cannot write " + files.data + ": " + data->error();
-            return false;
-        }
-        std::string problem;
-        const std::unique_ptr<DATAFILE, DatafileDeleter> readBack(
-            loadToolData(data->temporaryPath(), problem));
-        if (readBack == nullptr) {
-            error = "cannot write " + files.data + ": what was written does not read back (" + problem + ")";
-            return false;
-        }
-        return true;
-    }
-
-    /// Stages `text` for the file `name`.
-    bool stageText(const std::string& name, const std::string& text) {
-        StagedFile& staged = texts.emplace_back(name);
-        if (!staged.ok() || !staged.write(text) || !staged.finish()) {
-            error = "cannot write " + name + ": " + staged.error();
-            return false;
-        }
-        return true;
-    }
-
-    /// Puts every staged file in place.
-    bool commit() {
-        if (data && !data->commit()) {
-            error = "cannot write " + files.data + ": " + data->error();
-            return false;
-        }
-        for (StagedFile& staged : texts) {
-            if (!staged.commit()) {
-                error = "cannot write " + staged.target().string() + ": " + staged.error();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    std::string error;
-
-private:
-    DataFiles files;
-    std::optional<StagedFile> data;
-    std::vector<StagedFile> texts;
-};
 
 // Reads a folder's datafile and catalogue for a change of its pictures.
 struct Folder {
@@ -292,53 +216,12 @@ int SheetCommands::makeFolder(const std::vector<std::string>& arguments) {
     if (folder.empty()) {
         return usage("new", "give the FOLDER to make");
     }
-    std::error_code failure;
-    const bool existed = fs::exists(folder, failure);
-    if (existed && (!fs::is_directory(folder, failure) || !fs::is_empty(folder, failure))) {
-        return fail("new", 1,
-                    folder + " is not an empty folder: a new data folder is made only in a new or "
-                             "empty one, so that nothing in it is overwritten");
-    }
-    ImportedPicture background;
-    if (!picture.empty()) {
-        const std::string problem = importPicture(picture, background);
-        if (!problem.empty()) {
-            return fail("new", fs::is_regular_file(picture, failure) ? 1 : 2, problem);
-        }
-        if (background.bitmap->w < backgroundWidth || background.bitmap->h < backgroundHeight) {
-            return fail("new", 1,
-                        picture + " is " + std::to_string(background.bitmap->w) + "x" +
-                            std::to_string(background.bitmap->h) +
-                            ": the background must be at least 640x480");
-        }
-    } else {
-        background.bitmap = plainBackground();
-        background.name = "BACKGROUND";
-        background.origin = "";
-    }
-    if (!existed && !fs::create_directory(folder, failure)) {
-        return fail("new", 2, "cannot make the folder " + folder + ": " + failure.message());
+    std::string error;
+    const int status = DataFolderMaker::make(folder, picture, error);
+    if (status != 0) {
+        return fail("new", status, error);
     }
     const DataFiles files = DataFiles::inFolder(folder);
-    DatafileContents contents;
-    // Packed as a whole, as the bundled sample is: a sheet is mostly mask colour.
-    contents.packing = DatafilePacking::whole;
-    contents.entries.push_back(
-        DatafileContents::bitmapEntry(background.bitmap.get(), background.name, background.origin, false));
-    const SpritePartList noParts;
-    const SpriteList noSprites;
-    RecordWriter partsText(files.parts.c_str());
-    noParts.write(partsText);
-    RecordWriter spritesText(files.sprites.c_str());
-    noSprites.write(spritesText);
-    FolderChange change(files);
-    if (!change.stageData(contents) || !change.stageText(files.parts, partsText.getText()) ||
-        !change.stageText(files.sprites, spritesText.getText()) || !change.commit()) {
-        if (!existed) {
-            fs::remove_all(folder, failure);
-        }
-        return fail("new", 2, change.error);
-    }
     out << "made " << folder << ": " << files.data << ", " << files.parts << " and " << files.sprites << '\n';
     return 0;
 }
