@@ -1223,8 +1223,11 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
         setStatus("no parts made");
         return;
     }
+    // With no base name typed, new parts are named part1, part2, ...: a first part must not wait
+    // for a field the user has not found yet.
+    const std::string typed = fieldText(baseNameField);
     show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                            fieldText(baseNameField)));
+                            typed.empty() ? "part" : typed));
 }
 
 void EditorWindow::toggleSheets() {
