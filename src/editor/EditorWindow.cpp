@@ -1,7 +1,10 @@
 #include "editor/EditorWindow.h"
 
+#include "tool/DataFolderMaker.h"
+
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "tool/DataFolderMaker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -148,6 +151,7 @@ void EditorWindow::makeActions() {
     };
     actionTable = {
         {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
+        {"&New data folder...", Menu::file, "", {}, 0, {}, [this] { newDataFolder(); }},
         {"&Quit", Menu::file, "Esc", {}, KEY_ESC, {}, [this] { requestQuit(); }},
         {"&Undo",
          Menu::edit,
@@ -1060,6 +1064,31 @@ void EditorWindow::togglePreview() {
         setStatus("preview stopped");
     }
     markDirty(canvasObject);
+}
+
+void EditorWindow::newDataFolder() {
+    // The library's file selector takes a typed name as well as a chosen one; the folder is made
+    // only where nothing can be overwritten, as partsprite-tool new makes it.
+    std::array<char, 4096> path{};
+    const std::string start = (std::filesystem::current_path() / "").string();
+    std::snprintf(path.data(), path.size(), "%s", start.c_str());
+    if (file_select_ex("New data folder: a new or empty folder", path.data(), nullptr,
+                       static_cast<int>(path.size()), 480, 320) == 0) {
+        setStatus("no data folder made");
+        return;
+    }
+    std::string folder = path.data();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    std::string error;
+    if (DataFolderMaker::make(folder, "", error) != 0) {
+        showLines("No data folder made", {error}, {"OK"});
+        setStatus("no data folder made");
+        return;
+    }
+    setStatus("made " + folder +
+              ": add sheets with partsprite-tool sheets add, open it with partsprite-edit " + folder);
 }
 
 void EditorWindow::save() {

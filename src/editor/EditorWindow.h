@@ -116,6 +116,8 @@ private:
     void addChosenPart();
     void useChosenPart();
     void save();
+    /// Makes a new data folder where the user names one in the library's file selector.
+    void newDataFolder();
     void undo();
     void redo();
     void requestQuit();

@@ -51,6 +51,7 @@ protected:
     void startEditor(const fs::path& opened) {
         display.emplace("1024x768x24");
         ChildProcess::Options options;
+        options.workingDirectory = folder.root();
         options.environment["DISPLAY"] = display->name();
         options.outputFile = folder.root() / "editor-output.txt";
         editorProcess = std::make_unique<ChildProcess>(
@@ -197,6 +198,34 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
                                40s);
     demo.stop(SIGTERM);
     EXPECT_TRUE(drawn) << "the program never drew the part's cell";
+}
+
+TEST_F(EditorOnANewFolder, FileNewDataFolderMakesOneWhereTheSelectorNamesIt) {
+    const fs::path opened = folder.root() / "first";
+    ChildProcess::Options quiet;
+    quiet.workingDirectory = folder.root();
+    ASSERT_EQ(test::runCommand({tool.string(), "new", opened.string()}, quiet, 30s), 0);
+    ASSERT_NO_FATAL_FAILURE(startEditor(opened));
+    ASSERT_TRUE(shown().waitForScreen(
+        [](BITMAP* shot) { return getpixel(shot, canvasX + 5, canvasY + 5) == makecol24(40, 48, 64); }, 20s))
+        << "the editor never showed the background; output: " << output() << "; " << display->state();
+    // File > New data folder; the selector starts in the working directory, where a name is typed.
+    key("alt+f");
+    key("n");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(shown().xdotool({"type", "--delay", "60", "second"}));
+    std::this_thread::sleep_for(300ms);
+    key("Return");
+    const fs::path made = folder.root() / "second";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(made / "sprits.txt") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(made / name)) << name << "; " << output();
+    }
+    EXPECT_FALSE(editorProcess->waitFor(300ms).has_value()) << "the editor ended: " << output();
+    editorProcess->stop(SIGTERM);
 }
 
 } // namespace
