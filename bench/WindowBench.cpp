@@ -420,7 +420,8 @@ int measureEditor(int rounds) {
         }
     }
     // A nudge of a slot of the selected sprite, back and forth, then the redraw of what it changed:
-    // the records, the slot fields, the canvas and the findings, checked again.
+    // the sprite list, the slot fields and the canvas. The window checks the findings again once
+    // the edits pause; that check is timed by itself.
     std::vector<double> nudges;
     std::vector<double> checks;
     document.selectSlot(1);

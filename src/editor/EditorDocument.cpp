@@ -10,9 +10,11 @@
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"
+#include "platform/DatafileEntries.h"
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
+#include "tool/FindingReport.h"
 
 #include <unistd.h>
 
@@ -49,14 +51,6 @@ template <class Record> std::int32_t nextIdAbove(const std::vector<Record>& reco
         ++id;
     }
     return id;
-}
-
-std::string place(const Finding& finding) {
-    std::string text = finding.file;
-    if (finding.line > 0) {
-        text += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
-    }
-    return text + ": " + finding.message;
 }
 
 } // namespace
@@ -175,7 +169,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     for (const Finding& finding : findings) {
         for (std::size_t i = 0; i < fileCount; ++i) {
             if (finding.fromReading && finding.file == files.*fileRows()[i].name) {
-                fileStates[i].losses.push_back(place(finding));
+                fileStates[i].losses.push_back(findingLine(finding));
             }
         }
     }
@@ -304,10 +298,10 @@ EditorDocument::Outcome EditorDocument::commitSelected(const Sprite& changed, in
 }
 
 EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr || selection.slot < 0) {
-        return Outcome{false, "select a slot first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     if (selection.slot == 0) {
         return Outcome{false, "the root part stands where the catalogue puts it; its offsets move nothing"};
     }
@@ -325,10 +319,10 @@ EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
 }
 
 EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t y) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr || selection.slot < 0) {
-        return Outcome{false, "select a slot first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     for (const std::int64_t value : {x, y}) {
         if (value < minOffset || value > maxOffset) {
             return Outcome{false, "an offset must lie between -32768 and 32767, the range a slot keeps"};
@@ -343,10 +337,10 @@ EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t 
 }
 
 EditorDocument::Outcome EditorDocument::setPartId(std::int64_t partId) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr || selection.slot < 0) {
-        return Outcome{false, "select a slot first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     if (partId < std::numeric_limits<std::int32_t>::min() ||
         partId > std::numeric_limits<std::uint32_t>::max()) {
         return Outcome{false, "a part id must lie between -2147483648 and 4294967295"};
@@ -375,10 +369,10 @@ void EditorDocument::placeSlots(Sprite& record, const std::vector<std::int32_t>&
 }
 
 EditorDocument::Outcome EditorDocument::addSlot(std::int32_t partId) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr) {
-        return Outcome{false, "select a sprite first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     const int inUse = record->getPartCount();
     if (inUse >= Sprite::maxParts) {
         return Outcome{false, "a sprite holds at most 10 parts: remove one before adding another"};
@@ -411,10 +405,10 @@ EditorDocument::Point EditorDocument::rootPlace() const {
 }
 
 EditorDocument::Outcome EditorDocument::removeSlot() {
-    Sprite* record = selectedSprite();
-    if (record == nullptr || selection.slot < 0) {
-        return Outcome{false, "select a slot first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     const int inUse = record->getPartCount();
     std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
     std::vector<Point> places = positionsOf(*record);
@@ -434,10 +428,10 @@ EditorDocument::Outcome EditorDocument::removeSlot() {
 }
 
 EditorDocument::Outcome EditorDocument::moveSlot(bool towardsRoot) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr || selection.slot < 0) {
-        return Outcome{false, "select a slot first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     const int inUse = record->getPartCount();
     const int from = selection.slot;
     const int to = towardsRoot ? from - 1 : from + 1;
@@ -460,10 +454,10 @@ EditorDocument::Outcome EditorDocument::moveSlot(bool towardsRoot) {
 
 EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std::int64_t second,
                                                         std::int64_t third) {
-    Sprite* record = selectedSprite();
-    if (record == nullptr) {
-        return Outcome{false, "select a sprite first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
+        return *refused;
     }
+    Sprite* record = selectedSprite();
     for (const std::int64_t value : {first, second, third}) {
         if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
             return Outcome{false, "a header value must lie between 0 and 65535"};
@@ -474,6 +468,19 @@ EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std:
     changed.setHeaderValue2(static_cast<std::uint16_t>(second));
     changed.setHeaderValue3(static_cast<std::uint16_t>(third));
     return commitSelected(changed, selection.slot);
+}
+
+std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs needs) const {
+    if (!selection.sprite && needs != Needs::part) {
+        return Outcome{false, needs == Needs::slot ? "select a slot first" : "select a sprite first"};
+    }
+    if (needs == Needs::slot && selection.slot < 0) {
+        return Outcome{false, "select a slot first"};
+    }
+    if (needs == Needs::part && !selection.part) {
+        return Outcome{false, "choose a part first"};
+    }
+    return std::nullopt;
 }
 
 std::int32_t EditorDocument::nextFreeId() const {
@@ -569,18 +576,18 @@ EditorDocument::Outcome EditorDocument::newSprite() {
 }
 
 EditorDocument::Outcome EditorDocument::duplicateSprite() {
-    const Sprite* record = selectedSprite();
-    if (record == nullptr) {
-        return Outcome{false, "select a sprite first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
+        return *refused;
     }
+    const Sprite* record = selectedSprite();
     Sprite copy = *record;
     copy.setId(nextFreeId());
     return insertSprite(*selection.sprite + 1, copy);
 }
 
 EditorDocument::Outcome EditorDocument::deleteSprite() {
-    if (!selection.sprite) {
-        return Outcome{false, "select a sprite first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
+        return *refused;
     }
     const std::size_t at = *selection.sprite;
     DocumentEdit edit;
@@ -980,10 +987,10 @@ std::string EditorDocument::nameProblem(const std::string& name) {
 }
 
 EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
-    const SpritePart* part = selectedPart();
-    if (part == nullptr) {
-        return Outcome{false, "choose a part first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
+        return *refused;
     }
+    const SpritePart* part = selectedPart();
     if (const std::string problem = nameProblem(name); !problem.empty()) {
         return Outcome{false, problem};
     }
@@ -1000,10 +1007,10 @@ EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
 
 EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row,
                                                     std::int64_t width, std::int64_t height) {
-    const SpritePart* part = selectedPart();
-    if (part == nullptr) {
-        return Outcome{false, "choose a part first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
+        return *refused;
     }
+    const SpritePart* part = selectedPart();
     for (const std::int64_t value : {sheet, column, row, width, height}) {
         if (!inField(value)) {
             return Outcome{false, "sheet index, column, row, width and height must lie between 0 and 65535"};
@@ -1032,10 +1039,10 @@ EditorDocument::Outcome EditorDocument::repointPart(int sheet, int column, int r
 }
 
 EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updateSprites) {
-    const SpritePart* part = selectedPart();
-    if (part == nullptr) {
-        return Outcome{false, "choose a part first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
+        return *refused;
     }
+    const SpritePart* part = selectedPart();
     if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
         return Outcome{false, "a part id must lie between -2147483648 and 2147483647"};
     }
@@ -1064,10 +1071,10 @@ EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updat
 }
 
 EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> replacement) {
-    const SpritePart* part = selectedPart();
-    if (part == nullptr) {
-        return Outcome{false, "choose a part first"};
+    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
+        return *refused;
     }
+    const SpritePart* part = selectedPart();
     const std::size_t index = *selection.part;
     const std::int32_t id = part->getId();
     const bool idStays = std::count_if(parts.begin(), parts.end(),
@@ -1129,14 +1136,11 @@ std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const
     for (const Cell& cell : cells) {
         const SheetCell area{static_cast<std::int64_t>(cell.column) * width,
                              static_cast<std::int64_t>(cell.row) * height, width, height};
-        int count = 0;
-        while (data[count].type != DAT_END) {
-            ++count;
-        }
-        if (sheet < 0 || sheet >= count || data[sheet].type != DAT_BITMAP) {
+        const DATAFILE* entry = DatafileEntries::find(data, sheet);
+        if (entry == nullptr || entry->type != DAT_BITMAP) {
             continue;
         }
-        auto* bitmap = static_cast<BITMAP*>(data[sheet].dat);
+        auto* bitmap = static_cast<BITMAP*>(entry->dat);
         if (area.x + area.width > bitmap->w || area.y + area.height > bitmap->h) {
             continue;
         }

@@ -110,6 +110,12 @@ public:
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
 
+    /// What an edit needs selected before it can run.
+    enum class Needs { sprite, slot, part };
+    /// The refusal ("select a slot first") of an edit that needs `needs` when that is not
+    /// selected; none when it is.
+    std::optional<Outcome> refusedWithout(Needs needs) const;
+
     /// The one way in for every edit: applies `edit` (its selection before taken now, its selection
     /// after given) as one step of the history, or as part of the transaction that is open.
     /// Nothing happens for an edit without changes. The outcome carries `message`.

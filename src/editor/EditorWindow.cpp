@@ -1,13 +1,14 @@
 #include "editor/EditorWindow.h"
 
-#include "tool/DataFolderMaker.h"
-
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "platform/DatafileEntries.h"
 #include "tool/DataFolderMaker.h"
+#include "tool/FindingReport.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -268,7 +269,7 @@ std::string EditorWindow::describeChosen(std::size_t index) const {
 void EditorWindow::showWhole(const std::string& text) {
     setStatus(text);
     // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
-    if (static_cast<int>(text.size()) * text_length(font, "m") > 2 * (width - 12)) {
+    if (!statusLine.holds(text)) {
         showLines("Finding", {text}, {"OK"});
     }
 }
@@ -405,11 +406,7 @@ void EditorWindow::build() {
     addButton(930, 466, 88, "Use here", "&Use part here");
 
     // Bottom: the findings, the chosen part and the status line.
-    text(4, 506, "Findings of the check (choose one to go to it)");
-    findingList = dialog.size();
-    addObject(object(d_list_proc, 4, 516, 560, 226, reinterpret_cast<void*>(findingRow)));
-    // Nothing chosen until the user chooses.
-    dialog.back().d1 = -1;
+    findingsPanel.build(dialog, 4, 516, 560, 226);
     partTitle = dialog.size();
     addObject(object(labelProc, 572, 506, 448, 8, nullptr));
     static const char* const partLabels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
@@ -439,8 +436,7 @@ void EditorWindow::build() {
     usedByList = dialog.size();
     addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
     dialog.back().d1 = -1;
-    statusObject = dialog.size();
-    addObject(object(statusProc, 0, 746, width, 22, this));
+    statusLine.build(dialog, 0, 746, width, 22);
 
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
     addShortcuts();
@@ -485,7 +481,8 @@ int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
         d->d2 = 0;
         select(false);
         return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected) {
+    } else if (msg == MSG_CHAR && field.allSelected && (c & 0xff) < ' ') {
+        // A key without a character (a cursor key) keeps the text; characters replace it below.
         select(false);
     } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
         text[0] = '\0';
@@ -545,15 +542,6 @@ char* EditorWindow::spriteRow(int index, int* listSize) {
     return row.data();
 }
 
-char* EditorWindow::findingRow(int index, int* listSize) {
-    const auto& rows = current->findingRows;
-    if (index < 0) {
-        *listSize = static_cast<int>(rows.size());
-        return nullptr;
-    }
-    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
-}
-
 char* EditorWindow::usedByRow(int index, int* listSize) {
     const auto& rows = current->usedByRows;
     if (index < 0) {
@@ -569,28 +557,6 @@ int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
 
 int EditorWindow::paletteProc(int msg, DIALOG* d, int c) {
     return static_cast<EditorWindow*>(d->dp)->paletteMessage(msg, d, c);
-}
-
-int EditorWindow::statusProc(int msg, DIALOG* d, int) {
-    if (msg == MSG_DRAW) {
-        auto* window = static_cast<EditorWindow*>(d->dp);
-        BITMAP* target = gui_get_screen();
-        rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, makecol(24, 24, 30));
-        set_clip_rect(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
-        // Two rows of as many characters as fit; the rest is cut (long findings also get a box).
-        const auto perRow =
-            static_cast<std::size_t>(std::max(1, (d->w - 12) / std::max(1, text_length(font, "m"))));
-        const std::string& text = window->status;
-        const int colour = makecol(255, 230, 140);
-        if (text.size() <= perRow) {
-            textout_ex(target, font, text.c_str(), d->x + 6, d->y + 7, colour, -1);
-        } else {
-            textout_ex(target, font, text.substr(0, perRow).c_str(), d->x + 6, d->y + 2, colour, -1);
-            textout_ex(target, font, text.substr(perRow, perRow).c_str(), d->x + 6, d->y + 12, colour, -1);
-        }
-        set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
-    }
-    return D_O_K;
 }
 
 int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
@@ -674,7 +640,7 @@ void EditorWindow::dragOnCanvas(DIALOG* d) {
         if (pointer.moveTo(gui_mouse_x() - d->x, gui_mouse_y() - d->y)) {
             if (pointer.isDragging()) {
                 setStatus(pointer.describe());
-                object_message(&dialog[statusObject], MSG_DRAW, 0);
+                statusLine.drawNow();
             }
             object_message(d, MSG_DRAW, 0);
         }
@@ -745,11 +711,8 @@ void EditorWindow::markDirty(std::size_t index) {
 }
 
 void EditorWindow::setStatus(std::string text) {
-    status = std::move(text);
+    statusLine.set(std::move(text));
     statusPart.reset();
-    if (!dialog.empty()) {
-        markDirty(statusObject);
-    }
 }
 
 void EditorWindow::show(const EditorDocument::Outcome& outcome) {
@@ -801,21 +764,8 @@ void EditorWindow::sync() {
         (!selection.sprite || list.d1 != static_cast<int>(*selection.sprite))) {
         document.selectSprite(static_cast<std::size_t>(list.d1));
     }
-    DIALOG& findingsList = dialog[findingList];
-    if (findingsList.d1 != seenFinding) {
-        seenFinding = findingsList.d1;
-        const auto& findings = document.getFindings();
-        if (seenFinding >= 0 && static_cast<std::size_t>(seenFinding) < findings.size()) {
-            const Finding& finding = findings[static_cast<std::size_t>(seenFinding)];
-            showWhole(findingRows[static_cast<std::size_t>(seenFinding)]);
-            if (const std::optional<Selection> place = document.placeOf(finding)) {
-                if (place->sprite) {
-                    document.selectSprite(*place->sprite);
-                    document.selectSlot(place->slot);
-                }
-                document.selectPart(place->part);
-            }
-        }
+    if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
+        showWhole(*chosen);
     }
     DIALOG& usedBy = dialog[usedByList];
     if (usedBy.d1 != seenUsedBy) {
@@ -828,11 +778,6 @@ void EditorWindow::sync() {
                 toggleSheets();
             }
         }
-    }
-    // Every edit is checked at once (a check of ten thousand records takes milliseconds), so the
-    // findings never speak of records that are gone.
-    if (document.areFindingsStale()) {
-        document.refreshFindings();
     }
     refresh(document.takeChanges());
 }
@@ -859,9 +804,7 @@ void EditorWindow::refresh(ChangeMask changed) {
         setStatus(part && *part < document.getParts().size() ? describeChosen(*part) : "");
         statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
     }
-    if (changed.has(ChangeMask::findings)) {
-        fillFindings();
-    }
+    findingsPanel.refresh(changed);
     if (changed.has(ChangeMask::records | ChangeMask::selection)) {
         DIALOG& list = dialog[spriteList];
         const Selection& now = document.getSelection();
@@ -895,7 +838,7 @@ void EditorWindow::refresh(ChangeMask changed) {
 void EditorWindow::copySelection() {
     clip = document.copy();
     if (!clip) {
-        setStatus("select a sprite first");
+        show(*document.refusedWithout(EditorDocument::Needs::sprite));
     } else if (clip->sprite) {
         setStatus("sprite " + std::to_string(clip->sprite->getId()) +
                   " copied: Ctrl+V adds it as a new sprite");
@@ -940,7 +883,7 @@ void EditorWindow::followChosenPart() {
     const SpritePart& part = document.getParts()[*seenPart];
     sheetView.cellWidth = std::max<int>(1, part.getWidth());
     sheetView.cellHeight = std::max<int>(1, part.getHeight());
-    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < SheetView::entryCount(data)) {
+    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < DatafileEntries::count(data)) {
         sheetView.sheet = part.getSheetIndex();
     }
     const int cellX = part.getColumn() * part.getWidth();
@@ -953,27 +896,6 @@ void EditorWindow::followChosenPart() {
     }
     putField(gridFields[0], std::to_string(sheetView.cellWidth));
     putField(gridFields[1], std::to_string(sheetView.cellHeight));
-}
-
-void EditorWindow::fillFindings() {
-    DIALOG& findingsList = dialog[findingList];
-    findingRows.clear();
-    if (document.getFindings().empty()) {
-        findingRows.push_back("none: the program reads both files as they are written");
-    }
-    for (const Finding& finding : document.getFindings()) {
-        findingRows.push_back(
-            std::string(finding.severity == Finding::Severity::error ? "error: " : "warning: ") +
-            std::filesystem::path(finding.file).filename().string() +
-            (finding.line > 0 ? ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column)
-                              : "") +
-            ": " + finding.message);
-    }
-    if (findingsList.d1 >= static_cast<int>(findingRows.size())) {
-        findingsList.d1 = -1;
-        seenFinding = -1;
-    }
-    markDirty(findingList);
 }
 
 void EditorWindow::applySlotFields() {
@@ -1208,7 +1130,7 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
             sheetRange->last = now;
             setStatus(std::to_string(sheetRange->cells().size()) + " cells of " +
                       std::to_string(sheetView.cellWidth) + "x" + std::to_string(sheetView.cellHeight));
-            object_message(&dialog[statusObject], MSG_DRAW, 0);
+            statusLine.drawNow();
             object_message(d, MSG_DRAW, 0);
         }
         rest(1);
@@ -1276,7 +1198,7 @@ void EditorWindow::toggleSheets() {
 }
 
 void EditorWindow::showSheet(int sheet) {
-    const int entries = SheetView::entryCount(data);
+    const int entries = DatafileEntries::count(data);
     if (entries < 2) {
         setStatus("data.dat holds no sheet yet: add one with partsprite-tool sheets add FOLDER PICTURE");
         return;
@@ -1435,6 +1357,19 @@ void EditorWindow::run() {
         }
         if (switchedIn.exchange(false)) {
             offerReload();
+        }
+        // The findings follow every edit once the edits pause: a check of 10 000 parts and sprites
+        // takes about a tenth of a second, too long for every step of a held arrow key.
+        if (document.areFindingsStale()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!findingsWait) {
+                findingsWait = now;
+            } else if (now - *findingsWait >= std::chrono::milliseconds(300)) {
+                findingsWait.reset();
+                document.refreshFindings();
+            }
+        } else {
+            findingsWait.reset();
         }
         if (previewing) {
             bool swapped = false;

@@ -5,13 +5,16 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
+#include "editor/FindingsPanel.h"
 #include "editor/PaletteView.h"
 #include "editor/SheetView.h"
+#include "editor/StatusLine.h"
 
 #include <allegro.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,13 +56,11 @@ private:
 
     static int canvasProc(int msg, DIALOG* d, int c);
     static int paletteProc(int msg, DIALOG* d, int c);
-    static int statusProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
     static int fieldProc(int msg, DIALOG* d, int c);
     static int labelProc(int msg, DIALOG* d, int c);
     static int menuProc();
     static char* spriteRow(int index, int* listSize);
-    static char* findingRow(int index, int* listSize);
     static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
@@ -98,7 +99,6 @@ private:
     /// Refreshes the panels that show what `changed` names.
     void refresh(ChangeMask changed);
     void followChosenPart();
-    void fillFindings();
     /// Shows `text` in the status line, and in a box when the line cannot hold it.
     void showWhole(const std::string& text);
     std::string describeChosen(std::size_t part) const;
@@ -175,10 +175,8 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t spriteList = 0;
-    std::size_t findingList = 0;
     std::size_t canvasObject = 0;
     std::size_t paletteObject = 0;
-    std::size_t statusObject = 0;
     std::array<std::size_t, 3> headerFields{};
     std::array<std::size_t, 3> slotFields{};
     std::size_t slotTitle = 0;
@@ -196,13 +194,14 @@ private:
     std::string slotTitleText;
     std::string baseName;
 
-    std::string status;
+    StatusLine statusLine;
+    FindingsPanel findingsPanel{document};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
     std::optional<std::size_t> hoveredPart;
     std::vector<std::string> declinedReload;
-    std::vector<std::string> findingRows;
-    int seenFinding = -1;
+    // Since when the findings have been older than the edits.
+    std::optional<std::chrono::steady_clock::time_point> findingsWait;
     bool quitting = false;
     bool titleModified = false;
     bool titleSet = false;

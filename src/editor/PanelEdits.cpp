@@ -8,10 +8,10 @@ namespace partsprite {
 
 EditorDocument::Outcome PanelEdits::applySlot(EditorDocument& document, std::int64_t partId, std::int64_t x,
                                               std::int64_t y) {
-    const Selection& selection = document.getSelection();
-    if (!selection.sprite || selection.slot < 0) {
-        return EditorDocument::Outcome{false, "select a slot first"};
+    if (const auto refused = document.refusedWithout(EditorDocument::Needs::slot)) {
+        return *refused;
     }
+    const Selection& selection = document.getSelection();
     const Sprite& sprite = document.getSprites()[*selection.sprite];
     const auto k = static_cast<std::size_t>(selection.slot);
     EditTransaction transaction(document);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 
 #include <allegro.h>
 
@@ -12,19 +12,15 @@ namespace partsprite {
 /// only; nothing may draw on the screen meanwhile.
 class QuietLoads {
 public:
-    QuietLoads() : previousScreen(screen), previousPause(setSleepHandler([](std::uint32_t) {})) {
-        screen = nullptr;
-    }
-    ~QuietLoads() {
-        screen = previousScreen;
-        setSleepHandler(previousPause);
-    }
+    QuietLoads() : previousScreen(screen) { screen = nullptr; }
+    ~QuietLoads() { screen = previousScreen; }
     QuietLoads(const QuietLoads&) = delete;
     QuietLoads& operator=(const QuietLoads&) = delete;
 
 private:
     BITMAP* previousScreen;
-    SleepHandler previousPause;
+    // Declared after the screen, so the pauses come back before it does.
+    ScopedSleepHandler noPauses;
 };
 
 } // namespace partsprite

@@ -1,6 +1,7 @@
 #include "editor/SheetView.h"
 
 #include "editor/FloorDivide.h"
+#include "platform/DatafileEntries.h"
 
 #include <algorithm>
 #include <string>
@@ -22,14 +23,6 @@ std::vector<EditorDocument::Cell> SheetView::CellRange::cells() const {
         }
     }
     return result;
-}
-
-int SheetView::entryCount(const DATAFILE* data) {
-    int count = 0;
-    while (data != nullptr && data[count].type != DAT_END) {
-        ++count;
-    }
-    return count;
 }
 
 void SheetView::zoomBy(int steps, int viewX, int viewY) {
@@ -54,7 +47,8 @@ void SheetView::draw(BITMAP* target, int x, int y, DATAFILE* data, const std::ve
     const auto colour = [depth](int r, int g, int b) { return makecol_depth(depth, r, g, b); };
     set_clip_rect(target, x, y, x + width - 1, y + height - 1);
     rectfill(target, x, y, x + width - 1, y + height - 1, colour(40, 40, 48));
-    const bool isBitmap = sheet >= 0 && sheet < entryCount(data) && data[sheet].type == DAT_BITMAP;
+    const bool isBitmap =
+        sheet >= 0 && sheet < DatafileEntries::count(data) && data[sheet].type == DAT_BITMAP;
     BITMAP* bitmap = isBitmap ? static_cast<BITMAP*>(data[sheet].dat) : nullptr;
     // The sheet pixels in view, and where they land.
     const int left = std::max(0, origin.x);

@@ -52,8 +52,6 @@ public:
     /// The grid cell under view pixel (`viewX`, `viewY`); cells left of or above the sheet have
     /// negative numbers.
     EditorDocument::Cell cellAt(int viewX, int viewY) const;
-    /// The number of bitmap-or-not entries of `data` (its length before DAT_END).
-    static int entryCount(const DATAFILE* data);
 };
 
 } // namespace partsprite

@@ -1,7 +1,7 @@
 #include "tool/DataCheck.h"
 
 #include "platform/DatafileDeleter.h"
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 #include "tool/CatalogueCheck.h"
 #include "tool/DatafileCheck.h"
 #include "tool/GameDataFile.h"
@@ -43,10 +43,7 @@ bool DataCheck::run() {
 
 bool DataCheck::run(FindingSink& sink) {
     // The loaders pause one second per record, and lookups per miss; the check never waits.
-    struct NoPauses {
-        SleepHandler previous = setSleepHandler([](std::uint32_t) {});
-        ~NoPauses() { setSleepHandler(previous); }
-    } noPauses;
+    const ScopedSleepHandler noPauses;
     readErrors.clear();
     // The text files are read whole once here, so that a read that fails midway is told as a read
     // error before the sink is given any finding of them.

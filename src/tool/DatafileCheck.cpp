@@ -1,6 +1,7 @@
 #include "tool/DatafileCheck.h"
 
 #include "app/Startup.h"
+#include "platform/DatafileEntries.h"
 #include "sprite/SheetCell.h"
 
 #include <algorithm>
@@ -13,15 +14,6 @@ namespace partsprite {
 namespace {
 
 using Severity = Finding::Severity;
-
-// The datafile's entries before its DAT_END.
-std::size_t entryCount(const DATAFILE* data) {
-    std::size_t count = 0;
-    while (data[count].type != DAT_END) {
-        ++count;
-    }
-    return count;
-}
 
 std::string typeName(int type) {
     std::string name;
@@ -37,7 +29,8 @@ std::string typeName(int type) {
 } // namespace
 
 DatafileCheck::DatafileCheck(DATAFILE* datafile, std::string path)
-    : data(datafile), file(std::move(path)), entries(entryCount(datafile)) {
+    : data(datafile), file(std::move(path)),
+      entries(static_cast<std::size_t>(DatafileEntries::count(datafile))) {
     const int depth = entries > 0 && data[0].type == DAT_BITMAP
                           ? bitmap_color_depth(static_cast<BITMAP*>(data[0].dat))
                           : 24;

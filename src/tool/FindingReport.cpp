@@ -29,11 +29,15 @@ void writeFindingLines(const std::vector<Finding>& findings, std::ostream& out) 
 }
 
 void writeFindingLine(const Finding& finding, std::ostream& out) {
-    out << finding.file;
+    out << findingLine(finding) << '\n';
+}
+
+std::string findingLine(const Finding& finding) {
+    std::string line = finding.file;
     if (finding.line > 0) {
-        out << ':' << finding.line << ':' << finding.column;
+        line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column);
     }
-    out << ": " << severityName(finding.severity) << ": " << finding.message << '\n';
+    return line + ": " + severityName(finding.severity) + ": " + finding.message;
 }
 
 std::string findingSummary(int errors, int warnings) {

@@ -13,6 +13,8 @@ namespace partsprite {
 void writeFindingLines(const std::vector<Finding>& findings, std::ostream& out);
 /// Writes the line of one finding.
 void writeFindingLine(const Finding& finding, std::ostream& out);
+/// The line of one finding as text, without the line end.
+std::string findingLine(const Finding& finding);
 
 /// "N errors, M warnings", for the line after the findings.
 std::string findingSummary(int errors, int warnings);

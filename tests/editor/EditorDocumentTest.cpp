@@ -903,5 +903,57 @@ TEST_F(Document, ACopiedSpriteIsPastedAsANewSpriteWithTheNextFreeId) {
     EXPECT_EQ(doc.getSprites().size(), 2u);
 }
 
+TEST_F(Document, EditsThatNeedASelectionSaySoAndChangeNothing) {
+    struct Case {
+        const char* what;
+        EditorDocument::Outcome (*edit)(EditorDocument&);
+        const char* sprites;
+        const char* message;
+    };
+    const char* const noSprites = "0,\n";
+    const Case cases[] = {
+        {"nudge", [](EditorDocument& doc) { return doc.nudge(1, 0); }, chain.c_str(), "select a slot first"},
+        {"offsets", [](EditorDocument& doc) { return doc.setOffsets(1, 1); }, chain.c_str(),
+         "select a slot first"},
+        {"part id", [](EditorDocument& doc) { return doc.setPartId(1); }, chain.c_str(),
+         "select a slot first"},
+        {"remove slot", [](EditorDocument& doc) { return doc.removeSlot(); }, chain.c_str(),
+         "select a slot first"},
+        {"move slot", [](EditorDocument& doc) { return doc.moveSlot(true); }, chain.c_str(),
+         "select a slot first"},
+        {"nudge without a sprite", [](EditorDocument& doc) { return doc.nudge(1, 0); }, noSprites,
+         "select a slot first"},
+        {"add slot", [](EditorDocument& doc) { return doc.addSlot(1); }, noSprites, "select a sprite first"},
+        {"header", [](EditorDocument& doc) { return doc.setHeaderValues(1, 1, 1); }, noSprites,
+         "select a sprite first"},
+        {"duplicate", [](EditorDocument& doc) { return doc.duplicateSprite(); }, noSprites,
+         "select a sprite first"},
+        {"delete", [](EditorDocument& doc) { return doc.deleteSprite(); }, noSprites,
+         "select a sprite first"},
+        {"rename", [](EditorDocument& doc) { return doc.setPartName("x"); }, chain.c_str(),
+         "choose a part first"},
+        {"cell", [](EditorDocument& doc) { return doc.setPartCell(1, 1, 1, 1, 1); }, chain.c_str(),
+         "choose a part first"},
+        {"part's id", [](EditorDocument& doc) { return doc.changePartId(9, true); }, chain.c_str(),
+         "choose a part first"},
+        {"delete part", [](EditorDocument& doc) { return doc.deletePart(std::nullopt); }, chain.c_str(),
+         "choose a part first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, c.sprites);
+        const std::vector<Sprite> sprites = doc.getSprites();
+        const std::vector<SpritePart> parts = doc.getParts();
+        doc.takeChanges();
+        const EditorDocument::Outcome refused = c.edit(doc);
+        EXPECT_FALSE(refused.changed);
+        EXPECT_EQ(refused.message, c.message);
+        EXPECT_EQ(doc.getSprites(), sprites);
+        EXPECT_EQ(doc.getParts(), parts);
+        EXPECT_EQ(doc.takeChanges(), ChangeMask{});
+        EXPECT_FALSE(doc.canUndo());
+    }
+}
+
 } // namespace
 } // namespace partsprite

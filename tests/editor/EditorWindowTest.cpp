@@ -351,6 +351,28 @@ TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
     EXPECT_NE(saved.find("\n" + longName + "\n3,3,2,1,32,32,\n"), std::string::npos) << saved;
 }
 
+TEST_F(EditorInWindow, AValueTypedIntoAFieldIsAppliedWhenTheFieldIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    // Slot 2 of sprite 1 (the arms, part 4) chosen by a click; its part field gets the focus, which
+    // selects its text, so typing 2 makes it 2 (not 42 or 24); a click on the empty canvas leaves
+    // the field.
+    drag({canvasX + 140, canvasY + 100}, {canvasX + 140, canvasY + 100});
+    drag({920, 40}, {920, 40});
+    key("2");
+    drag({canvasX + 560, canvasY + 420}, {canvasX + 560, canvasY + 420});
+    key("ctrl+s");
+    const std::string saved = waitForSave(original);
+    ASSERT_NE(saved, original) << "the typed value was dropped";
+    const std::vector<std::string> before = tokens(original);
+    std::vector<std::string> after = tokens(saved);
+    ASSERT_EQ(before.size(), after.size()) << saved;
+    // The count, then the id, three header values, the part count and the triples of record 1.
+    const std::size_t slot2Part = 1 + 5 + 3 * 2;
+    EXPECT_EQ(after[slot2Part], "2") << saved;
+    after[slot2Part] = before[slot2Part];
+    EXPECT_EQ(after, before) << "only that part id changed";
+}
+
 TEST_F(EditorInWindow, AWrongCommandLineEndsWithStatusTwoAndTheHelpWithZero) {
     const struct {
         std::vector<std::string> arguments;

@@ -6,6 +6,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/SheetView.h"
 #include "platform/BitmapDeleter.h"
+#include "platform/DatafileEntries.h"
 #include "platform/DatafileDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
@@ -53,7 +54,7 @@ protected:
 TEST_F(FirstPart, TheSheetViewStartsOnTheOnlySheet) {
     const SheetView view;
     EXPECT_EQ(view.sheet, 1);
-    EXPECT_LT(view.sheet, SheetView::entryCount(data.get()));
+    EXPECT_LT(view.sheet, DatafileEntries::count(data.get()));
     EXPECT_EQ(data.get()[view.sheet].type, DAT_BITMAP);
 }
 

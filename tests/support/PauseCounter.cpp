@@ -12,17 +12,18 @@ void countPause(std::uint32_t milliseconds) {
     pausedMilliseconds += milliseconds;
 }
 
-} // namespace
-
-PauseCounter::PauseCounter() {
+// The counting pause, with the counts back at zero.
+SleepHandler countingFromZero() {
     pauseCount = 0;
     pausedMilliseconds = 0;
-    previous = setSleepHandler(countPause);
+    return countPause;
 }
 
-PauseCounter::~PauseCounter() {
-    setSleepHandler(previous);
-}
+} // namespace
+
+PauseCounter::PauseCounter() : counting(countingFromZero()) {}
+
+PauseCounter::~PauseCounter() = default;
 
 int PauseCounter::pauses() const {
     return pauseCount;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ public:
     std::uint64_t milliseconds() const;
 
 private:
-    SleepHandler previous = nullptr;
+    ScopedSleepHandler counting;
 };
 
 } // namespace partsprite::test

@@ -1,0 +1,64 @@
+#include "editor/StatusLine.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace partsprite {
+
+void StatusLine::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
+    dialog = &into;
+    object = into.size();
+    DIALOG d{};
+    d.proc = proc;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.dp = this;
+    into.push_back(d);
+}
+
+void StatusLine::set(std::string text) {
+    shown = std::move(text);
+    if (dialog != nullptr) {
+        (*dialog)[object].flags |= D_DIRTY;
+    }
+}
+
+std::size_t StatusLine::charactersPerRow() const {
+    const int w = dialog != nullptr ? (*dialog)[object].w : 0;
+    return static_cast<std::size_t>(std::max(1, (w - 12) / std::max(1, text_length(font, "m"))));
+}
+
+bool StatusLine::holds(const std::string& text) const {
+    return text.size() <= 2 * charactersPerRow();
+}
+
+void StatusLine::drawNow() {
+    if (dialog != nullptr) {
+        object_message(&(*dialog)[object], MSG_DRAW, 0);
+    }
+}
+
+int StatusLine::proc(int msg, DIALOG* d, int) {
+    if (msg != MSG_DRAW) {
+        return D_O_K;
+    }
+    const auto* line = static_cast<const StatusLine*>(d->dp);
+    BITMAP* target = gui_get_screen();
+    rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, makecol(24, 24, 30));
+    set_clip_rect(target, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
+    const std::size_t perRow = line->charactersPerRow();
+    const std::string& text = line->shown;
+    const int colour = makecol(255, 230, 140);
+    if (text.size() <= perRow) {
+        textout_ex(target, font, text.c_str(), d->x + 6, d->y + 7, colour, -1);
+    } else {
+        textout_ex(target, font, text.substr(0, perRow).c_str(), d->x + 6, d->y + 2, colour, -1);
+        textout_ex(target, font, text.substr(perRow, perRow).c_str(), d->x + 6, d->y + 12, colour, -1);
+    }
+    set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
+    return D_O_K;
+}
+
+} // namespace partsprite

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <allegro.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The window's bottom line: what the last action did or why it did nothing, in two rows of as
+/// many characters as fit.
+class StatusLine {
+public:
+    /// Adds its object to `dialog` (kept, not owned) as a `w` x `h` area at (`x`, `y`).
+    void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
+    /// Shows `text`, drawn with the dialog's next redraw.
+    void set(std::string text);
+    const std::string& text() const { return shown; }
+    /// Whether the two rows hold `text` whole.
+    bool holds(const std::string& text) const;
+    /// Draws it at once, for use while the dialog waits (a drag).
+    void drawNow();
+
+private:
+    static int proc(int msg, DIALOG* d, int c);
+    std::size_t charactersPerRow() const;
+
+    std::vector<DIALOG>* dialog = nullptr;
+    std::size_t object = 0;
+    std::string shown;
+};
+
+} // namespace partsprite
