@@ -16,7 +16,9 @@ struct ChangeMask {
     static constexpr unsigned findings = 1u << 3;
     /// Whether the files hold the edits, or what the files on disk hold.
     static constexpr unsigned saved = 1u << 4;
-    static constexpr unsigned everything = records | catalogue | selection | findings | saved;
+    /// The datafile's pictures: the background or a sheet added, replaced or removed.
+    static constexpr unsigned sheets = 1u << 5;
+    static constexpr unsigned everything = records | catalogue | selection | findings | saved | sheets;
 
     unsigned bits = 0;
 
@@ -24,10 +26,10 @@ struct ChangeMask {
     bool operator==(const ChangeMask&) const = default;
 
     friend void PrintTo(const ChangeMask& mask, std::ostream* out) {
-        const char* const names[] = {"records", "catalogue", "selection", "findings", "saved"};
+        const char* const names[] = {"records", "catalogue", "selection", "findings", "saved", "sheets"};
         *out << "{";
         const char* separator = "";
-        for (unsigned i = 0; i < 5; ++i) {
+        for (unsigned i = 0; i < 6; ++i) {
             if ((mask.bits & (1u << i)) != 0) {
                 *out << separator << names[i];
                 separator = " ";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatafileContents.h"
 #include "editor/Selection.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
@@ -13,7 +14,7 @@ namespace partsprite {
 /// One step of the editor's history: the records of either list that it replaced, added or
 /// removed, each with the value before and after, and the selection on either side. Undoing applies
 /// the changes backwards with the values before; redoing applies them forwards with the values
-/// after. Catalogue changes come before sprite changes going forwards.
+/// after. Datafile entries change first going forwards, then the catalogue, then the sprites.
 struct DocumentEdit {
     enum class Kind { replace, insert, erase };
 
@@ -39,13 +40,15 @@ struct DocumentEdit {
         bool operator==(const MergeKey&) const = default;
     };
 
+    /// Top-level entries of the datafile: 0 is the background, the sheets follow.
+    std::vector<Change<DatafileEntry>> entryChanges;
     std::vector<Change<SpritePart>> partChanges;
     std::vector<Change<Sprite>> changes;
     Selection selectionBefore;
     Selection selectionAfter;
     MergeKey merge;
 
-    bool empty() const { return partChanges.empty() && changes.empty(); }
+    bool empty() const { return entryChanges.empty() && partChanges.empty() && changes.empty(); }
     /// Appends `later`, applied after this one, so that both are one step.
     void append(DocumentEdit later);
 };

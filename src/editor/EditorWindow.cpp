@@ -216,13 +216,67 @@ void EditorWindow::makeActions() {
         {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
         {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
         {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
+        {"&Add picture as a sheet...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Add picture as a sheet")) {
+                 const int added = static_cast<int>(document.getDatafile().entries.size());
+                 editSheets(
+                     "adding " + *picture + "...", [this, picture] { return document.addSheet(*picture); },
+                     added);
+             }
+         }},
+        {"&Replace this sheet...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Replace this sheet")) {
+                 const int sheet = sheetView.sheet;
+                 editSheets(
+                     "replacing sheet " + std::to_string(sheet) + "...",
+                     [this, sheet, picture] { return document.replaceSheet(sheet, *picture); }, sheet);
+             }
+         }},
+        {"Re&move this sheet",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             const int sheet = sheetView.sheet;
+             editSheets(
+                 "removing sheet " + std::to_string(sheet) + "...",
+                 [this, sheet] { return document.removeSheet(sheet); }, std::max(1, sheet - 1));
+         }},
+        {"Replace &background...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Replace background")) {
+                 editSheets(
+                     "replacing the background...",
+                     [this, picture] { return document.replaceBackground(*picture); }, sheetView.sheet);
+             }
+         }},
     };
     actionButtons.assign(actionTable.size(), {});
     menuTexts.clear();
     menuTexts.reserve(actionTable.size());
     const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
     for (auto [menu, items] : {std::pair{Menu::file, &fileMenu}, std::pair{Menu::edit, &editMenu},
-                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu}}) {
+                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu},
+                               std::pair{Menu::sheets, &sheetsMenu}}) {
         items->clear();
         for (EditorAction& action : actionTable) {
             if (action.menu == menu) {
@@ -240,7 +294,7 @@ bool EditorWindow::hasSpriteAndPart() const {
 }
 
 void EditorWindow::updateActions() {
-    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu}) {
+    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu, &sheetsMenu}) {
         for (MENU& item : *items) {
             if (item.dp != nullptr) {
                 item.flags = static_cast<const EditorAction*>(item.dp)->isEnabled() ? 0 : D_DISABLED;
@@ -359,6 +413,7 @@ void EditorWindow::build() {
                MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr},
+               MENU{const_cast<char*>("S&heets"), nullptr, sheetsMenu.data(), 0, nullptr},
                MENU{nullptr, nullptr, nullptr, 0, nullptr}};
     addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
 
@@ -826,7 +881,16 @@ void EditorWindow::refresh(ChangeMask changed) {
         changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
         preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
     }
-    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
+    if (changed.has(ChangeMask::sheets)) {
+        // The views draw from the datafile that the document made anew from its entries.
+        data = document.getData();
+        const int entries = DatafileEntries::count(data);
+        sheetView.sheet = std::clamp(sheetView.sheet, 1, std::max(1, entries - 1));
+        markDirty(paletteObject);
+        markDirty(canvasObject);
+    }
+    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue |
+                    ChangeMask::sheets)) {
         markDirty(canvasObject);
     }
     if (changed.has(ChangeMask::saved)) {
@@ -986,6 +1050,34 @@ void EditorWindow::togglePreview() {
         setStatus("preview stopped");
     }
     markDirty(canvasObject);
+}
+
+std::optional<std::string> EditorWindow::choosePicture(const char* what) {
+    std::array<char, 4096> path{};
+    const std::string start = (std::filesystem::current_path() / "").string();
+    std::snprintf(path.data(), path.size(), "%s", start.c_str());
+    if (file_select_ex(what, path.data(), "png;bmp;pcx;tga;lbm;/+d", static_cast<int>(path.size()), 480,
+                       320) == 0) {
+        setStatus("no picture chosen");
+        return std::nullopt;
+    }
+    return std::string(path.data());
+}
+
+void EditorWindow::editSheets(const std::string& underWay,
+                              const std::function<EditorDocument::Outcome()>& edit, int showAfter) {
+    // Reading, converting and loading a large picture takes a moment: the status line says so and
+    // is drawn before the work starts, so that the window never looks hung.
+    setStatus(underWay);
+    statusLine.drawNow();
+    const EditorDocument::Outcome outcome = edit();
+    refresh(document.takeChanges());
+    if (outcome.changed) {
+        const int entries = DatafileEntries::count(data);
+        sheetView.sheet = std::clamp(showAfter, 1, std::max(1, entries - 1));
+        markDirty(canvasObject);
+    }
+    show(outcome);
 }
 
 void EditorWindow::newDataFolder() {

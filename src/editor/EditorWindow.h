@@ -116,6 +116,13 @@ private:
     void addChosenPart();
     void useChosenPart();
     void save();
+    /// The picture file the user chooses in the library's file selector for `what`; none when
+    /// cancelled.
+    std::optional<std::string> choosePicture(const char* what);
+    /// Runs one of the document's sheet edits under a status line that says it is under way, and
+    /// shows the sheet it concerns.
+    void editSheets(const std::string& underWay, const std::function<EditorDocument::Outcome()>& edit,
+                    int showAfter);
     /// Makes a new data folder where the user names one in the library's file selector.
     void newDataFolder();
     void undo();
@@ -172,6 +179,7 @@ private:
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
     std::vector<MENU> viewMenu;
+    std::vector<MENU> sheetsMenu;
     std::vector<MENU> menuBar;
 
     std::size_t spriteList = 0;

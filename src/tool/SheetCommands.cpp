@@ -14,6 +14,7 @@
 #include "tool/FolderChange.h"
 #include "tool/GameDataFile.h"
 #include "tool/PictureImport.h"
+#include "tool/SheetRefusal.h"
 
 #include <allegro.h>
 
@@ -31,8 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* programName = "partsprite-tool";
-constexpr int backgroundWidth = 640;
-constexpr int backgroundHeight = 480;
 
 const char* const newHelp = R"(Usage: partsprite-tool new FOLDER [--background PICTURE]
 Makes the data folder FOLDER (which must not exist, or be empty): a data.dat
@@ -143,14 +142,6 @@ struct Folder {
         return names;
     }
 };
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
-}
 
 } // namespace
 
@@ -293,10 +284,7 @@ int SheetCommands::replace(const std::string& folderName, const std::string& ind
     const std::size_t count = folder.contents.entries.size();
     if (!index || *index == 0 || static_cast<std::size_t>(*index) >= count ||
         folder.contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
-        return fail("sheets", 1,
-                    "'" + indexText + "' is not a sheet of " + folder.files.data +
-                        ": sheets are its bitmap entries from 1 to " + std::to_string(count - 1) +
-                        " (entry 0 is the background: use 'background')");
+        return fail("sheets", 1, SheetRefusal::notASheet(indexText, folder.files.data, count, true));
     }
     ImportedPicture imported;
     std::error_code failure;
@@ -335,17 +323,12 @@ int SheetCommands::remove(const std::string& folderName, const std::string& inde
     const std::size_t count = folder.contents.entries.size();
     if (!index || *index == 0 || static_cast<std::size_t>(*index) >= count ||
         folder.contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
-        return fail("sheets", 1,
-                    "'" + indexText + "' is not a sheet of " + folder.files.data +
-                        ": sheets are its bitmap entries from 1 to " + std::to_string(count - 1));
+        return fail("sheets", 1, SheetRefusal::notASheet(indexText, folder.files.data, count, false));
     }
     const auto at = static_cast<std::size_t>(*index);
     const std::vector<std::string> users = folder.partsOn(at);
     if (!users.empty()) {
-        return fail("sheets", 1,
-                    "sheet " + std::to_string(at) + " is still used by " + std::to_string(users.size()) +
-                        (users.size() == 1 ? " part: " : " parts: ") + joined(users) +
-                        "; move or remove them first");
+        return fail("sheets", 1, SheetRefusal::stillUsed(at, users));
     }
     folder.contents.entries.erase(folder.contents.entries.begin() + static_cast<std::ptrdiff_t>(at));
     FolderChange change(folder.files);
@@ -380,10 +363,10 @@ int SheetCommands::background(const std::string& folderName, const std::string& 
     if (!problem.empty()) {
         return fail("background", fs::is_regular_file(picture, failure) ? 1 : 2, problem);
     }
-    if (imported.bitmap->w < backgroundWidth || imported.bitmap->h < backgroundHeight) {
+    if (imported.bitmap->w < SheetRefusal::backgroundWidth ||
+        imported.bitmap->h < SheetRefusal::backgroundHeight) {
         return fail("background", 1,
-                    picture + " is " + std::to_string(imported.bitmap->w) + "x" +
-                        std::to_string(imported.bitmap->h) + ": the background must be at least 640x480");
+                    SheetRefusal::backgroundTooSmall(picture, imported.bitmap->w, imported.bitmap->h));
     }
     DatafileEntry entry = DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
                                                         folder.contents.packsNewEntries());
