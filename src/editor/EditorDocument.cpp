@@ -1279,6 +1279,14 @@ void EditorDocument::rebuildData() {
     data = rebuiltData.get();
 }
 
+bool EditorDocument::loadData() {
+    if (!datafileError.empty()) {
+        return false;
+    }
+    rebuildData();
+    return data != nullptr;
+}
+
 EditorDocument::Outcome EditorDocument::addSheet(const std::string& picture) {
     if (auto refusal = refusedWithoutDatafile()) {
         return *refusal;

@@ -214,6 +214,9 @@ public:
     /// The datafile as the views draw it: the one given at opening until a sheet edit, then one
     /// loaded anew from the entries (at the colour depth in effect then). Null without a datafile.
     DATAFILE* getData() const { return data; }
+    /// Loads the views' datafile from the entries (at the colour depth in effect), for a document
+    /// opened without one; false when it does not load.
+    bool loadData();
     /// The datafile's top-level entries as `save` writes them; empty when it could not be read.
     const DatafileContents& getDatafile() const { return datafile; }
     /// Appends the picture file `picture` as a new sheet (its index is the message's); refused with

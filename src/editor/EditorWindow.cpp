@@ -1101,8 +1101,27 @@ void EditorWindow::newDataFolder() {
         setStatus("no data folder made");
         return;
     }
-    setStatus("made " + folder +
-              ": add sheets with partsprite-tool sheets add, open it with partsprite-edit " + folder);
+    if (document.isModified()) {
+        // Switching would drop edits that the files do not hold; the user saves or undoes them first.
+        setStatus("made " + folder + "; the window stays on " + baseName +
+                  " as its edits are not saved: save them, then open " + folder + " with partsprite-edit");
+        return;
+    }
+    EditorDocument opened(DataFiles::inFolder(folder));
+    if (!opened.loadData()) {
+        setStatus("made " + folder + ", but its data.dat does not load: open it with partsprite-edit " +
+                  folder);
+        return;
+    }
+    document = std::move(opened);
+    data = document.getData();
+    baseName = folder;
+    titleSet = false;
+    sheetView.sheet = 1;
+    palette.chosen.reset();
+    clip.reset();
+    refresh(document.takeChanges());
+    setStatus("made " + folder + " and opened it: Sheets > Add picture as a sheet brings in the first sheet");
 }
 
 void EditorWindow::save() {

@@ -224,6 +224,19 @@ TEST_F(EditorOnANewFolder, FileNewDataFolderMakesOneWhereTheSelectorNamesIt) {
     for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
         EXPECT_TRUE(fs::is_regular_file(made / name)) << name << "; " << output();
     }
+    // The window now edits the new folder: a new sprite saved lands there, not in the first one.
+    const std::string firstSprites = folder.read("first/sprits.txt");
+    const std::string madeSprites = folder.read("second/sprits.txt");
+    std::this_thread::sleep_for(500ms);
+    key("alt+s");
+    key("n");
+    key("ctrl+s");
+    const auto saved = std::chrono::steady_clock::now() + 10s;
+    while (folder.read("second/sprits.txt") == madeSprites && std::chrono::steady_clock::now() < saved) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(folder.read("second/sprits.txt").rfind("1,\n1,", 0), 0u) << folder.read("second/sprits.txt");
+    EXPECT_EQ(folder.read("first/sprits.txt"), firstSprites);
     EXPECT_FALSE(editorProcess->waitFor(300ms).has_value()) << "the editor ended: " << output();
     editorProcess->stop(SIGTERM);
 }
