@@ -2,6 +2,8 @@
 // offers a missing folder as a new one, and a sheet added with the tool gives, in the editor, the
 // first part from one cell and sprite 1 made of it, which the program then draws.
 #include "platform/BitmapDeleter.h"
+#include "platform/DatafileDeleter.h"
+#include "platform/DatafileEntries.h"
 #include "support/ChildProcess.h"
 #include "support/DisplayedProgram.h"
 #include "support/FixtureFolder.h"
@@ -125,7 +127,8 @@ TEST_F(EditorOnANewFolder, AMissingFolderIsOfferedAndMadeOnlyWhenAccepted) {
 }
 
 TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
-    // The tool makes the folder and adds a 64x32 sheet: the left cell drawn, the right mask colour.
+    // The tool makes the folder; the editor's Sheets menu adds a 64x32 sheet: the left cell drawn,
+    // the right mask colour.
     const Bitmap sheet(test::makeBitmap(64, 32, makecol24(255, 0, 255)));
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -137,9 +140,6 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
     ChildProcess::Options quiet;
     quiet.workingDirectory = folder.root();
     ASSERT_EQ(test::runCommand({tool.string(), "new", made.string()}, quiet, 30s), 0);
-    ASSERT_EQ(test::runCommand({tool.string(), "sheets", "add", made.string(), folder.path("sheet.png")},
-                               quiet, 30s),
-              0);
     const std::string emptySprites = test::readFile(made / "sprits.txt");
 
     ASSERT_NO_FATAL_FAILURE(startEditor(made));
@@ -147,6 +147,14 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
     ASSERT_TRUE(shown().waitForScreen(
         [](BITMAP* shot) { return getpixel(shot, canvasX + 5, canvasY + 5) == makecol24(40, 48, 64); }, 20s))
         << "the editor never showed the background; output: " << output() << "; " << display->state();
+    // Sheets > Add picture as a sheet; the selector starts in the working directory, where the
+    // picture's name is typed.
+    key("alt+h");
+    key("a");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(shown().xdotool({"type", "--delay", "60", "sheet.png"}));
+    std::this_thread::sleep_for(300ms);
+    key("Return");
     // The sheet view opens on sheet 1 at zoom 2; the first cell's pixel (5, 5) is at twice that.
     key("s");
     ASSERT_TRUE(shown().waitForScreen(
@@ -163,6 +171,9 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(test::readFile(made / "charparts.txt").substr(0, 9), "1,\npart1\n");
+    std::unique_ptr<DATAFILE, DatafileDeleter> saved(load_datafile((made / "data.dat").c_str()));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(DatafileEntries::count(saved.get()), 2);
     ASSERT_NE(test::readFile(made / "sprits.txt"), emptySprites) << "nothing was saved; " << output();
     editorProcess->stop(SIGTERM);
 
