@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <ostream>
 
 namespace partsprite {
@@ -18,7 +19,10 @@ struct ChangeMask {
     static constexpr unsigned saved = 1u << 4;
     /// The animations.
     static constexpr unsigned animations = 1u << 5;
-    static constexpr unsigned everything = records | catalogue | selection | findings | saved | animations;
+    /// The datafile's pictures: the background or a sheet added, replaced or removed.
+    static constexpr unsigned sheets = 1u << 6;
+    static constexpr unsigned everything =
+        records | catalogue | selection | findings | saved | animations | sheets;
 
     unsigned bits = 0;
 
@@ -26,10 +30,11 @@ struct ChangeMask {
     bool operator==(const ChangeMask&) const = default;
 
     friend void PrintTo(const ChangeMask& mask, std::ostream* out) {
-        const char* const names[] = {"records", "catalogue", "selection", "findings", "saved", "animations"};
+        const char* const names[] = {"records", "catalogue",  "selection", "findings",
+                                     "saved",   "animations", "sheets"};
         *out << "{";
         const char* separator = "";
-        for (unsigned i = 0; i < 6; ++i) {
+        for (unsigned i = 0; i < std::size(names); ++i) {
             if ((mask.bits & (1u << i)) != 0) {
                 *out << separator << names[i];
                 separator = " ";

@@ -23,6 +23,7 @@ void appendChanges(std::vector<DocumentEdit::Change<Record>>& changes,
 } // namespace
 
 void DocumentEdit::append(DocumentEdit later) {
+    appendChanges(entryChanges, later.entryChanges);
     appendChanges(partChanges, later.partChanges);
     appendChanges(changes, later.changes);
     appendChanges(animationChanges, later.animationChanges);

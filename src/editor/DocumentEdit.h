@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatafileContents.h"
 #include "editor/Selection.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
@@ -14,7 +15,7 @@ namespace partsprite {
 /// One step of the editor's history: the records of either list that it replaced, added or
 /// removed, each with the value before and after, and the selection on either side. Undoing applies
 /// the changes backwards with the values before; redoing applies them forwards with the values
-/// after. Catalogue changes come before sprite changes going forwards.
+/// after. Datafile entries change first going forwards, then the catalogue, then the sprites.
 struct DocumentEdit {
     enum class Kind { replace, insert, erase };
 
@@ -40,6 +41,8 @@ struct DocumentEdit {
         bool operator==(const MergeKey&) const = default;
     };
 
+    /// Top-level entries of the datafile: 0 is the background, the sheets follow.
+    std::vector<Change<DatafileEntry>> entryChanges;
     std::vector<Change<SpritePart>> partChanges;
     std::vector<Change<Sprite>> changes;
     /// The animations of animations.txt; applied after the sprites going forwards.
@@ -48,7 +51,9 @@ struct DocumentEdit {
     Selection selectionAfter;
     MergeKey merge;
 
-    bool empty() const { return partChanges.empty() && changes.empty() && animationChanges.empty(); }
+    bool empty() const {
+        return entryChanges.empty() && partChanges.empty() && changes.empty() && animationChanges.empty();
+    }
     /// Appends `later`, applied after this one, so that both are one step.
     void append(DocumentEdit later);
 };

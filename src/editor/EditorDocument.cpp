@@ -16,6 +16,8 @@
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/FindingReport.h"
+#include "tool/PictureImport.h"
+#include "tool/SheetRefusal.h"
 
 #include <unistd.h>
 
@@ -156,7 +158,7 @@ std::optional<std::string> contentsOf(const std::string& path) {
 } // namespace
 
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
-    : files(std::move(toEdit)), data(loadedData) {
+    : files(std::move(toEdit)), data(loadedData), openedData(loadedData) {
     const QuietLoads quiet;
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < fileCount; ++i) {
@@ -173,6 +175,11 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     }
     if (!sprites.empty()) {
         selection.sprite = 0;
+    }
+    if (datafile.read(files.data, datafileError)) {
+        datafileOnDisk = contentsOf(files.data);
+    } else {
+        datafile = {};
     }
     // The check refuses a missing file; the editor starts such a list empty, so the check reads an
     // empty stand-in in its place, made beside it where no one can plant it.
@@ -665,6 +672,7 @@ void applyChanges(std::vector<Record>& records, const std::vector<DocumentEdit::
 
 void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (forwards) {
+        applyChanges(datafile.entries, edit.entryChanges, true);
         applyChanges(parts, edit.partChanges, true);
         applyChanges(sprites, edit.changes, true);
         applyChanges(animations, edit.animationChanges, true);
@@ -672,6 +680,7 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
         applyChanges(animations, edit.animationChanges, false);
         applyChanges(sprites, edit.changes, false);
         applyChanges(parts, edit.partChanges, false);
+        applyChanges(datafile.entries, edit.entryChanges, false);
     }
     if (!edit.animationChanges.empty()) {
         keepChoiceInRange();
@@ -679,8 +688,13 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
     }
+    if (!edit.entryChanges.empty()) {
+        datafileEdited = true;
+        rebuildData();
+    }
     const Selection& now = forwards ? edit.selectionAfter : edit.selectionBefore;
-    touch((edit.partChanges.empty() ? 0u : ChangeMask::catalogue) |
+    touch((edit.entryChanges.empty() ? 0u : ChangeMask::sheets) |
+          (edit.partChanges.empty() ? 0u : ChangeMask::catalogue) |
           (edit.changes.empty() ? 0u : ChangeMask::records) |
           (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
@@ -689,7 +703,8 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
 
 void EditorDocument::touch(unsigned what) {
     ++revision;
-    if ((what & (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations)) != 0) {
+    if ((what &
+         (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations | ChangeMask::sheets)) != 0) {
         ++editRevision;
     }
     changes.bits |= what;
@@ -798,10 +813,14 @@ std::vector<std::string> EditorDocument::changedOnDisk() const {
             changed.push_back(name);
         }
     }
+    if (datafileOnDisk && contentsOf(files.data) != datafileOnDisk) {
+        changed.push_back(files.data);
+    }
     return changed;
 }
 
-EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
+EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
+                                             AllOrNothingWrite::BeforeReplace beforeReplace) {
     endTransaction(true);
     if (!overwriteOutsideChanges) {
         const std::vector<std::string> changed = changedOnDisk();
@@ -824,7 +843,24 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
             written.push_back(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
         }
     }
-    if (const std::string failed = AllOrNothingWrite::write(written); !failed.empty()) {
+    if (datafileEdited) {
+        // Written through the library's packfile routines to a staged file and read back as the
+        // program loads it, then put in place beside the texts by the same all-or-nothing write.
+        StagedFile staged(files.data);
+        if (!staged.ok() || !datafile.writeTo(staged) || !staged.finish()) {
+            return Outcome{false, "cannot write " + files.data + ": " + staged.error() +
+                                      "; nothing was changed and the edits are kept"};
+        }
+        const std::string problem = DatafileContents::readBackProblem(staged.temporaryPath());
+        const std::optional<std::string> bytes = contentsOf(staged.temporaryPath());
+        if (!problem.empty() || !bytes) {
+            return Outcome{false, "cannot write " + files.data + ": what was written does not read back (" +
+                                      (problem.empty() ? std::string("unreadable") : problem) +
+                                      "); nothing was changed and the edits are kept"};
+        }
+        written.insert(written.begin(), AllOrNothingWrite::File{files.data, *bytes});
+    }
+    if (const std::string failed = AllOrNothingWrite::write(written, beforeReplace); !failed.empty()) {
         return Outcome{false, failed + "; nothing was changed and the edits are kept"};
     }
     history.markSaved();
@@ -833,6 +869,10 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
             fileStates[i].overwritten = true;
             fileStates[i].onDisk = texts[i];
         }
+    }
+    if (datafileEdited) {
+        datafileOnDisk = written.front().text;
+        datafileEdited = false;
     }
     touch(ChangeMask::saved);
     refreshFindings();
@@ -845,7 +885,12 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges) {
 
 void EditorDocument::reload() {
     transaction.reset();
-    EditorDocument fresh(files, data);
+    const bool rebuilt = rebuiltData != nullptr;
+    EditorDocument fresh(files, openedData);
+    if (rebuilt) {
+        // The datafile given at opening may no longer be what the disk holds.
+        fresh.rebuildData();
+    }
     *this = std::move(fresh);
     touch(ChangeMask::everything);
     // The findings are those of the files just read.
@@ -1252,6 +1297,143 @@ EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<C
     edit.selectionAfter.part = parts.size();
     return commit(std::move(edit),
                   std::to_string(cells.size()) + (cells.size() == 1 ? " part made" : " parts made"));
+}
+
+} // namespace partsprite
+
+namespace partsprite {
+
+std::optional<EditorDocument::Outcome> EditorDocument::refusedWithoutDatafile() const {
+    if (datafileError.empty()) {
+        return std::nullopt;
+    }
+    return Outcome{false, "the pictures of " + files.data + " cannot be changed: " + datafileError};
+}
+
+std::optional<EditorDocument::Outcome> EditorDocument::refusedAsSheet(int sheet, bool background) const {
+    const std::size_t count = datafile.entries.size();
+    if (sheet >= 1 && static_cast<std::size_t>(sheet) < count &&
+        datafile.entries[static_cast<std::size_t>(sheet)].type == DAT_BITMAP) {
+        return std::nullopt;
+    }
+    return Outcome{false, SheetRefusal::notASheet(std::to_string(sheet), files.data, count, background)};
+}
+
+void EditorDocument::rebuildData() {
+    // The library loads datafiles from files alone: the entries go to a staged file beside the
+    // datafile, never put in place, and are loaded from there as the program would load them.
+    StagedFile staged(files.data);
+    rebuiltData.reset();
+    data = nullptr;
+    if (staged.ok() && datafile.writeTo(staged) && staged.finish()) {
+        const QuietLoads quiet;
+        rebuiltData.reset(load_datafile(staged.temporaryPath().c_str()));
+    }
+    data = rebuiltData.get();
+}
+
+bool EditorDocument::loadData() {
+    if (!datafileError.empty()) {
+        return false;
+    }
+    rebuildData();
+    return data != nullptr;
+}
+
+EditorDocument::Outcome EditorDocument::addSheet(const std::string& picture) {
+    if (auto refusal = refusedWithoutDatafile()) {
+        return *refusal;
+    }
+    ImportedPicture imported;
+    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
+        return Outcome{false, problem};
+    }
+    DocumentEdit edit;
+    const std::size_t at = datafile.entries.size();
+    edit.entryChanges.push_back({DocumentEdit::Kind::insert,
+                                 at,
+                                 {},
+                                 DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name,
+                                                               imported.origin, datafile.packsNewEntries())});
+    edit.selectionAfter = selection;
+    return commit(std::move(edit), "added " + picture + " as sheet " + std::to_string(at));
+}
+
+EditorDocument::Outcome EditorDocument::replaceSheet(int sheet, const std::string& picture) {
+    if (auto refusal = refusedWithoutDatafile()) {
+        return *refusal;
+    }
+    if (auto refusal = refusedAsSheet(sheet, true)) {
+        return *refusal;
+    }
+    ImportedPicture imported;
+    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
+        return Outcome{false, problem};
+    }
+    const auto at = static_cast<std::size_t>(sheet);
+    DocumentEdit edit;
+    edit.entryChanges.push_back(
+        {DocumentEdit::Kind::replace, at, datafile.entries[at],
+         DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
+                                       datafile.entries[at].packed)});
+    edit.selectionAfter = selection;
+    return commit(std::move(edit), "replaced sheet " + std::to_string(at) + " with " + picture);
+}
+
+EditorDocument::Outcome EditorDocument::removeSheet(int sheet) {
+    if (auto refusal = refusedWithoutDatafile()) {
+        return *refusal;
+    }
+    if (auto refusal = refusedAsSheet(sheet, false)) {
+        return *refusal;
+    }
+    const auto at = static_cast<std::size_t>(sheet);
+    std::vector<std::string> users;
+    for (const SpritePart& part : parts) {
+        if (part.getSheetIndex() == at) {
+            users.push_back(part.getName());
+        }
+    }
+    if (!users.empty()) {
+        return Outcome{false, SheetRefusal::stillUsed(at, users)};
+    }
+    DocumentEdit edit;
+    edit.entryChanges.push_back({DocumentEdit::Kind::erase, at, datafile.entries[at], {}});
+    // The later entries move down one, and the parts on them with them.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].getSheetIndex() > at) {
+            SpritePart moved = parts[i];
+            moved.setSheetIndex(static_cast<std::uint16_t>(moved.getSheetIndex() - 1));
+            edit.partChanges.push_back({DocumentEdit::Kind::replace, i, parts[i], moved});
+        }
+    }
+    edit.selectionAfter = selection;
+    return commit(std::move(edit), "removed sheet " + std::to_string(at));
+}
+
+EditorDocument::Outcome EditorDocument::replaceBackground(const std::string& picture) {
+    if (auto refusal = refusedWithoutDatafile()) {
+        return *refusal;
+    }
+    ImportedPicture imported;
+    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
+        return Outcome{false, problem};
+    }
+    if (imported.bitmap->w < SheetRefusal::backgroundWidth ||
+        imported.bitmap->h < SheetRefusal::backgroundHeight) {
+        return Outcome{false,
+                       SheetRefusal::backgroundTooSmall(picture, imported.bitmap->w, imported.bitmap->h)};
+    }
+    DocumentEdit edit;
+    DatafileEntry entry = DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
+                                                        datafile.packsNewEntries());
+    if (datafile.entries.empty()) {
+        edit.entryChanges.push_back({DocumentEdit::Kind::insert, 0, {}, std::move(entry)});
+    } else {
+        edit.entryChanges.push_back({DocumentEdit::Kind::replace, 0, datafile.entries[0], std::move(entry)});
+    }
+    edit.selectionAfter = selection;
+    return commit(std::move(edit), "replaced the background with " + picture);
 }
 
 } // namespace partsprite

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/DatafileContents.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
+#include "editor/AllOrNothingWrite.h"
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
 #include "editor/SlotOffsets.h"
+#include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "tool/DataFiles.h"
@@ -243,6 +246,26 @@ public:
     /// The smallest part id above every id in the catalogue (as nextFreeId does for sprites).
     std::int32_t nextFreePartId() const;
 
+    /// The datafile as the views draw it: the one given at opening until a sheet edit, then one
+    /// loaded anew from the entries (at the colour depth in effect then). Null without a datafile.
+    DATAFILE* getData() const { return data; }
+    /// Loads the views' datafile from the entries (at the colour depth in effect), for a document
+    /// opened without one; false when it does not load.
+    bool loadData();
+    /// The datafile's top-level entries as `save` writes them; empty when it could not be read.
+    const DatafileContents& getDatafile() const { return datafile; }
+    /// Appends the picture file `picture` as a new sheet (its index is the message's); refused with
+    /// the picture's problem. One step.
+    Outcome addSheet(const std::string& picture);
+    /// Puts `picture` in place of sheet `sheet`; its parts keep their cells (the findings then name
+    /// those that reach outside it). One step.
+    Outcome replaceSheet(int sheet, const std::string& picture);
+    /// Removes sheet `sheet`, the later entries moving down one and the parts on them with them in
+    /// the same step; refused, naming them, while parts use the sheet.
+    Outcome removeSheet(int sheet);
+    /// Puts `picture` (at least 640x480) in place of the background, entry 0. One step.
+    Outcome replaceBackground(const std::string& picture);
+
     bool undo();
     bool redo();
     bool canUndo() const { return history.canUndo(); }
@@ -268,11 +291,14 @@ public:
     /// The files whose contents on disk differ from what was opened or last saved: another program
     /// changed them meanwhile. Reads the files.
     std::vector<std::string> changedOnDisk() const;
-    /// Writes every file with the texts of `savedTexts`, all or none: on failure no file is changed
+    /// Writes every file with the texts of `savedTexts`, and the datafile when a sheet edit changed
+    /// it since it was opened or saved, all or none: on failure no file is changed
     /// and the edits stay; the result's message tells why. A file changed on disk since it was
     /// opened or saved is overwritten only with `overwriteOutsideChanges`; otherwise the save is
     /// refused and names it.
-    Outcome save(bool overwriteOutsideChanges = false);
+    /// `beforeReplace` runs before each file is put in place, so that tests can fail any of them.
+    Outcome save(bool overwriteOutsideChanges = false,
+                 AllOrNothingWrite::BeforeReplace beforeReplace = &AllOrNothingWrite::replaceAnyway);
     /// Opens the files again as they are on disk now; the edits and their history are gone.
     void reload();
 
@@ -337,6 +363,12 @@ private:
                            const std::vector<Point>& places);
     /// Where every root part stands: catalogue parts carry the default position of a part.
     Point rootPlace() const;
+    /// Why the datafile's pictures cannot be edited (it could not be read), or empty.
+    std::optional<Outcome> refusedWithoutDatafile() const;
+    /// Why `sheet` is not a sheet of the datafile (`background` adds the hint for entry 0).
+    std::optional<Outcome> refusedAsSheet(int sheet, bool background) const;
+    /// Loads the views' datafile anew from the entries.
+    void rebuildData();
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
     const SpritePart* selectedPart() const;
     /// Adds to `edit` the sprites whose slots use part `from` with `to` in its place; returns how
@@ -357,6 +389,17 @@ private:
 
     DataFiles files;
     DATAFILE* data = nullptr;
+    // The datafile given at opening, which `reload` hands on.
+    DATAFILE* openedData = nullptr;
+    // The datafile loaded anew after sheet edits; `data` points at it then.
+    std::unique_ptr<DATAFILE, DatafileDeleter> rebuiltData;
+    DatafileContents datafile;
+    // Why `datafile` could not be read, or empty.
+    std::string datafileError;
+    // Whether sheet edits were applied since the datafile was opened or saved.
+    bool datafileEdited = false;
+    // The datafile's bytes opened or last saved, for the check for changes by other programs.
+    std::optional<std::string> datafileOnDisk;
     std::unique_ptr<SpritePartList> catalogue = std::make_unique<SpritePartList>();
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;

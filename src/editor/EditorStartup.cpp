@@ -6,6 +6,7 @@
 #include "editor/EditorWindow.h"
 #include "platform/DatafileDeleter.h"
 #include "tool/DataFiles.h"
+#include "tool/DataFolderMaker.h"
 
 #include <CLI/CLI.hpp>
 #include <allegro.h>
@@ -28,6 +29,46 @@ void reportError(const std::string& line) {
 
 // The modes the editor can work in, the program's own depth first.
 constexpr int depths[] = {24, 32};
+
+bool openWindow() {
+    if (gfx_driver != nullptr) {
+        return true;
+    }
+    std::string reason;
+    for (const int depth : depths) {
+        set_color_depth(depth);
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, EditorWindow::width, EditorWindow::height, 0, 0) == 0) {
+            return true;
+        }
+        reason = allegro_error;
+    }
+    reportError("cannot open a 1024x768 window at 24 or 32 bits per pixel: " + reason);
+    return false;
+}
+
+// Asks in the window whether to make a data folder in `folder`, and makes it. False, with the
+// reason on stderr, when the user declines or it cannot be made.
+bool offerNewFolder(const std::string& folder) {
+    if (!openWindow()) {
+        return false;
+    }
+    clear_to_color(screen, makecol(48, 56, 72));
+    show_mouse(screen);
+    const std::string question = "there is no data.dat in " + folder + ":";
+    const int answer =
+        alert(question.c_str(), "make a new data folder here?", nullptr, "&Make it", "&Quit", 'm', 'q');
+    show_mouse(nullptr);
+    if (answer != 1) {
+        reportError("there is no data.dat in " + folder + ", and no new data folder was made");
+        return false;
+    }
+    std::string error;
+    if (DataFolderMaker::make(folder, "", error) != 0) {
+        reportError(error);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -54,6 +95,13 @@ int runEditor(const std::vector<std::string>& arguments) {
             (allegro_error[0] != '\0' ? allegro_error : "no display could be opened (is DISPLAY set?)"));
         return 1;
     }
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    // A missing or empty folder is offered as a new data folder: nothing there could be lost.
+    if (DataFolderMaker::isFree(folder) && !offerNewFolder(folder)) {
+        return 1;
+    }
     // The datafile is refused as the program refuses it, before any window opens and before
     // anything could be written. Read once: both loads below take the same bytes.
     const DatafileCopy dataCopy(files.data);
@@ -67,21 +115,7 @@ int runEditor(const std::vector<std::string>& arguments) {
         unload_datafile(probe);
     }
 
-    install_keyboard();
-    install_timer();
-    install_mouse();
-    bool windowed = false;
-    std::string reason;
-    for (const int depth : depths) {
-        set_color_depth(depth);
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, EditorWindow::width, EditorWindow::height, 0, 0) == 0) {
-            windowed = true;
-            break;
-        }
-        reason = allegro_error;
-    }
-    if (!windowed) {
-        reportError("cannot open a 1024x768 window at 24 or 32 bits per pixel: " + reason);
+    if (!openWindow()) {
         return 1;
     }
     // Loaded again now that the depth is known, so the sheets match the screen; the probe above

@@ -6,6 +6,7 @@
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
 #include "platform/DatafileEntries.h"
+#include "tool/DataFolderMaker.h"
 #include "tool/FindingReport.h"
 
 #include <algorithm>
@@ -162,6 +163,7 @@ void EditorWindow::makeActions() {
     };
     actionTable = {
         {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
+        {"&New data folder...", Menu::file, "", {}, 0, {}, [this] { newDataFolder(); }},
         {"&Quit", Menu::file, "Esc", {}, KEY_ESC, {}, [this] { requestQuit(); }},
         {"&Undo",
          Menu::edit,
@@ -251,13 +253,67 @@ void EditorWindow::makeActions() {
         {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
         {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
         {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
+        {"&Add picture as a sheet...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Add picture as a sheet")) {
+                 const int added = static_cast<int>(document.getDatafile().entries.size());
+                 editSheets(
+                     "adding " + *picture + "...", [this, picture] { return document.addSheet(*picture); },
+                     added);
+             }
+         }},
+        {"&Replace this sheet...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Replace this sheet")) {
+                 const int sheet = sheetView.sheet;
+                 editSheets(
+                     "replacing sheet " + std::to_string(sheet) + "...",
+                     [this, sheet, picture] { return document.replaceSheet(sheet, *picture); }, sheet);
+             }
+         }},
+        {"Re&move this sheet",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             const int sheet = sheetView.sheet;
+             editSheets(
+                 "removing sheet " + std::to_string(sheet) + "...",
+                 [this, sheet] { return document.removeSheet(sheet); }, std::max(1, sheet - 1));
+         }},
+        {"Replace &background...",
+         Menu::sheets,
+         "",
+         {},
+         0,
+         {},
+         [this] {
+             if (const auto picture = choosePicture("Replace background")) {
+                 editSheets(
+                     "replacing the background...",
+                     [this, picture] { return document.replaceBackground(*picture); }, sheetView.sheet);
+             }
+         }},
     };
     actionButtons.assign(actionTable.size(), {});
     menuTexts.clear();
     menuTexts.reserve(actionTable.size());
     const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
     for (auto [menu, items] : {std::pair{Menu::file, &fileMenu}, std::pair{Menu::edit, &editMenu},
-                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu}}) {
+                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu},
+                               std::pair{Menu::sheets, &sheetsMenu}}) {
         items->clear();
         for (EditorAction& action : actionTable) {
             if (action.menu == menu) {
@@ -275,7 +331,7 @@ bool EditorWindow::hasSpriteAndPart() const {
 }
 
 void EditorWindow::updateActions() {
-    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu}) {
+    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu, &sheetsMenu}) {
         for (MENU& item : *items) {
             if (item.dp != nullptr) {
                 item.flags = static_cast<const EditorAction*>(item.dp)->isEnabled() ? 0 : D_DISABLED;
@@ -394,6 +450,7 @@ void EditorWindow::build() {
                MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
                MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr},
+               MENU{const_cast<char*>("S&heets"), nullptr, sheetsMenu.data(), 0, nullptr},
                MENU{nullptr, nullptr, nullptr, 0, nullptr}};
     addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
 
@@ -770,7 +827,16 @@ void EditorWindow::refresh(ChangeMask changed) {
         changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
         preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
     }
-    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
+    if (changed.has(ChangeMask::sheets)) {
+        // The views draw from the datafile that the document made anew from its entries.
+        data = document.getData();
+        const int entries = DatafileEntries::count(data);
+        sheetView.sheet = std::clamp(sheetView.sheet, 1, std::max(1, entries - 1));
+        palettePanel.setData(data);
+        markDirty(canvasObject);
+    }
+    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue |
+                    ChangeMask::sheets)) {
         markDirty(canvasObject);
     }
     if (changed.has(ChangeMask::saved)) {
@@ -869,7 +935,7 @@ void EditorWindow::applyHeaderFields() {
 
 void EditorWindow::addChosenPart() {
     if (!palettePanel.chosen()) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     show(document.addSlot(document.getParts()[*palettePanel.chosen()].getId()));
@@ -877,7 +943,7 @@ void EditorWindow::addChosenPart() {
 
 void EditorWindow::useChosenPart() {
     if (!palettePanel.chosen()) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     show(document.setPartId(document.getParts()[*palettePanel.chosen()].getId()));
@@ -1037,6 +1103,78 @@ void EditorWindow::togglePreview() {
     markDirty(canvasObject);
 }
 
+std::optional<std::string> EditorWindow::choosePicture(const char* what) {
+    std::array<char, 4096> path{};
+    const std::string start = (std::filesystem::current_path() / "").string();
+    std::snprintf(path.data(), path.size(), "%s", start.c_str());
+    if (file_select_ex(what, path.data(), "png;bmp;pcx;tga;lbm;/+d", static_cast<int>(path.size()), 480,
+                       320) == 0) {
+        setStatus("no picture chosen");
+        return std::nullopt;
+    }
+    return std::string(path.data());
+}
+
+void EditorWindow::editSheets(const std::string& underWay,
+                              const std::function<EditorDocument::Outcome()>& edit, int showAfter) {
+    // Reading, converting and loading a large picture takes a moment: the status line says so and
+    // is drawn before the work starts, so that the window never looks hung.
+    setStatus(underWay);
+    statusLine.drawNow();
+    const EditorDocument::Outcome outcome = edit();
+    refresh(document.takeChanges());
+    if (outcome.changed) {
+        const int entries = DatafileEntries::count(data);
+        sheetView.sheet = std::clamp(showAfter, 1, std::max(1, entries - 1));
+        markDirty(canvasObject);
+    }
+    show(outcome);
+}
+
+void EditorWindow::newDataFolder() {
+    // The library's file selector takes a typed name as well as a chosen one; the folder is made
+    // only where nothing can be overwritten, as partsprite-tool new makes it.
+    std::array<char, 4096> path{};
+    const std::string start = (std::filesystem::current_path() / "").string();
+    std::snprintf(path.data(), path.size(), "%s", start.c_str());
+    if (file_select_ex("New data folder: a new or empty folder", path.data(), nullptr,
+                       static_cast<int>(path.size()), 480, 320) == 0) {
+        setStatus("no data folder made");
+        return;
+    }
+    std::string folder = path.data();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    std::string error;
+    if (DataFolderMaker::make(folder, "", error) != 0) {
+        showLines("No data folder made", {error}, {"OK"});
+        setStatus("no data folder made");
+        return;
+    }
+    if (document.isModified()) {
+        // Switching would drop edits that the files do not hold; the user saves or undoes them first.
+        setStatus("made " + folder + "; the window stays on " + baseName +
+                  " as its edits are not saved: save them, then open " + folder + " with partsprite-edit");
+        return;
+    }
+    EditorDocument opened(DataFiles::inFolder(folder));
+    if (!opened.loadData()) {
+        setStatus("made " + folder + ", but its data.dat does not load: open it with partsprite-edit " +
+                  folder);
+        return;
+    }
+    document = std::move(opened);
+    data = document.getData();
+    baseName = folder;
+    titleSet = false;
+    sheetView.sheet = 1;
+    palettePanel.setData(data);
+    clip.reset();
+    refresh(document.takeChanges());
+    setStatus("made " + folder + " and opened it: Sheets > Add picture as a sheet brings in the first sheet");
+}
+
 void EditorWindow::save() {
     bool overwrite = false;
     if (const std::vector<std::string> changed = document.changedOnDisk(); !changed.empty()) {
@@ -1134,7 +1272,16 @@ int EditorWindow::showLines(const std::string& title, const std::vector<std::str
     return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
 }
 
+std::string EditorWindow::noPartChosen() const {
+    // An empty palette offers nothing to choose; the first part comes from a sheet's cell.
+    return document.getParts().empty()
+               ? "the catalogue is empty: press S for the sheets and Ctrl+click a cell to make the first part"
+               : "choose a part in the palette first";
+}
+
 void EditorWindow::dragOnSheet(DIALOG* d) {
+    // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
+    const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
     const SheetView::CellRange start{sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
                                      sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
     sheetRange = start;
@@ -1159,7 +1306,9 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
             return;
         }
     }
-    if (cells.size() == 1) {
+    // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
+    // among them), the cell becomes a new part as a drag over several cells does.
+    if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
         show(document.repointPart(sheetView.sheet, cells[0].column, cells[0].row));
         return;
     }
@@ -1187,8 +1336,11 @@ void EditorWindow::dragOnSheet(DIALOG* d) {
         setStatus("no parts made");
         return;
     }
+    // With no base name typed, new parts are named part1, part2, ...: a first part must not wait
+    // for a field the user has not found yet.
+    const std::string typed = fieldText(baseNameField);
     show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                            fieldText(baseNameField)));
+                            typed.empty() ? "part" : typed));
 }
 
 void EditorWindow::toggleSheets() {
@@ -1199,7 +1351,8 @@ void EditorWindow::toggleSheets() {
     if (sheetMode) {
         setStatus(
             "sheet " + std::to_string(sheetView.sheet) +
-            ": click a cell to point the chosen part at it, drag over cells to make new parts (S: back)");
+            ": click a cell to point the chosen part at it, Ctrl+click a cell or drag over cells to make new "
+            "parts (S: back)");
     } else {
         setStatus("sprite view");
     }
@@ -1208,8 +1361,14 @@ void EditorWindow::toggleSheets() {
 
 void EditorWindow::showSheet(int sheet) {
     const int entries = DatafileEntries::count(data);
+    if (entries < 2) {
+        setStatus("data.dat holds no sheet yet: add one with partsprite-tool sheets add FOLDER PICTURE");
+        return;
+    }
     if (sheet < 1 || sheet >= entries) {
-        setStatus("sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
+        setStatus(entries == 2
+                      ? std::string("data.dat holds one sheet, entry 1")
+                      : "sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
         return;
     }
     sheetView.sheet = sheet;
@@ -1237,7 +1396,7 @@ void EditorWindow::applyGrid() {
 void EditorWindow::applyPartFields() {
     const Selection& selection = document.getSelection();
     if (!selection.part) {
-        setStatus("choose a part in the palette first");
+        setStatus(noPartChosen());
         return;
     }
     std::array<std::int64_t, 6> numbers{};

@@ -68,6 +68,8 @@ private:
     void dragOnCanvas(DIALOG* d);
     /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
     void dragOnSheet(DIALOG* d);
+    /// What the status line says where a part must be chosen first.
+    std::string noPartChosen() const;
 
     void build();
     void addObject(DIALOG object);
@@ -114,6 +116,15 @@ private:
     void addChosenPart();
     void useChosenPart();
     void save();
+    /// The picture file the user chooses in the library's file selector for `what`; none when
+    /// cancelled.
+    std::optional<std::string> choosePicture(const char* what);
+    /// Runs one of the document's sheet edits under a status line that says it is under way, and
+    /// shows the sheet it concerns.
+    void editSheets(const std::string& underWay, const std::function<EditorDocument::Outcome()>& edit,
+                    int showAfter);
+    /// Makes a new data folder where the user names one in the library's file selector.
+    void newDataFolder();
     void undo();
     void redo();
     void requestQuit();
@@ -182,6 +193,7 @@ private:
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
     std::vector<MENU> viewMenu;
+    std::vector<MENU> sheetsMenu;
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;

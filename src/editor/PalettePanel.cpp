@@ -33,6 +33,13 @@ void PalettePanel::markDirty() {
     (*dialog)[object].flags |= D_DIRTY;
 }
 
+void PalettePanel::setData(DATAFILE* sheets) {
+    data = sheets;
+    if (dialog != nullptr) {
+        markDirty();
+    }
+}
+
 void PalettePanel::refresh(ChangeMask changed) {
     if (!changed.has(ChangeMask::catalogue | ChangeMask::selection)) {
         return;

@@ -37,6 +37,8 @@ public:
     void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
     /// Follows the catalogue and the chosen part, which is scrolled into view.
     void refresh(ChangeMask changed);
+    /// Draws from `sheets` from now on (not owned), as after the datafile was made anew.
+    void setData(DATAFILE* sheets);
     /// The part chosen, as an index into the catalogue in file order.
     std::optional<std::size_t> chosen() const { return view.chosen; }
 

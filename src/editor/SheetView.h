@@ -21,8 +21,9 @@ public:
     static constexpr int minZoom = 1;
     static constexpr int maxZoom = 8;
 
-    /// The datafile entry shown (entry 0 is the background, so sheets start at 1).
-    int sheet = 3;
+    /// The datafile entry shown (entry 0 is the background, so sheets start at 1); the first sheet
+    /// until a chosen part names another.
+    int sheet = 1;
     int zoom = 2;
     /// The sheet pixel at the view's top-left corner.
     EditorDocument::Point origin;

@@ -17,6 +17,7 @@
 #include "tool/PictureFile.h"
 #include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
+#include "tool/SheetCommands.h"
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
@@ -48,6 +49,9 @@ void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {
 } // namespace
 
 int Tool::run(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && SheetCommands::handles(arguments[0])) {
+        return SheetCommands(out, err).run(arguments);
+    }
     int status = 0;
     const std::optional<ToolRequest> request = ToolCommandLine::read(arguments, out, err, status);
     if (!request) {

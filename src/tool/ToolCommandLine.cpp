@@ -28,6 +28,12 @@ Commands:
   render [FOLDER]   draw sprites as the program draws them into a picture file,
                     animate one as the program does, or compare two folders
   export [FOLDER]   write a texture atlas and its JSON for game engines
+  new FOLDER        make a data folder: data.dat with a background, and empty
+                    charparts.txt and sprits.txt
+  sheets FOLDER     list the entries of data.dat, or add, replace or remove
+                    sheets from picture files (PNG, BMP, PCX, TGA, LBM)
+  background FOLDER PICTURE
+                    put a picture in place of the background
 
 Options:
   -h, --help        show this help and exit
@@ -411,7 +417,7 @@ std::optional<ToolRequest> ToolCommandLine::read(const std::vector<std::string>&
                                                  std::ostream& err, int& status) {
     status = 0;
     if (arguments.empty()) {
-        usage(err, "", "a command is needed: check, render or export", status);
+        usage(err, "", "a command is needed: check, render, export, new, sheets or background", status);
         return std::nullopt;
     }
     const std::string& command = arguments[0];

@@ -260,7 +260,7 @@ TEST(Tool, CommandLineMistakesExplainThemselvesAndGiveStatus2) {
         const char* firstLine;
     };
     const Case cases[] = {
-        {{}, "partsprite-tool: a command is needed: check, render or export"},
+        {{}, "partsprite-tool: a command is needed: check, render, export, new, sheets or background"},
         {{"draw"}, "partsprite-tool: unknown command 'draw'"},
         {{"check", "--colour"}, "partsprite-tool check: The following argument was not expected: --colour"},
         {{"check", "--format", "xml"}, "partsprite-tool check: unknown format 'xml': use text or json"},

@@ -1,0 +1,374 @@
+// partsprite-tool new, sheets and background, run as a user runs them: folders made and changed
+// from picture files, refusals that write nothing, and faults that leave the old files.
+#include "app/DatafileContents.h"
+#include "platform/BitmapDeleter.h"
+#include "platform/DatafileDeleter.h"
+#include "support/ChildProcess.h"
+#include "support/FixtureFolder.h"
+#include "support/PackedDatafile.h"
+#include "support/SmallDisk.h"
+#include "tool/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <grp.h>
+#include <loadpng.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixtureFolder;
+using test::runTool;
+using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+// Two parts on sheet 1, one on sheet 3; sheet 2 is used by none.
+const char* const catalogue = "3,\n"
+                              "left\n"
+                              "1,1,0,0,16,16,\n"
+                              "right\n"
+                              "2,1,1,0,16,16,\n"
+                              "far\n"
+                              "7,3,1,1,8,8,\n";
+
+Owned patterned(int width, int height, int seed) {
+    Owned picture(create_bitmap_ex(24, width, height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            putpixel(picture.get(), x, y, makecol24((x * 3 + seed) & 255, (y * 7 + seed) & 255, seed & 255));
+        }
+    }
+    return picture;
+}
+
+void savePicture(const std::string& path, BITMAP* picture) {
+    const int failed = path.ends_with(".png") ? save_png(path.c_str(), picture, nullptr)
+                                              : save_bitmap(path.c_str(), picture, nullptr);
+    ASSERT_EQ(failed, 0) << path;
+}
+
+// Every file of a folder and its bytes, to see that a refusal or a fault wrote nothing.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files[entry.path().filename().string()] = test::readFile(entry.path());
+        }
+    }
+    return files;
+}
+
+// A folder as dat would make it: a background, three sheets of 32x32, a DATA entry, packed per
+// object, and the catalogue above; pictures to bring in beside it.
+class SheetCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savePicture(art.path("background.bmp"), patterned(640, 480, 1).get());
+        for (int i = 1; i <= 3; ++i) {
+            savePicture(art.path("sheet" + std::to_string(i) + ".bmp"), patterned(32, 32, 10 * i).get());
+        }
+        art.write("notes.txt", "notes\n");
+        test::packDatafile(art, "data.dat", "BMP",
+                           {"background.bmp", "sheet1.bmp", "sheet2.bmp", "sheet3.bmp"}, {"-c1", "-s1"});
+        test::packDatafile(art, "data.dat", "DATA", {"notes.txt"}, {"-c1", "-s1"});
+        fs::copy_file(art.path("data.dat"), data.path("data.dat"));
+        data.write("charparts.txt", catalogue);
+        data.write("sprits.txt", "0,\n");
+        savePicture(art.path("new.png"), patterned(24, 20, 99).get());
+        savePicture(art.path("small.png"), patterned(8, 8, 50).get());
+        savePicture(art.path("wide.png"), patterned(800, 600, 70).get());
+        art.write("text.png", "not a picture\n");
+    }
+
+    test::ToolRun tool(const std::vector<std::string>& arguments) { return runTool(arguments, data.root()); }
+
+    // The entries of data.dat as stored.
+    DatafileContents entries() {
+        DatafileContents contents;
+        std::string error;
+        EXPECT_TRUE(contents.read(data.path("data.dat"), error)) << error;
+        return contents;
+    }
+
+    FixtureFolder art;
+    FixtureFolder data;
+};
+
+TEST_F(SheetCommandsTest, ListsEveryEntryWithItsParts) {
+    const test::ToolRun run = tool({"sheets", "."});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> expected{
+        "0 BMP 640x480 24-bit BACKGROUND_BMP 0 parts",
+        "1 BMP 32x32 24-bit SHEET1_BMP 2 parts",
+        "2 BMP 32x32 24-bit SHEET2_BMP 0 parts",
+        "3 BMP 32x32 24-bit SHEET3_BMP 1 part",
+        "4 DATA NOTES_TXT 0 parts",
+    };
+    EXPECT_EQ(run.lines, expected);
+}
+
+TEST_F(SheetCommandsTest, AddAppendsPicturesAndPrintsTheirIndices) {
+    const DatafileContents old = entries();
+    const test::ToolRun run = tool({"sheets", "add", ".", art.path("new.png"), art.path("small.png")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"added " + art.path("new.png") + " as sheet 5",
+                                                   "added " + art.path("small.png") + " as sheet 6"}));
+    const DatafileContents now = entries();
+    ASSERT_EQ(now.entries.size(), 7u);
+    for (std::size_t i = 0; i < old.entries.size(); ++i) {
+        EXPECT_EQ(now.entries[i].stored, old.entries[i].stored) << "entry " << i;
+    }
+    EXPECT_EQ(now.entries[5].name, "NEW_PNG");
+    EXPECT_TRUE(now.entries[5].packed);
+    const test::ToolRun listed = tool({"sheets", "."});
+    ASSERT_EQ(listed.lines.size(), 7u);
+    EXPECT_EQ(listed.lines[5], "5 BMP 24x20 24-bit NEW_PNG 0 parts");
+    EXPECT_EQ(listed.lines[6], "6 BMP 8x8 24-bit SMALL_PNG 0 parts");
+}
+
+TEST_F(SheetCommandsTest, ReplaceKeepsThePartsAndReportsThoseOutside) {
+    // Sheet 1's parts sit at (0, 0) and (16, 0), 16x16: a 24x20 picture still holds the first.
+    const test::ToolRun run = tool({"sheets", "replace", ".", "1", art.path("new.png")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.lines.size(), 2u) << run.output;
+    EXPECT_EQ(run.lines[0], "replaced sheet 1 with " + art.path("new.png"));
+    EXPECT_EQ(run.lines[1], "charparts.txt:5:5: error: the cell of 16x16 at (16, 0) reaches outside entry 1, "
+                            "which is 24x20, so the part is never drawn");
+    EXPECT_EQ(data.read("charparts.txt"), catalogue);
+    EXPECT_EQ(tool({"sheets", "."}).lines.at(1), "1 BMP 24x20 24-bit NEW_PNG 2 parts");
+}
+
+TEST_F(SheetCommandsTest, RemoveMovesTheLaterSheetsAndTheirParts) {
+    const DatafileContents old = entries();
+    const test::ToolRun run = tool({"sheets", "remove", ".", "2"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const DatafileContents now = entries();
+    ASSERT_EQ(now.entries.size(), 4u);
+    EXPECT_EQ(now.entries[2].stored, old.entries[3].stored);
+    EXPECT_EQ(now.entries[3].stored, old.entries[4].stored);
+    // The part on sheet 3 is now on sheet 2, which holds the same picture.
+    EXPECT_EQ(data.read("charparts.txt"),
+              "3,\nleft\n1,1,0,0,16,16,\nright\n2,1,1,0,16,16,\nfar\n7,2,1,1,8,8,\n");
+    const test::ToolRun check = tool({"check", "."});
+    EXPECT_EQ(check.output.find("charparts.txt"), std::string::npos) << check.output;
+}
+
+TEST_F(SheetCommandsTest, BackgroundReplacesEntryZero) {
+    const DatafileContents old = entries();
+    const test::ToolRun run = tool({"background", ".", art.path("wide.png")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const DatafileContents now = entries();
+    ASSERT_EQ(now.entries.size(), old.entries.size());
+    EXPECT_EQ(now.entries[0].name, "WIDE_PNG");
+    for (std::size_t i = 1; i < old.entries.size(); ++i) {
+        EXPECT_EQ(now.entries[i].stored, old.entries[i].stored) << "entry " << i;
+    }
+    EXPECT_EQ(tool({"sheets", "."}).lines.at(0), "0 BMP 800x600 24-bit WIDE_PNG 0 parts");
+}
+
+TEST_F(SheetCommandsTest, RefusalsWriteNothing) {
+    const std::string notAPicture = " is not a picture the library can read (PNG, BMP, PCX, TGA or LBM)";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a text named .png among pictures",
+         {"sheets", "add", ".", art.path("new.png"), art.path("text.png")},
+         1,
+         "partsprite-tool sheets: " + art.path("text.png") + notAPicture},
+        {"a missing picture",
+         {"sheets", "add", ".", art.path("none.png")},
+         2,
+         "partsprite-tool sheets: " + art.path("none.png") + " does not exist"},
+        {"the background as a sheet",
+         {"sheets", "replace", ".", "0", art.path("new.png")},
+         1,
+         "partsprite-tool sheets: '0' is not a sheet of data.dat: sheets are its bitmap entries from 1 to "
+         "4 "
+         "(entry 0 is the background: use 'background')"},
+        {"the DATA entry",
+         {"sheets", "remove", ".", "4"},
+         1,
+         "partsprite-tool sheets: '4' is not a sheet of data.dat: sheets are its bitmap entries from 1 to "
+         "4"},
+        {"an index past the end",
+         {"sheets", "remove", ".", "5"},
+         1,
+         "partsprite-tool sheets: '5' is not a sheet of data.dat: sheets are its bitmap entries from 1 to "
+         "4"},
+        {"an index that is no number",
+         {"sheets", "replace", ".", "1x", art.path("new.png")},
+         1,
+         "partsprite-tool sheets: '1x' is not a sheet of data.dat: sheets are its bitmap entries from 1 to "
+         "4 "
+         "(entry 0 is the background: use 'background')"},
+        {"a sheet still used",
+         {"sheets", "remove", ".", "1"},
+         1,
+         "partsprite-tool sheets: sheet 1 is still used by 2 parts: 1 left, 2 right; move or remove them "
+         "first"},
+        {"a small background",
+         {"background", ".", art.path("small.png")},
+         1,
+         "partsprite-tool background: " + art.path("small.png") +
+             " is 8x8: the background must be at least 640x480"},
+    };
+    const auto before = filesOf(data.root());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ToolRun run = tool(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.lines, std::vector<std::string>{c.message});
+        EXPECT_EQ(filesOf(data.root()), before);
+    }
+}
+
+TEST_F(SheetCommandsTest, NewMakesAFolderTheToolReads) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        int width;
+        int height;
+    } cases[] = {{"own background", {}, 640, 480}, {"picture", {"--background", "wide.png"}, 800, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = art.path(std::string("made ") + c.name);
+        std::vector<std::string> arguments{"new", folder};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const test::ToolRun run = runTool(arguments, art.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const test::ToolRun listed = runTool({"sheets", folder}, art.root());
+        ASSERT_EQ(listed.lines.size(), 1u) << listed.output;
+        EXPECT_EQ(listed.lines[0].substr(0, 20),
+                  "0 BMP " + std::to_string(c.width) + "x" + std::to_string(c.height) + " 24-bit");
+        // The empty lists are read without a finding of their own; only the missing sprite 1 is told.
+        const test::ToolRun check = runTool({"check", folder}, art.root());
+        EXPECT_EQ(check.lines.size(), 2u) << check.output;
+        EXPECT_EQ(check.output.find("data.dat"), std::string::npos) << check.output;
+    }
+    // The picture's pixels are the background's, read back by the library.
+    const std::unique_ptr<DATAFILE, DatafileDeleter> made(
+        load_datafile(art.path("made picture/data.dat").c_str()));
+    ASSERT_NE(made, nullptr);
+    const Owned wide = patterned(800, 600, 70);
+    auto* background = static_cast<BITMAP*>(made.get()[0].dat);
+    EXPECT_EQ(getpixel(background, 799, 599), getpixel(wide.get(), 799, 599));
+    EXPECT_EQ(getpixel(background, 123, 45), getpixel(wide.get(), 123, 45));
+}
+
+TEST_F(SheetCommandsTest, NewRefusesFoldersWithFilesAndPicturesThatDoNotServe) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a folder with files",
+         {"new", data.root().string()},
+         1,
+         "partsprite-tool new: " + data.root().string() +
+             " is not an empty folder: a new data folder is made only in a new or empty one, so that nothing "
+             "in "
+             "it is overwritten"},
+        {"a small background",
+         {"new", "fresh", "--background", "small.png"},
+         1,
+         "partsprite-tool new: small.png is 8x8: the background must be at least 640x480"},
+        {"a text background",
+         {"new", "fresh", "--background", "text.png"},
+         1,
+         "partsprite-tool new: text.png" +
+             std::string(" is not a picture the library can read (PNG, BMP, PCX, "
+                         "TGA or LBM)")},
+    };
+    const auto before = filesOf(data.root());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ToolRun run = runTool(c.arguments, art.root());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.lines, std::vector<std::string>{c.message});
+        EXPECT_FALSE(fs::exists(art.path("fresh")));
+        EXPECT_EQ(filesOf(data.root()), before);
+    }
+}
+
+// A data.dat that is a link is replaced at the end of the link, which stays.
+TEST_F(SheetCommandsTest, ALinkedDatafileIsChangedWhereItLeads) {
+    fs::rename(data.path("data.dat"), art.path("kept.dat"));
+    fs::create_symlink(art.path("kept.dat"), data.path("data.dat"));
+    const test::ToolRun run = tool({"sheets", "add", ".", art.path("new.png")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_symlink(data.path("data.dat")));
+    EXPECT_EQ(tool({"sheets", "."}).lines.size(), 6u);
+}
+
+std::string becomeUnprivileged() {
+    if (::geteuid() != 0) {
+        return "";
+    }
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        return std::string("cannot drop privileges: ") + std::strerror(errno);
+    }
+    return "";
+}
+
+// A folder that cannot be written and a disk that runs full leave every old file as it was.
+TEST_F(SheetCommandsTest, FaultsLeaveTheOldFiles) {
+    const auto before = filesOf(data.root());
+    const std::string readOnly = test::reportFromChild([&] {
+        fs::permissions(data.root(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec | fs::perms::group_read |
+                                         fs::perms::group_exec);
+        fs::permissions(art.root(), fs::perms::all);
+        std::string dropped = becomeUnprivileged();
+        if (!dropped.empty()) {
+            return dropped;
+        }
+        const test::ToolRun run =
+            runTool({"sheets", "add", data.root().string(), art.path("new.png")}, art.root());
+        return std::to_string(run.status) + " " + run.output;
+    });
+    fs::permissions(data.root(), fs::perms::owner_all);
+    EXPECT_EQ(readOnly.substr(0, 2), "2 ") << readOnly;
+    EXPECT_NE(readOnly.find("cannot write"), std::string::npos) << readOnly;
+    EXPECT_EQ(filesOf(data.root()), before);
+
+    // A datafile small enough for the small disk: two sheets and no background.
+    const std::string small = test::readFile(
+        test::packDatafile(art, "small.dat", "BMP", {"sheet1.bmp", "sheet2.bmp"}, {"-c1", "-s1"}));
+    const std::map<std::string, std::string> smallFolder{
+        {"data.dat", small}, {"charparts.txt", catalogue}, {"sprits.txt", "0,\n"}};
+    const std::string full = test::reportFromChild([&] {
+        const std::string how = test::makeDiskFull(data.root(), [&] {
+            for (const auto& [name, content] : smallFolder) {
+                data.write(name, content);
+            }
+        });
+        const test::ToolRun run =
+            runTool({"sheets", "add", data.root().string(), art.path("wide.png")}, art.root());
+        std::string report = std::to_string(run.status) + " " + run.output;
+        std::map<std::string, std::string> now = filesOf(data.root());
+        now.erase("filler");
+        if (now != smallFolder) {
+            report += " (the old files changed, on " + how + ")";
+        }
+        return report;
+    });
+    EXPECT_EQ(full.substr(0, 2), "2 ") << full;
+    EXPECT_EQ(full.find("old files changed"), std::string::npos) << full;
+}
+
+} // namespace
+} // namespace partsprite
