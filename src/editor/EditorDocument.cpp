@@ -7,7 +7,7 @@
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
-#include "editor/AllOrNothingWrite.h"
+#include "data/AllOrNothingWrite.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"

@@ -3,7 +3,7 @@
 #include "app/DatafileContents.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
-#include "editor/AllOrNothingWrite.h"
+#include "data/AllOrNothingWrite.h"
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"

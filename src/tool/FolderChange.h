@@ -1,9 +1,8 @@
 #pragma once
 
-#include "data/StagedFile.h"
+#include "data/AllOrNothingWrite.h"
 #include "tool/DataFiles.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,10 @@ namespace partsprite {
 
 class DatafileContents;
 
-/// One change of a data folder, written as a whole: the datafile and any text files are staged
-/// beside their targets first, the datafile read back by the walk and by the library's reader in
-/// a child process, and only then are all of them put in place. Dropped before `commit`, it
-/// leaves every old file as it was.
+/// One change of a data folder, written as a whole: the datafile is written and read back by the
+/// walk and by the library's reader in a child process, then it and any text files are put in
+/// place together, so that afterwards every file is new or every file is as it was. Dropped
+/// before `commit`, it leaves every old file as it was.
 class FolderChange {
 public:
     explicit FolderChange(DataFiles folderFiles) : files(std::move(folderFiles)) {}
@@ -22,9 +21,10 @@ public:
     /// Stages `contents` as the folder's datafile; false with `error` set when it could not be
     /// written or does not read back whole.
     bool stageData(const DatafileContents& contents);
-    /// Stages `text` as the file `name`; false with `error` set when it could not be written.
+    /// Stages `text` as the file `name`, to be written by `commit`. Always true.
     bool stageText(const std::string& name, const std::string& text);
-    /// Puts every staged file in place, the datafile first; false with `error` set on a failure.
+    /// Puts every staged file in place, all or nothing; false with `error` set on a failure, when
+    /// every file is as it was.
     bool commit();
 
     /// Why the last step failed ("cannot write FILE: no space left on the device").
@@ -32,8 +32,8 @@ public:
 
 private:
     DataFiles files;
-    std::optional<StagedFile> data;
-    std::vector<StagedFile> texts;
+    // The datafile first: a text naming a new sheet must not stand beside the old datafile.
+    std::vector<AllOrNothingWrite::File> staged;
 };
 
 } // namespace partsprite

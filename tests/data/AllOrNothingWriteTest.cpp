@@ -1,6 +1,6 @@
 // Several files written as one: a rename that fails half-way puts back what was replaced before it,
 // and the names written under are fresh each time, so nothing planted at one is written through.
-#include "editor/AllOrNothingWrite.h"
+#include "data/AllOrNothingWrite.h"
 
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"

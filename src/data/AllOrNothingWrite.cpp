@@ -1,4 +1,4 @@
-#include "editor/AllOrNothingWrite.h"
+#include "data/AllOrNothingWrite.h"
 
 #include "data/SaveTarget.h"
 #include "data/StagedFile.h"
