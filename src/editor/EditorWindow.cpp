@@ -45,29 +45,7 @@ void windowSwitchedIn() {
     switchedIn.store(true);
 }
 
-// Room for typing beyond what a field shows when it is filled; a field grows to hold any value.
-constexpr std::size_t fieldRoom = 64;
 constexpr int rowHeight = 16;
-constexpr int fieldHeight = 12;
-
-std::optional<std::int64_t> parseNumber(const char* text) {
-    std::string_view view(text);
-    while (!view.empty() && view.front() == ' ') {
-        view.remove_prefix(1);
-    }
-    while (!view.empty() && view.back() == ' ') {
-        view.remove_suffix(1);
-    }
-    if (!view.empty() && view.front() == '+') {
-        view.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (view.empty() || error != std::errc() || end != view.data() + view.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // The flag alone lags behind the key on some drivers when both come in one burst.
 bool shiftHeld() {
@@ -206,7 +184,7 @@ void EditorWindow::makeActions() {
              }
              show(outcome);
          }},
-        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
+        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { slotFieldsPanel.applyHeader(); }},
         {"Add &part",
          Menu::sprite,
          "A",
@@ -221,7 +199,7 @@ void EditorWindow::makeActions() {
          0,
          [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
          [this] { useChosenPart(); }},
-        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { applySlotFields(); }},
+        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { slotFieldsPanel.applySlot(); }},
         {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
         {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
         {"Slot do&wn",
@@ -309,49 +287,17 @@ void EditorWindow::showWhole(const std::string& text) {
     }
 }
 
-std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter, bool applyOnLeave) {
-    fields.push_back(std::make_unique<Field>());
-    Field& field = *fields.back();
-    field.onEnter = std::move(onEnter);
-    field.applyOnLeave = applyOnLeave;
-    field.resize(fieldRoom);
-    DIALOG d = object(fieldProc, x, y, w, fieldHeight, field.buffer.get());
-    d.d1 = static_cast<int>(field.capacity);
-    d.dp3 = &field;
-    addObject(d);
-    return dialog.size() - 1;
-}
-
-void EditorWindow::Field::resize(std::size_t characters) {
-    // The library's edit object keeps up to d1 characters of up to four bytes each and a zero.
-    auto larger = std::make_unique<char[]>((characters + 1) * 4);
-    if (buffer) {
-        std::strcpy(larger.get(), buffer.get());
-    }
-    buffer = std::move(larger);
-    capacity = characters;
+std::size_t EditorWindow::addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave) {
+    fields.push_back(std::make_unique<TypedField>(std::move(onEnter), applyOnLeave));
+    return fields.back()->build(dialog, x, y, w);
 }
 
 void EditorWindow::putField(std::size_t index, const std::string& value) {
-    DIALOG& d = dialog[index];
-    Field& field = *static_cast<Field*>(d.dp3);
-    const std::string typed = field.buffer.get();
-    if (typed != field.shown && typed != value) {
-        typedValueDropped = true;
-    }
-    if (value.size() + fieldRoom / 2 > field.capacity) {
-        field.resize(value.size() + fieldRoom);
-        d.dp = field.buffer.get();
-        d.d1 = static_cast<int>(field.capacity);
-    }
-    std::memcpy(field.buffer.get(), value.c_str(), value.size() + 1);
-    field.shown = value;
-    d.d2 = static_cast<int>(value.size());
-    markDirty(index);
+    static_cast<TypedField*>(dialog[index].dp3)->put(value);
 }
 
 const char* EditorWindow::fieldText(std::size_t index) const {
-    return static_cast<const char*>(dialog[index].dp);
+    return static_cast<const TypedField*>(dialog[index].dp3)->text();
 }
 
 void EditorWindow::addShortcuts() {
@@ -402,13 +348,7 @@ void EditorWindow::build() {
     addButton(4, 364, 58, "New", "&New sprite");
     addButton(64, 364, 58, "Copy", "&Duplicate sprite");
     addButton(124, 364, 62, "Delete", "De&lete sprite");
-    text(4, 392, "Header values");
-    for (int i = 0; i < 3; ++i) {
-        static const char* const labels[] = {"1", "2", "3"};
-        text(4, 406 + i * 16, labels[i]);
-        headerFields[static_cast<std::size_t>(i)] =
-            addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
-    }
+    slotFieldsPanel.buildHeader(dialog, 4, 392);
     addButton(4, 454, 182, "Apply header", "Apply &header");
     text(4, 476, "^S save  ^Z undo");
     text(4, 486, "^Y redo  +/- zoom");
@@ -420,14 +360,7 @@ void EditorWindow::build() {
     addObject(canvasDialog);
 
     // Right: the selected slot and the palette.
-    slotTitle = dialog.size();
-    addObject(object(labelProc, 838, 20, 182, 8, nullptr));
-    static const char* const slotLabels[] = {"part", "x", "y"};
-    for (int i = 0; i < 3; ++i) {
-        text(838, 36 + i * 16, slotLabels[i]);
-        slotFields[static_cast<std::size_t>(i)] =
-            addField(880, 34 + i * 16, 136, [this] { applySlotFields(); });
-    }
+    slotFieldsPanel.buildSlot(dialog, 838, 20);
     addButton(838, 84, 180, "Apply slot", "Apply &slot");
     addButton(838, 104, 88, "Up", "Slot &up");
     addButton(930, 104, 88, "Down", "Slot do&wn");
@@ -482,63 +415,6 @@ int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
     if (result == D_CLOSE) {
         static_cast<EditorAction*>(d->dp3)->run();
         return D_REDRAWME;
-    }
-    return result;
-}
-
-int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
-    Field& field = *static_cast<Field*>(d->dp3);
-    char* text = static_cast<char*>(d->dp);
-    const int scancode = c >> 8;
-    if (msg == MSG_CHAR && (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD)) {
-        field.onEnter();
-        return D_USED_CHAR;
-    }
-    // The library's edit object has no selection of its own: a field's whole text is selected when
-    // it gets the focus (and by Ctrl+A), so that typing replaces it and a cursor key keeps it.
-    const auto select = [&](bool all) {
-        if (field.allSelected != all) {
-            field.allSelected = all;
-            d->flags |= D_DIRTY;
-        }
-    };
-    if (msg == MSG_GOTFOCUS) {
-        select(true);
-    } else if (msg == MSG_CHAR && (c & 0xff) == 1) {
-        select(true);
-        return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected && (scancode == KEY_BACKSPACE || scancode == KEY_DEL)) {
-        text[0] = '\0';
-        d->d2 = 0;
-        select(false);
-        return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected && (c & 0xff) < ' ') {
-        // A key without a character (a cursor key) keeps the text; characters replace it below.
-        select(false);
-    } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
-        text[0] = '\0';
-        d->d2 = 0;
-        select(false);
-    }
-    // Leaving a field by Tab or a click elsewhere applies what was typed, so that choosing another
-    // slot or sprite never drops it.
-    if (msg == MSG_LOSTFOCUS) {
-        select(false);
-        if (field.applyOnLeave && field.shown != text) {
-            field.onEnter();
-        }
-    }
-    if (msg == MSG_DRAW && field.allSelected && (d->flags & D_GOTFOCUS) != 0 && text[0] != '\0') {
-        // Drawn as selected: the colours swapped.
-        std::swap(d->fg, d->bg);
-        const int result = d_edit_proc(msg, d, c);
-        std::swap(d->fg, d->bg);
-        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
-        return result;
-    }
-    const int result = d_edit_proc(msg, d, c);
-    if (msg == MSG_DRAW) {
-        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
     }
     return result;
 }
@@ -693,30 +569,6 @@ void EditorWindow::updateTitle() {
     set_window_title(title.c_str());
 }
 
-void EditorWindow::fillFields() {
-    const Selection& selection = document.getSelection();
-    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
-    const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
-    put(headerFields[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
-    put(headerFields[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
-    put(headerFields[2], sprite ? std::to_string(sprite->getHeaderValue3()) : "");
-    const bool hasSlot = sprite != nullptr && selection.slot >= 0;
-    const auto k = static_cast<std::size_t>(std::max(selection.slot, 0));
-    put(slotFields[0], hasSlot ? std::to_string(sprite->getPartIds()[k]) : "");
-    put(slotFields[1], hasSlot ? std::to_string(sprite->getPartXOffsets()[k]) : "");
-    put(slotFields[2], hasSlot ? std::to_string(sprite->getPartYOffsets()[k]) : "");
-    if (sprite == nullptr) {
-        slotTitleText = "No sprite";
-    } else if (!hasSlot) {
-        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ": no slot";
-    } else {
-        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ", slot " + std::to_string(k) +
-                        (k == 0 ? " (root)" : "");
-    }
-    dialog[slotTitle].dp = slotTitleText.data();
-    markDirty(slotTitle);
-}
-
 void EditorWindow::sync() {
     spriteListPanel.takeChoice();
     if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
@@ -757,13 +609,9 @@ void EditorWindow::refresh(ChangeMask changed) {
     }
     findingsPanel.refresh(changed);
     spriteListPanel.refresh(changed);
-    if (changed.has(ChangeMask::records | ChangeMask::selection)) {
-        typedValueDropped = false;
-        fillFields();
-        if (typedValueDropped) {
-            setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
-                      "applies it");
-        }
+    if (!slotFieldsPanel.refresh(changed)) {
+        setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
+                  "applies it");
     }
     const Selection& now = document.getSelection();
     if (previewing && now.sprite &&
@@ -840,31 +688,6 @@ void EditorWindow::followChosenPart() {
     }
     putField(gridFields[0], std::to_string(sheetView.cellWidth));
     putField(gridFields[1], std::to_string(sheetView.cellHeight));
-}
-
-void EditorWindow::applySlotFields() {
-    std::array<std::optional<std::int64_t>, 3> values;
-    for (std::size_t i = 0; i < 3; ++i) {
-        values[i] = parseNumber(fieldText(slotFields[i]));
-        if (!values[i]) {
-            setStatus("the slot's part id and offsets must be whole numbers");
-            return;
-        }
-    }
-    show(PanelEdits::applySlot(document, *values[0], *values[1], *values[2]));
-}
-
-void EditorWindow::applyHeaderFields() {
-    std::array<std::int64_t, 3> values{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<std::int64_t> value = parseNumber(fieldText(headerFields[i]));
-        if (!value) {
-            setStatus("header values must be whole numbers from 0 to 65535");
-            return;
-        }
-        values[i] = *value;
-    }
-    show(document.setHeaderValues(values[0], values[1], values[2]));
 }
 
 void EditorWindow::addChosenPart() {
@@ -1223,8 +1046,8 @@ void EditorWindow::showSheet(int sheet) {
 }
 
 void EditorWindow::applyGrid() {
-    const std::optional<std::int64_t> w = parseNumber(fieldText(gridFields[0]));
-    const std::optional<std::int64_t> h = parseNumber(fieldText(gridFields[1]));
+    const std::optional<std::int64_t> w = TypedField::wholeNumber(fieldText(gridFields[0]));
+    const std::optional<std::int64_t> h = TypedField::wholeNumber(fieldText(gridFields[1]));
     if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
         setStatus("the grid's cells are 1 to 65535 pixels wide and high");
         return;
@@ -1242,7 +1065,7 @@ void EditorWindow::applyPartFields() {
     }
     std::array<std::int64_t, 6> numbers{};
     for (std::size_t i = 1; i < partFields.size(); ++i) {
-        const std::optional<std::int64_t> value = parseNumber(fieldText(partFields[i]));
+        const std::optional<std::int64_t> value = TypedField::wholeNumber(fieldText(partFields[i]));
         if (!value) {
             setStatus("a part's id, sheet, column, row, width and height are whole numbers");
             return;
@@ -1265,7 +1088,7 @@ void EditorWindow::deleteChosenPart() {
     const char* text = fieldText(replacementField);
     std::optional<std::int32_t> replacement;
     if (text[0] != '\0') {
-        const std::optional<std::int64_t> value = parseNumber(text);
+        const std::optional<std::int64_t> value = TypedField::wholeNumber(text);
         if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
             *value > std::numeric_limits<std::int32_t>::max()) {
             setStatus("the part to put in its place is given by its id");

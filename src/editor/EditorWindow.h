@@ -9,8 +9,10 @@
 #include "editor/FindingsPanel.h"
 #include "editor/PalettePanel.h"
 #include "editor/SheetView.h"
+#include "editor/SlotFieldsPanel.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
+#include "editor/TypedField.h"
 #include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
@@ -59,7 +61,6 @@ private:
 
     static int canvasProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
-    static int fieldProc(int msg, DIALOG* d, int c);
     static int labelProc(int msg, DIALOG* d, int c);
     static int menuProc();
     static char* usedByRow(int index, int* listSize);
@@ -81,7 +82,7 @@ private:
     bool hasSpriteAndPart() const;
     /// A typed field at (`x`, `y`), `w` wide; Enter runs `onEnter`, and so does leaving it with
     /// text that differs from what the window put there, when `applyOnLeave`.
-    std::size_t addField(int x, int y, int w, Action onEnter, bool applyOnLeave = true);
+    std::size_t addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave = true);
     /// Shows `value` in field `index`, whole: the field grows to hold it.
     void putField(std::size_t index, const std::string& value);
     const char* fieldText(std::size_t index) const;
@@ -103,14 +104,11 @@ private:
     void reload();
     /// Asks whether to reload files that another program changed; asked once per change.
     void offerReload();
-    void fillFields();
     void show(const EditorDocument::Outcome& outcome);
     void setStatus(std::string text);
     void markDirty(std::size_t object);
     void updateTitle();
 
-    void applySlotFields();
-    void applyHeaderFields();
     void addChosenPart();
     void useChosenPart();
     void save();
@@ -163,21 +161,7 @@ private:
     std::vector<std::vector<std::size_t>> actionButtons;
     std::vector<std::string> menuTexts;
     std::optional<EditorDocument::Clip> clip;
-    struct Field {
-        std::unique_ptr<char[]> buffer;
-        std::size_t capacity = 0;
-        /// What the window last put there; anything else was typed.
-        std::string shown;
-        Action onEnter;
-        bool applyOnLeave = true;
-        /// The whole text is selected: typing replaces it.
-        bool allSelected = false;
-        /// Room for `characters`, the text kept.
-        void resize(std::size_t characters);
-    };
-    std::vector<std::unique_ptr<Field>> fields;
-    // A field's typed text was replaced before it was applied.
-    bool typedValueDropped = false;
+    std::vector<std::unique_ptr<TypedField>> fields;
     std::vector<MENU> fileMenu;
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
@@ -185,9 +169,6 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;
-    std::array<std::size_t, 3> headerFields{};
-    std::array<std::size_t, 3> slotFields{};
-    std::size_t slotTitle = 0;
     std::size_t partTitle = 0;
     std::string partTitleText;
     std::array<std::size_t, 7> partFields{};
@@ -199,12 +180,14 @@ private:
     std::vector<EditorDocument::SlotPlace> usedByPlaces;
     int seenUsedBy = -1;
     std::optional<std::size_t> seenPart;
-    std::string slotTitleText;
     std::string baseName;
 
     StatusLine statusLine;
     FindingsPanel findingsPanel{document};
     SpriteListPanel spriteListPanel{document};
+    SlotFieldsPanel slotFieldsPanel{
+        document, SlotFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                                          [this](const std::string& text) { setStatus(text); }}};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
     std::vector<std::string> declinedReload;
