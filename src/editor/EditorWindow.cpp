@@ -209,8 +209,8 @@ void EditorWindow::makeActions() {
          KEY_PGDN,
          hasSlot,
          [this] { show(document.moveSlot(false)); }},
-        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { applyPartFields(); }},
-        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { deleteChosenPart(); }},
+        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.applyPart(); }},
+        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.deleteChosen(); }},
         {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { zoom(1); }},
         {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { zoom(-1); }},
         {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { resetView(); }},
@@ -371,24 +371,13 @@ void EditorWindow::build() {
 
     // Bottom: the findings, the chosen part and the status line.
     findingsPanel.build(dialog, 4, 516, 560, 226);
-    partTitle = dialog.size();
-    addObject(object(labelProc, 572, 506, 448, 8, nullptr));
-    static const char* const partLabels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
-    static const int partX[] = {572, 780, 572, 700, 820, 572, 700};
-    static const int partY[] = {520, 520, 536, 536, 536, 552, 552};
-    static const int partW[] = {150, 100, 60, 60, 60, 60, 60};
-    for (std::size_t i = 0; i < partFields.size(); ++i) {
-        const int labelWidth = static_cast<int>(std::strlen(partLabels[i])) * 8 + 4;
-        text(partX[i], partY[i] + 2, partLabels[i]);
-        partFields[i] = addField(partX[i] + labelWidth, partY[i], partW[i], [this] { applyPartFields(); });
-    }
+    partFieldsPanel.buildFields(dialog, 572, 506);
     addButton(820, 550, 200, "Apply part", "Apply p&art");
     text(572, 574, "instead");
-    // Inputs of an action rather than values shown: leaving them does nothing.
-    replacementField = addField(
-        636, 572, 80, [this] { deleteChosenPart(); }, false);
+    partFieldsPanel.buildReplacement(dialog, 636, 572, 80);
     addButton(724, 570, 120, "Delete part", "Delete pa&rt");
     text(572, 594, "new parts");
+    // An input of an action rather than a value shown: leaving it does nothing.
     baseNameField = addField(
         652, 592, 100, [] {}, false);
     text(760, 594, "grid");
@@ -396,10 +385,7 @@ void EditorWindow::build() {
     text(846, 594, "x");
     gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
     addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
-    text(572, 612, "Used by (choose one to go to it)");
-    usedByList = dialog.size();
-    addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
-    dialog.back().d1 = -1;
+    partFieldsPanel.buildUsedBy(dialog, 572, 622, 448, 120);
     statusLine.build(dialog, 0, 746, width, 22);
 
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
@@ -419,26 +405,9 @@ int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
     return result;
 }
 
-int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
-    // A text that changes: the old one is cleared first, which the library's text object skips.
-    if (msg == MSG_DRAW) {
-        rectfill(gui_get_screen(), d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, d->bg);
-    }
-    return d->dp != nullptr ? d_text_proc(msg, d, c) : D_O_K;
-}
-
 int EditorWindow::menuProc() {
     static_cast<EditorAction*>(active_menu->dp)->run();
     return D_O_K;
-}
-
-char* EditorWindow::usedByRow(int index, int* listSize) {
-    const auto& rows = current->usedByRows;
-    if (index < 0) {
-        *listSize = static_cast<int>(rows.size());
-        return nullptr;
-    }
-    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
 }
 
 int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
@@ -574,17 +543,8 @@ void EditorWindow::sync() {
     if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
         showWhole(*chosen);
     }
-    DIALOG& usedBy = dialog[usedByList];
-    if (usedBy.d1 != seenUsedBy) {
-        seenUsedBy = usedBy.d1;
-        if (seenUsedBy >= 0 && static_cast<std::size_t>(seenUsedBy) < usedByPlaces.size()) {
-            const EditorDocument::SlotPlace place = usedByPlaces[static_cast<std::size_t>(seenUsedBy)];
-            document.selectSprite(place.sprite);
-            document.selectSlot(place.slot);
-            if (sheetMode) {
-                toggleSheets();
-            }
-        }
+    if (partFieldsPanel.takeChoice() && sheetMode) {
+        toggleSheets();
     }
     refresh(document.takeChanges());
 }
@@ -598,9 +558,7 @@ void EditorWindow::refresh(ChangeMask changed) {
     if (partsOrChoice) {
         followChosenPart();
     }
-    if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
-        fillPartPanel();
-    }
+    partFieldsPanel.refresh(changed);
     if (changed.has(ChangeMask::catalogue) && statusPart) {
         // The status names the chosen part by its id and name, which may have just changed.
         const std::optional<std::size_t> part = statusPart;
@@ -1055,100 +1013,6 @@ void EditorWindow::applyGrid() {
     sheetView.cellWidth = static_cast<int>(*w);
     sheetView.cellHeight = static_cast<int>(*h);
     markDirty(canvasObject);
-}
-
-void EditorWindow::applyPartFields() {
-    const Selection& selection = document.getSelection();
-    if (!selection.part) {
-        setStatus("choose a part in the palette first");
-        return;
-    }
-    std::array<std::int64_t, 6> numbers{};
-    for (std::size_t i = 1; i < partFields.size(); ++i) {
-        const std::optional<std::int64_t> value = TypedField::wholeNumber(fieldText(partFields[i]));
-        if (!value) {
-            setStatus("a part's id, sheet, column, row, width and height are whole numbers");
-            return;
-        }
-        numbers[i - 1] = *value;
-    }
-    const PanelEdits::PartValues values{
-        fieldText(partFields[0]), numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
-    const EditorDocument::Outcome outcome = PanelEdits::applyPart(
-        document, values, [](std::size_t users, std::int32_t oldId) -> std::optional<bool> {
-            const std::string line = std::to_string(users) + " slots use part " + std::to_string(oldId) + ".";
-            const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
-                                      "&Cancel", 'y', 'n', 'c');
-            return answer == 3 ? std::nullopt : std::optional<bool>(answer == 1);
-        });
-    show(outcome);
-}
-
-void EditorWindow::deleteChosenPart() {
-    const char* text = fieldText(replacementField);
-    std::optional<std::int32_t> replacement;
-    if (text[0] != '\0') {
-        const std::optional<std::int64_t> value = TypedField::wholeNumber(text);
-        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-            *value > std::numeric_limits<std::int32_t>::max()) {
-            setStatus("the part to put in its place is given by its id");
-            return;
-        }
-        replacement = static_cast<std::int32_t>(*value);
-    }
-    show(document.deletePart(replacement));
-}
-
-void EditorWindow::fillPartPanel() {
-    const Selection& selection = document.getSelection();
-    const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
-    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
-    const std::array<std::string, 7> values =
-        part == nullptr ? std::array<std::string, 7>{}
-                        : std::array<std::string, 7>{part->getName(),
-                                                     std::to_string(part->getId()),
-                                                     std::to_string(part->getSheetIndex()),
-                                                     std::to_string(part->getColumn()),
-                                                     std::to_string(part->getRow()),
-                                                     std::to_string(part->getWidth()),
-                                                     std::to_string(part->getHeight())};
-    for (std::size_t i = 0; i < partFields.size(); ++i) {
-        put(partFields[i], values[i]);
-    }
-    usedByRows.clear();
-    usedByPlaces.clear();
-    if (part == nullptr) {
-        partTitleText = "No part chosen";
-    } else {
-        partTitleText = "Part " + std::to_string(part->getId()) + " " + part->getName();
-        if (!document.isPartFound(*selection.part)) {
-            // Name the record that lookups of this id find instead: the last one with it.
-            std::size_t found = *selection.part;
-            for (std::size_t i = 0; i < document.getParts().size(); ++i) {
-                if (document.getParts()[i].getId() == part->getId()) {
-                    found = i;
-                }
-            }
-            partTitleText += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
-                             document.getParts()[found].getName() + ")";
-        } else {
-            usedByPlaces = document.whereUsed(part->getId());
-        }
-        for (const EditorDocument::SlotPlace& place : usedByPlaces) {
-            usedByRows.push_back("sprite " + std::to_string(document.getSprites()[place.sprite].getId()) +
-                                 ", slot " + std::to_string(place.slot));
-        }
-        if (usedByPlaces.empty()) {
-            usedByRows.push_back(document.isPartFound(*selection.part) ? "no slot uses it"
-                                                                       : "no slot finds it");
-        }
-    }
-    dialog[partTitle].dp = partTitleText.data();
-    markDirty(partTitle);
-    dialog[usedByList].d1 = -1;
-    dialog[usedByList].d2 = 0;
-    seenUsedBy = -1;
-    markDirty(usedByList);
 }
 
 void EditorWindow::redrawAll() {

@@ -8,6 +8,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/FindingsPanel.h"
 #include "editor/PalettePanel.h"
+#include "editor/PartFieldsPanel.h"
 #include "editor/SheetView.h"
 #include "editor/SlotFieldsPanel.h"
 #include "editor/SpriteListPanel.h"
@@ -61,9 +62,7 @@ private:
 
     static int canvasProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
-    static int labelProc(int msg, DIALOG* d, int c);
     static int menuProc();
-    static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
     void dragOnCanvas(DIALOG* d);
@@ -126,9 +125,6 @@ private:
     void toggleSheets();
     void showSheet(int sheet);
     void applyGrid();
-    void applyPartFields();
-    void deleteChosenPart();
-    void fillPartPanel();
     void zoom(int steps);
     /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
     int showLines(const std::string& title, const std::vector<std::string>& lines,
@@ -169,16 +165,8 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;
-    std::size_t partTitle = 0;
-    std::string partTitleText;
-    std::array<std::size_t, 7> partFields{};
     std::array<std::size_t, 2> gridFields{};
-    std::size_t replacementField = 0;
     std::size_t baseNameField = 0;
-    std::size_t usedByList = 0;
-    std::vector<std::string> usedByRows;
-    std::vector<EditorDocument::SlotPlace> usedByPlaces;
-    int seenUsedBy = -1;
     std::optional<std::size_t> seenPart;
     std::string baseName;
 
@@ -187,6 +175,9 @@ private:
     SpriteListPanel spriteListPanel{document};
     SlotFieldsPanel slotFieldsPanel{
         document, SlotFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                                          [this](const std::string& text) { setStatus(text); }}};
+    PartFieldsPanel partFieldsPanel{
+        document, PartFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
                                           [this](const std::string& text) { setStatus(text); }}};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
