@@ -614,8 +614,8 @@ void EditorWindow::resetView() {
         sheetView.origin = {};
         setStatus("sheet zoom 2x from its corner");
     } else {
-        canvas.zoom = 1;
-        canvas.origin = {};
+        canvas.zoom = CanvasView::home().zoom;
+        canvas.origin = CanvasView::home().origin;
         setStatus("zoom 1x: the sprite as the program shows it");
     }
     markDirty(canvasObject);
