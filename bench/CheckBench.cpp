@@ -7,7 +7,7 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/DatafileDeleter.h"
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 #include "tool/DataFiles.h"
 #include "tool/Tool.h"
 
@@ -32,8 +32,6 @@ namespace {
 
 constexpr int checkParts = 1000000;
 constexpr int checkSprites = 100000;
-
-void noPause(std::uint32_t) {}
 
 // A million parts and a hundred thousand sprites of ten parts.
 GeneratedFolder& checkFolder() {
@@ -62,13 +60,12 @@ int runRender(std::ostream& out) {
 // `runs` runs of the tool's `command` (runCheck or runRender), in-process.
 double toolTimed(int (*command)(std::ostream&), std::int64_t runs) {
     screen = nullptr;
-    const SleepHandler previous = setSleepHandler(noPause);
+    const ScopedSleepHandler noPauses;
     double seconds = 0;
     for (std::int64_t i = 0; i < runs; ++i) {
         std::ostringstream out;
         seconds += timeRuns(1, [&] { benchmark::DoNotOptimize(command(out)); });
     }
-    setSleepHandler(previous);
     return seconds;
 }
 
@@ -85,7 +82,7 @@ double renderTimed(std::int64_t renders) {
 double loadsTimed(std::int64_t loads) {
     const DataFiles& files = checkFolder().getFiles();
     screen = nullptr;
-    const SleepHandler previous = setSleepHandler(noPause);
+    const ScopedSleepHandler noPauses;
     double seconds = 0;
     for (std::int64_t i = 0; i < loads; ++i) {
         std::unique_ptr<DATAFILE, DatafileDeleter> data;
@@ -99,7 +96,6 @@ double loadsTimed(std::int64_t loads) {
         });
         benchmark::DoNotOptimize(data.get());
     }
-    setSleepHandler(previous);
     return seconds;
 }
 
@@ -149,9 +145,8 @@ std::string peakOfTheTool(const std::vector<std::string>& arguments, int (*inPro
     out << usage.ru_maxrss << ' ' << checkFolder().bytes() << ' '
         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ';
     // In-process as the tool runs, which never pauses.
-    const SleepHandler previous = setSleepHandler(noPause);
+    const ScopedSleepHandler noPauses;
     out << inProcess(check) << ' ' << residentAtFork;
-    setSleepHandler(previous);
     return out.str();
 }
 

@@ -25,7 +25,7 @@ bool CanvasPointer::moveTo(int canvasX, int canvasY) {
     }
     // Whole program pixels from the one the press was on, whatever the zoom; measured with the view
     // as it was, so that panning does not feed back into itself.
-    const EditorDocument::Point now = startView.toProgram(canvasX, canvasY);
+    const EditorDocument::Point now = startView.toShown(canvasX, canvasY);
     const int dx = now.x - under.x;
     const int dy = now.y - under.y;
     if (dx == lastDx && dy == lastDy) {

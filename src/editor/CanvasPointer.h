@@ -3,6 +3,7 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/SlotDrag.h"
+#include "editor/ZoomMapping.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ private:
     bool pressed = false;
     EditorDocument::Point under;
     EditorDocument::Point startOrigin;
-    CanvasView::Mapping startView;
+    ZoomMapping startView;
     int lastDx = 0;
     int lastDy = 0;
 };

@@ -23,19 +23,15 @@ void CanvasView::prepare(int depth) {
     }
 }
 
-EditorDocument::Point CanvasView::Mapping::toProgram(int canvasX, int canvasY) const {
-    return EditorDocument::Point{origin.x + floorDivide(canvasX, zoom),
-                                 origin.y + floorDivide(canvasY, zoom)};
-}
-
-EditorDocument::Point CanvasView::toCanvas(EditorDocument::Point point) const {
-    return EditorDocument::Point{(point.x - origin.x) * zoom, (point.y - origin.y) * zoom};
+ZoomMapping CanvasView::home() {
+    // The program centres the sprite on its screen, which the canvas shows whole at 1x.
+    return ZoomMapping::centred(1, EditorDocument::Point{width / 2, height / 2}, width, height);
 }
 
 void CanvasView::zoomBy(int steps, int canvasX, int canvasY) {
-    const EditorDocument::Point held = toProgram(canvasX, canvasY);
-    zoom = std::clamp(zoom + steps, minZoom, maxZoom);
-    origin = EditorDocument::Point{held.x - canvasX / zoom, held.y - canvasY / zoom};
+    const ZoomMapping next = mapping().zoomedBy(steps, canvasX, canvasY, minZoom, maxZoom);
+    zoom = next.zoom;
+    origin = next.origin;
 }
 
 void CanvasView::draw(BITMAP* target, int x, int y, Sprite& sprite, int selectedSlot,

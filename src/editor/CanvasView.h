@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/ZoomMapping.h"
 #include "platform/BitmapDeleter.h"
 
 #include <allegro.h>
@@ -38,22 +39,17 @@ public:
     void draw(BITMAP* target, int x, int y, Sprite& sprite, int selectedSlot, const SpritePartList& catalogue,
               DATAFILE* data, bool swapPair = false);
 
-    /// The zoom and origin alone: a view's conversion as it stood at one moment.
-    struct Mapping {
-        int zoom = 1;
-        EditorDocument::Point origin;
-        /// The program pixel under canvas pixel (`canvasX`, `canvasY`); canvas pixels left of or
-        /// above a program pixel's corner belong to the pixel before it.
-        EditorDocument::Point toProgram(int canvasX, int canvasY) const;
-    };
-    Mapping mapping() const { return Mapping{zoom, origin}; }
+    /// The zoom and origin alone: the view's conversion as it stands now.
+    ZoomMapping mapping() const { return ZoomMapping{zoom, origin}; }
+    /// The sprite in the middle of the canvas at 1x, as the program shows it.
+    static ZoomMapping home();
 
     /// The program pixel under canvas pixel (`canvasX`, `canvasY`).
     EditorDocument::Point toProgram(int canvasX, int canvasY) const {
-        return mapping().toProgram(canvasX, canvasY);
+        return mapping().toShown(canvasX, canvasY);
     }
     /// The canvas pixel of the top-left corner of program pixel `point`.
-    EditorDocument::Point toCanvas(EditorDocument::Point point) const;
+    EditorDocument::Point toCanvas(EditorDocument::Point point) const { return mapping().toView(point); }
     /// Changes the zoom by `steps` (kept within its range), keeping canvas pixel (`canvasX`,
     /// `canvasY`) over the same program pixel.
     void zoomBy(int steps, int canvasX, int canvasY);

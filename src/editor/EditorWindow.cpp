@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "editor/AnimationsPanel.h"
+#include "editor/NoPartChosen.h"
 #include "editor/QuietLoads.h"
 
 #include "data/SpritePartList.h"
@@ -46,29 +47,7 @@ void windowSwitchedIn() {
     switchedIn.store(true);
 }
 
-// Room for typing beyond what a field shows when it is filled; a field grows to hold any value.
-constexpr std::size_t fieldRoom = 64;
 constexpr int rowHeight = 16;
-constexpr int fieldHeight = 12;
-
-std::optional<std::int64_t> parseNumber(const char* text) {
-    std::string_view view(text);
-    while (!view.empty() && view.front() == ' ') {
-        view.remove_prefix(1);
-    }
-    while (!view.empty() && view.back() == ' ') {
-        view.remove_suffix(1);
-    }
-    if (!view.empty() && view.front() == '+') {
-        view.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (view.empty() || error != std::errc() || end != view.data() + view.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // The flag alone lags behind the key on some drivers when both come in one burst.
 bool shiftHeld() {
@@ -208,7 +187,7 @@ void EditorWindow::makeActions() {
              }
              show(outcome);
          }},
-        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { applyHeaderFields(); }},
+        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { slotFieldsPanel.applyHeader(); }},
         {"Add &part",
          Menu::sprite,
          "A",
@@ -223,7 +202,7 @@ void EditorWindow::makeActions() {
          0,
          [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
          [this] { useChosenPart(); }},
-        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { applySlotFields(); }},
+        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { slotFieldsPanel.applySlot(); }},
         {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
         {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
         {"Slot do&wn",
@@ -233,8 +212,8 @@ void EditorWindow::makeActions() {
          KEY_PGDN,
          hasSlot,
          [this] { show(document.moveSlot(false)); }},
-        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { applyPartFields(); }},
-        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { deleteChosenPart(); }},
+        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.applyPart(); }},
+        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.deleteChosen(); }},
         {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { zoom(1); }},
         {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { zoom(-1); }},
         {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { resetView(); }},
@@ -365,49 +344,17 @@ void EditorWindow::showWhole(const std::string& text) {
     }
 }
 
-std::size_t EditorWindow::addField(int x, int y, int w, Action onEnter, bool applyOnLeave) {
-    fields.push_back(std::make_unique<Field>());
-    Field& field = *fields.back();
-    field.onEnter = std::move(onEnter);
-    field.applyOnLeave = applyOnLeave;
-    field.resize(fieldRoom);
-    DIALOG d = object(fieldProc, x, y, w, fieldHeight, field.buffer.get());
-    d.d1 = static_cast<int>(field.capacity);
-    d.dp3 = &field;
-    addObject(d);
-    return dialog.size() - 1;
-}
-
-void EditorWindow::Field::resize(std::size_t characters) {
-    // The library's edit object keeps up to d1 characters of up to four bytes each and a zero.
-    auto larger = std::make_unique<char[]>((characters + 1) * 4);
-    if (buffer) {
-        std::strcpy(larger.get(), buffer.get());
-    }
-    buffer = std::move(larger);
-    capacity = characters;
+std::size_t EditorWindow::addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave) {
+    fields.push_back(std::make_unique<TypedField>(std::move(onEnter), applyOnLeave));
+    return fields.back()->build(dialog, x, y, w);
 }
 
 void EditorWindow::putField(std::size_t index, const std::string& value) {
-    DIALOG& d = dialog[index];
-    Field& field = *static_cast<Field*>(d.dp3);
-    const std::string typed = field.buffer.get();
-    if (typed != field.shown && typed != value) {
-        typedValueDropped = true;
-    }
-    if (value.size() + fieldRoom / 2 > field.capacity) {
-        field.resize(value.size() + fieldRoom);
-        d.dp = field.buffer.get();
-        d.d1 = static_cast<int>(field.capacity);
-    }
-    std::memcpy(field.buffer.get(), value.c_str(), value.size() + 1);
-    field.shown = value;
-    d.d2 = static_cast<int>(value.size());
-    markDirty(index);
+    static_cast<TypedField*>(dialog[index].dp3)->put(value);
 }
 
 const char* EditorWindow::fieldText(std::size_t index) const {
-    return static_cast<const char*>(dialog[index].dp);
+    return static_cast<const TypedField*>(dialog[index].dp3)->text();
 }
 
 void EditorWindow::addShortcuts() {
@@ -459,13 +406,7 @@ void EditorWindow::build() {
     addButton(4, 364, 58, "New", "&New sprite");
     addButton(64, 364, 58, "Copy", "&Duplicate sprite");
     addButton(124, 364, 62, "Delete", "De&lete sprite");
-    text(4, 392, "Header values");
-    for (int i = 0; i < 3; ++i) {
-        static const char* const labels[] = {"1", "2", "3"};
-        text(4, 406 + i * 16, labels[i]);
-        headerFields[static_cast<std::size_t>(i)] =
-            addField(20, 404 + i * 16, 100, [this] { applyHeaderFields(); });
-    }
+    slotFieldsPanel.buildHeader(dialog, 4, 392);
     addButton(4, 454, 182, "Apply header", "Apply &header");
     text(4, 476, "^S save  ^Z undo");
     text(4, 486, "^Y redo  +/- zoom");
@@ -477,14 +418,7 @@ void EditorWindow::build() {
     addObject(canvasDialog);
 
     // Right: the selected slot and the palette.
-    slotTitle = dialog.size();
-    addObject(object(labelProc, 838, 20, 182, 8, nullptr));
-    static const char* const slotLabels[] = {"part", "x", "y"};
-    for (int i = 0; i < 3; ++i) {
-        text(838, 36 + i * 16, slotLabels[i]);
-        slotFields[static_cast<std::size_t>(i)] =
-            addField(880, 34 + i * 16, 136, [this] { applySlotFields(); });
-    }
+    slotFieldsPanel.buildSlot(dialog, 838, 20);
     addButton(838, 84, 180, "Apply slot", "Apply &slot");
     addButton(838, 104, 88, "Up", "Slot &up");
     addButton(930, 104, 88, "Down", "Slot do&wn");
@@ -495,24 +429,13 @@ void EditorWindow::build() {
 
     // Bottom: the findings, the chosen part and the status line.
     findingsPanel.build(dialog, 4, 516, 560, 226);
-    partTitle = dialog.size();
-    addObject(object(labelProc, 572, 506, 448, 8, nullptr));
-    static const char* const partLabels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
-    static const int partX[] = {572, 780, 572, 700, 820, 572, 700};
-    static const int partY[] = {520, 520, 536, 536, 536, 552, 552};
-    static const int partW[] = {150, 100, 60, 60, 60, 60, 60};
-    for (std::size_t i = 0; i < partFields.size(); ++i) {
-        const int labelWidth = static_cast<int>(std::strlen(partLabels[i])) * 8 + 4;
-        text(partX[i], partY[i] + 2, partLabels[i]);
-        partFields[i] = addField(partX[i] + labelWidth, partY[i], partW[i], [this] { applyPartFields(); });
-    }
+    partFieldsPanel.buildFields(dialog, 572, 506);
     addButton(820, 550, 200, "Apply part", "Apply p&art");
     text(572, 574, "instead");
-    // Inputs of an action rather than values shown: leaving them does nothing.
-    replacementField = addField(
-        636, 572, 80, [this] { deleteChosenPart(); }, false);
+    partFieldsPanel.buildReplacement(dialog, 636, 572, 80);
     addButton(724, 570, 120, "Delete part", "Delete pa&rt");
     text(572, 594, "new parts");
+    // An input of an action rather than a value shown: leaving it does nothing.
     baseNameField = addField(
         652, 592, 100, [] {}, false);
     text(760, 594, "grid");
@@ -520,10 +443,7 @@ void EditorWindow::build() {
     text(846, 594, "x");
     gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
     addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
-    text(572, 612, "Used by (choose one to go to it)");
-    usedByList = dialog.size();
-    addObject(object(d_list_proc, 572, 622, 448, 120, reinterpret_cast<void*>(usedByRow)));
-    dialog.back().d1 = -1;
+    partFieldsPanel.buildUsedBy(dialog, 572, 622, 448, 120);
     statusLine.build(dialog, 0, 746, width, 22);
 
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
@@ -543,83 +463,9 @@ int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
     return result;
 }
 
-int EditorWindow::fieldProc(int msg, DIALOG* d, int c) {
-    Field& field = *static_cast<Field*>(d->dp3);
-    char* text = static_cast<char*>(d->dp);
-    const int scancode = c >> 8;
-    if (msg == MSG_CHAR && (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD)) {
-        field.onEnter();
-        return D_USED_CHAR;
-    }
-    // The library's edit object has no selection of its own: a field's whole text is selected when
-    // it gets the focus (and by Ctrl+A), so that typing replaces it and a cursor key keeps it.
-    const auto select = [&](bool all) {
-        if (field.allSelected != all) {
-            field.allSelected = all;
-            d->flags |= D_DIRTY;
-        }
-    };
-    if (msg == MSG_GOTFOCUS) {
-        select(true);
-    } else if (msg == MSG_CHAR && (c & 0xff) == 1) {
-        select(true);
-        return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected && (scancode == KEY_BACKSPACE || scancode == KEY_DEL)) {
-        text[0] = '\0';
-        d->d2 = 0;
-        select(false);
-        return D_USED_CHAR;
-    } else if (msg == MSG_CHAR && field.allSelected && (c & 0xff) < ' ') {
-        // A key without a character (a cursor key) keeps the text; characters replace it below.
-        select(false);
-    } else if (msg == MSG_UCHAR && field.allSelected && c >= ' ') {
-        text[0] = '\0';
-        d->d2 = 0;
-        select(false);
-    }
-    // Leaving a field by Tab or a click elsewhere applies what was typed, so that choosing another
-    // slot or sprite never drops it.
-    if (msg == MSG_LOSTFOCUS) {
-        select(false);
-        if (field.applyOnLeave && field.shown != text) {
-            field.onEnter();
-        }
-    }
-    if (msg == MSG_DRAW && field.allSelected && (d->flags & D_GOTFOCUS) != 0 && text[0] != '\0') {
-        // Drawn as selected: the colours swapped.
-        std::swap(d->fg, d->bg);
-        const int result = d_edit_proc(msg, d, c);
-        std::swap(d->fg, d->bg);
-        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
-        return result;
-    }
-    const int result = d_edit_proc(msg, d, c);
-    if (msg == MSG_DRAW) {
-        rect(gui_get_screen(), d->x - 2, d->y - 2, d->x + d->w + 1, d->y + d->h - 1, gui_mg_color);
-    }
-    return result;
-}
-
-int EditorWindow::labelProc(int msg, DIALOG* d, int c) {
-    // A text that changes: the old one is cleared first, which the library's text object skips.
-    if (msg == MSG_DRAW) {
-        rectfill(gui_get_screen(), d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, d->bg);
-    }
-    return d->dp != nullptr ? d_text_proc(msg, d, c) : D_O_K;
-}
-
 int EditorWindow::menuProc() {
     static_cast<EditorAction*>(active_menu->dp)->run();
     return D_O_K;
-}
-
-char* EditorWindow::usedByRow(int index, int* listSize) {
-    const auto& rows = current->usedByRows;
-    if (index < 0) {
-        *listSize = static_cast<int>(rows.size());
-        return nullptr;
-    }
-    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
 }
 
 int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
@@ -750,46 +596,13 @@ void EditorWindow::updateTitle() {
     set_window_title(title.c_str());
 }
 
-void EditorWindow::fillFields() {
-    const Selection& selection = document.getSelection();
-    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
-    const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
-    put(headerFields[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
-    put(headerFields[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
-    put(headerFields[2], sprite ? std::to_string(sprite->getHeaderValue3()) : "");
-    const bool hasSlot = sprite != nullptr && selection.slot >= 0;
-    const auto k = static_cast<std::size_t>(std::max(selection.slot, 0));
-    put(slotFields[0], hasSlot ? std::to_string(sprite->getPartIds()[k]) : "");
-    put(slotFields[1], hasSlot ? std::to_string(sprite->getPartXOffsets()[k]) : "");
-    put(slotFields[2], hasSlot ? std::to_string(sprite->getPartYOffsets()[k]) : "");
-    if (sprite == nullptr) {
-        slotTitleText = "No sprite";
-    } else if (!hasSlot) {
-        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ": no slot";
-    } else {
-        slotTitleText = "Sprite " + std::to_string(sprite->getId()) + ", slot " + std::to_string(k) +
-                        (k == 0 ? " (root)" : "");
-    }
-    dialog[slotTitle].dp = slotTitleText.data();
-    markDirty(slotTitle);
-}
-
 void EditorWindow::sync() {
     spriteListPanel.takeChoice();
     if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
         showWhole(*chosen);
     }
-    DIALOG& usedBy = dialog[usedByList];
-    if (usedBy.d1 != seenUsedBy) {
-        seenUsedBy = usedBy.d1;
-        if (seenUsedBy >= 0 && static_cast<std::size_t>(seenUsedBy) < usedByPlaces.size()) {
-            const EditorDocument::SlotPlace place = usedByPlaces[static_cast<std::size_t>(seenUsedBy)];
-            document.selectSprite(place.sprite);
-            document.selectSlot(place.slot);
-            if (sheetMode) {
-                toggleSheets();
-            }
-        }
+    if (partFieldsPanel.takeChoice() && sheetMode) {
+        toggleSheets();
     }
     refresh(document.takeChanges());
 }
@@ -803,9 +616,7 @@ void EditorWindow::refresh(ChangeMask changed) {
     if (partsOrChoice) {
         followChosenPart();
     }
-    if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
-        fillPartPanel();
-    }
+    partFieldsPanel.refresh(changed);
     if (changed.has(ChangeMask::catalogue) && statusPart) {
         // The status names the chosen part by its id and name, which may have just changed.
         const std::optional<std::size_t> part = statusPart;
@@ -814,13 +625,9 @@ void EditorWindow::refresh(ChangeMask changed) {
     }
     findingsPanel.refresh(changed);
     spriteListPanel.refresh(changed);
-    if (changed.has(ChangeMask::records | ChangeMask::selection)) {
-        typedValueDropped = false;
-        fillFields();
-        if (typedValueDropped) {
-            setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
-                      "applies it");
-        }
+    if (!slotFieldsPanel.refresh(changed)) {
+        setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
+                  "applies it");
     }
     const Selection& now = document.getSelection();
     if (previewing && now.sprite &&
@@ -874,8 +681,8 @@ void EditorWindow::resetView() {
         sheetView.origin = {};
         setStatus("sheet zoom 2x from its corner");
     } else {
-        canvas.zoom = 1;
-        canvas.origin = {};
+        canvas.zoom = CanvasView::home().zoom;
+        canvas.origin = CanvasView::home().origin;
         setStatus("zoom 1x: the sprite as the program shows it");
     }
     markDirty(canvasObject);
@@ -908,34 +715,9 @@ void EditorWindow::followChosenPart() {
     putField(gridFields[1], std::to_string(sheetView.cellHeight));
 }
 
-void EditorWindow::applySlotFields() {
-    std::array<std::optional<std::int64_t>, 3> values;
-    for (std::size_t i = 0; i < 3; ++i) {
-        values[i] = parseNumber(fieldText(slotFields[i]));
-        if (!values[i]) {
-            setStatus("the slot's part id and offsets must be whole numbers");
-            return;
-        }
-    }
-    show(PanelEdits::applySlot(document, *values[0], *values[1], *values[2]));
-}
-
-void EditorWindow::applyHeaderFields() {
-    std::array<std::int64_t, 3> values{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<std::int64_t> value = parseNumber(fieldText(headerFields[i]));
-        if (!value) {
-            setStatus("header values must be whole numbers from 0 to 65535");
-            return;
-        }
-        values[i] = *value;
-    }
-    show(document.setHeaderValues(values[0], values[1], values[2]));
-}
-
 void EditorWindow::addChosenPart() {
     if (!palettePanel.chosen()) {
-        setStatus(noPartChosen());
+        setStatus(noPartChosen(document));
         return;
     }
     show(document.addSlot(document.getParts()[*palettePanel.chosen()].getId()));
@@ -943,7 +725,7 @@ void EditorWindow::addChosenPart() {
 
 void EditorWindow::useChosenPart() {
     if (!palettePanel.chosen()) {
-        setStatus(noPartChosen());
+        setStatus(noPartChosen(document));
         return;
     }
     show(document.setPartId(document.getParts()[*palettePanel.chosen()].getId()));
@@ -1272,13 +1054,6 @@ int EditorWindow::showLines(const std::string& title, const std::vector<std::str
     return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
 }
 
-std::string EditorWindow::noPartChosen() const {
-    // An empty palette offers nothing to choose; the first part comes from a sheet's cell.
-    return document.getParts().empty()
-               ? "the catalogue is empty: press S for the sheets and Ctrl+click a cell to make the first part"
-               : "choose a part in the palette first";
-}
-
 void EditorWindow::dragOnSheet(DIALOG* d) {
     // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
     const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
@@ -1382,8 +1157,8 @@ void EditorWindow::showSheet(int sheet) {
 }
 
 void EditorWindow::applyGrid() {
-    const std::optional<std::int64_t> w = parseNumber(fieldText(gridFields[0]));
-    const std::optional<std::int64_t> h = parseNumber(fieldText(gridFields[1]));
+    const std::optional<std::int64_t> w = TypedField::wholeNumber(fieldText(gridFields[0]));
+    const std::optional<std::int64_t> h = TypedField::wholeNumber(fieldText(gridFields[1]));
     if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
         setStatus("the grid's cells are 1 to 65535 pixels wide and high");
         return;
@@ -1391,100 +1166,6 @@ void EditorWindow::applyGrid() {
     sheetView.cellWidth = static_cast<int>(*w);
     sheetView.cellHeight = static_cast<int>(*h);
     markDirty(canvasObject);
-}
-
-void EditorWindow::applyPartFields() {
-    const Selection& selection = document.getSelection();
-    if (!selection.part) {
-        setStatus(noPartChosen());
-        return;
-    }
-    std::array<std::int64_t, 6> numbers{};
-    for (std::size_t i = 1; i < partFields.size(); ++i) {
-        const std::optional<std::int64_t> value = parseNumber(fieldText(partFields[i]));
-        if (!value) {
-            setStatus("a part's id, sheet, column, row, width and height are whole numbers");
-            return;
-        }
-        numbers[i - 1] = *value;
-    }
-    const PanelEdits::PartValues values{
-        fieldText(partFields[0]), numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
-    const EditorDocument::Outcome outcome = PanelEdits::applyPart(
-        document, values, [](std::size_t users, std::int32_t oldId) -> std::optional<bool> {
-            const std::string line = std::to_string(users) + " slots use part " + std::to_string(oldId) + ".";
-            const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
-                                      "&Cancel", 'y', 'n', 'c');
-            return answer == 3 ? std::nullopt : std::optional<bool>(answer == 1);
-        });
-    show(outcome);
-}
-
-void EditorWindow::deleteChosenPart() {
-    const char* text = fieldText(replacementField);
-    std::optional<std::int32_t> replacement;
-    if (text[0] != '\0') {
-        const std::optional<std::int64_t> value = parseNumber(text);
-        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-            *value > std::numeric_limits<std::int32_t>::max()) {
-            setStatus("the part to put in its place is given by its id");
-            return;
-        }
-        replacement = static_cast<std::int32_t>(*value);
-    }
-    show(document.deletePart(replacement));
-}
-
-void EditorWindow::fillPartPanel() {
-    const Selection& selection = document.getSelection();
-    const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
-    const auto put = [this](std::size_t field, const std::string& value) { putField(field, value); };
-    const std::array<std::string, 7> values =
-        part == nullptr ? std::array<std::string, 7>{}
-                        : std::array<std::string, 7>{part->getName(),
-                                                     std::to_string(part->getId()),
-                                                     std::to_string(part->getSheetIndex()),
-                                                     std::to_string(part->getColumn()),
-                                                     std::to_string(part->getRow()),
-                                                     std::to_string(part->getWidth()),
-                                                     std::to_string(part->getHeight())};
-    for (std::size_t i = 0; i < partFields.size(); ++i) {
-        put(partFields[i], values[i]);
-    }
-    usedByRows.clear();
-    usedByPlaces.clear();
-    if (part == nullptr) {
-        partTitleText = "No part chosen";
-    } else {
-        partTitleText = "Part " + std::to_string(part->getId()) + " " + part->getName();
-        if (!document.isPartFound(*selection.part)) {
-            // Name the record that lookups of this id find instead: the last one with it.
-            std::size_t found = *selection.part;
-            for (std::size_t i = 0; i < document.getParts().size(); ++i) {
-                if (document.getParts()[i].getId() == part->getId()) {
-                    found = i;
-                }
-            }
-            partTitleText += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
-                             document.getParts()[found].getName() + ")";
-        } else {
-            usedByPlaces = document.whereUsed(part->getId());
-        }
-        for (const EditorDocument::SlotPlace& place : usedByPlaces) {
-            usedByRows.push_back("sprite " + std::to_string(document.getSprites()[place.sprite].getId()) +
-                                 ", slot " + std::to_string(place.slot));
-        }
-        if (usedByPlaces.empty()) {
-            usedByRows.push_back(document.isPartFound(*selection.part) ? "no slot uses it"
-                                                                       : "no slot finds it");
-        }
-    }
-    dialog[partTitle].dp = partTitleText.data();
-    markDirty(partTitle);
-    dialog[usedByList].d1 = -1;
-    dialog[usedByList].d2 = 0;
-    seenUsedBy = -1;
-    markDirty(usedByList);
 }
 
 void EditorWindow::redrawAll() {

@@ -8,9 +8,12 @@
 #include "editor/EditorDocument.h"
 #include "editor/FindingsPanel.h"
 #include "editor/PalettePanel.h"
+#include "editor/PartFieldsPanel.h"
 #include "editor/SheetView.h"
+#include "editor/SlotFieldsPanel.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
+#include "editor/TypedField.h"
 #include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
@@ -59,17 +62,13 @@ private:
 
     static int canvasProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
-    static int fieldProc(int msg, DIALOG* d, int c);
-    static int labelProc(int msg, DIALOG* d, int c);
     static int menuProc();
-    static char* usedByRow(int index, int* listSize);
 
     int canvasMessage(int msg, DIALOG* d, int c);
     void dragOnCanvas(DIALOG* d);
     /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
     void dragOnSheet(DIALOG* d);
     /// What the status line says where a part must be chosen first.
-    std::string noPartChosen() const;
 
     void build();
     void addObject(DIALOG object);
@@ -83,7 +82,7 @@ private:
     bool hasSpriteAndPart() const;
     /// A typed field at (`x`, `y`), `w` wide; Enter runs `onEnter`, and so does leaving it with
     /// text that differs from what the window put there, when `applyOnLeave`.
-    std::size_t addField(int x, int y, int w, Action onEnter, bool applyOnLeave = true);
+    std::size_t addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave = true);
     /// Shows `value` in field `index`, whole: the field grows to hold it.
     void putField(std::size_t index, const std::string& value);
     const char* fieldText(std::size_t index) const;
@@ -105,14 +104,11 @@ private:
     void reload();
     /// Asks whether to reload files that another program changed; asked once per change.
     void offerReload();
-    void fillFields();
     void show(const EditorDocument::Outcome& outcome);
     void setStatus(std::string text);
     void markDirty(std::size_t object);
     void updateTitle();
 
-    void applySlotFields();
-    void applyHeaderFields();
     void addChosenPart();
     void useChosenPart();
     void save();
@@ -139,9 +135,6 @@ private:
     void toggleSheets();
     void showSheet(int sheet);
     void applyGrid();
-    void applyPartFields();
-    void deleteChosenPart();
-    void fillPartPanel();
     void zoom(int steps);
     /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
     int showLines(const std::string& title, const std::vector<std::string>& lines,
@@ -174,21 +167,7 @@ private:
     std::vector<std::vector<std::size_t>> actionButtons;
     std::vector<std::string> menuTexts;
     std::optional<EditorDocument::Clip> clip;
-    struct Field {
-        std::unique_ptr<char[]> buffer;
-        std::size_t capacity = 0;
-        /// What the window last put there; anything else was typed.
-        std::string shown;
-        Action onEnter;
-        bool applyOnLeave = true;
-        /// The whole text is selected: typing replaces it.
-        bool allSelected = false;
-        /// Room for `characters`, the text kept.
-        void resize(std::size_t characters);
-    };
-    std::vector<std::unique_ptr<Field>> fields;
-    // A field's typed text was replaced before it was applied.
-    bool typedValueDropped = false;
+    std::vector<std::unique_ptr<TypedField>> fields;
     std::vector<MENU> fileMenu;
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
@@ -197,26 +176,20 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;
-    std::array<std::size_t, 3> headerFields{};
-    std::array<std::size_t, 3> slotFields{};
-    std::size_t slotTitle = 0;
-    std::size_t partTitle = 0;
-    std::string partTitleText;
-    std::array<std::size_t, 7> partFields{};
     std::array<std::size_t, 2> gridFields{};
-    std::size_t replacementField = 0;
     std::size_t baseNameField = 0;
-    std::size_t usedByList = 0;
-    std::vector<std::string> usedByRows;
-    std::vector<EditorDocument::SlotPlace> usedByPlaces;
-    int seenUsedBy = -1;
     std::optional<std::size_t> seenPart;
-    std::string slotTitleText;
     std::string baseName;
 
     StatusLine statusLine;
     FindingsPanel findingsPanel{document};
     SpriteListPanel spriteListPanel{document};
+    SlotFieldsPanel slotFieldsPanel{
+        document, SlotFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                                          [this](const std::string& text) { setStatus(text); }}};
+    PartFieldsPanel partFieldsPanel{
+        document, PartFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                                          [this](const std::string& text) { setStatus(text); }}};
     // The status names this part as chosen, and follows its id and name.
     std::optional<std::size_t> statusPart;
     std::vector<std::string> declinedReload;

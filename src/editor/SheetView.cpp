@@ -1,6 +1,7 @@
 #include "editor/SheetView.h"
 
 #include "editor/FloorDivide.h"
+#include "editor/ZoomMapping.h"
 #include "platform/DatafileEntries.h"
 
 #include <algorithm>
@@ -26,13 +27,13 @@ std::vector<EditorDocument::Cell> SheetView::CellRange::cells() const {
 }
 
 void SheetView::zoomBy(int steps, int viewX, int viewY) {
-    const EditorDocument::Point held = toSheet(viewX, viewY);
-    zoom = std::clamp(zoom + steps, minZoom, maxZoom);
-    origin = EditorDocument::Point{held.x - floorDivide(viewX, zoom), held.y - floorDivide(viewY, zoom)};
+    const ZoomMapping next = ZoomMapping{zoom, origin}.zoomedBy(steps, viewX, viewY, minZoom, maxZoom);
+    zoom = next.zoom;
+    origin = next.origin;
 }
 
 EditorDocument::Point SheetView::toSheet(int viewX, int viewY) const {
-    return EditorDocument::Point{origin.x + floorDivide(viewX, zoom), origin.y + floorDivide(viewY, zoom)};
+    return ZoomMapping{zoom, origin}.toShown(viewX, viewY);
 }
 
 EditorDocument::Cell SheetView::cellAt(int viewX, int viewY) const {

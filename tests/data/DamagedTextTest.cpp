@@ -10,7 +10,7 @@
 #include "data/SpriteNode.h"
 #include "data/SpritePartList.h"
 #include "data/SpritePartNode.h"
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -288,9 +288,7 @@ public:
     explicit PauseBudget(std::int64_t budget) {
         taken = 0;
         limit = budget;
-        previous = setSleepHandler(take);
     }
-    ~PauseBudget() { setSleepHandler(previous); }
     PauseBudget(const PauseBudget&) = delete;
     PauseBudget& operator=(const PauseBudget&) = delete;
 
@@ -305,7 +303,7 @@ private:
 
     static inline std::int64_t taken = 0;
     static inline std::int64_t limit = 0;
-    SleepHandler previous = nullptr;
+    ScopedSleepHandler switched{take};
 };
 
 struct Loaded {
@@ -847,9 +845,7 @@ public:
         samples.reserve(1 << 16);
         length = pause;
         deadline = std::chrono::steady_clock::now() + runFor;
-        previous = setSleepHandler(take);
     }
-    ~SampledPause() { setSleepHandler(previous); }
     SampledPause(const SampledPause&) = delete;
     SampledPause& operator=(const SampledPause&) = delete;
 
@@ -867,7 +863,7 @@ private:
     static inline std::vector<Memory> samples;
     static inline std::chrono::milliseconds length{0};
     static inline std::chrono::steady_clock::time_point deadline;
-    SleepHandler previous = nullptr;
+    ScopedSleepHandler switched{take};
 };
 
 struct EndlessCase {

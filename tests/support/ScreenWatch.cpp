@@ -41,11 +41,9 @@ ScreenWatch* activeWatch = nullptr;
 ScreenWatch::ScreenWatch() : bitmap(makeBitmap(screenWidth, screenHeight, makecol(0, 0, 0))) {
     activeWatch = this;
     screen = bitmap.get();
-    previous = setSleepHandler(keepPicture);
 }
 
 ScreenWatch::~ScreenWatch() {
-    setSleepHandler(previous);
     screen = nullptr;
     activeWatch = nullptr;
 }

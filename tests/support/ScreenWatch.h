@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/BitmapDeleter.h"
-#include "platform/Sleep.h"
+#include "platform/ScopedSleepHandler.h"
 #include "support/MemoryAllegro.h"
 
 #include <allegro.h>
@@ -49,7 +49,8 @@ private:
     std::unique_ptr<BITMAP, BitmapDeleter> bitmap;
     std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> pictures;
     std::uint64_t milliseconds = 0;
-    SleepHandler previous = nullptr;
+    // Last, so that the pause is given back before the pictures go.
+    ScopedSleepHandler switched{keepPicture};
 };
 
 } // namespace partsprite::test

@@ -1,0 +1,204 @@
+#include "editor/PartFieldsPanel.h"
+
+#include "editor/NoPartChosen.h"
+
+#include "editor/PanelEdits.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace partsprite {
+
+namespace {
+
+// The library's list callback carries no context of its own.
+PartFieldsPanel* listed = nullptr;
+
+void addText(std::vector<DIALOG>& dialog, int x, int y, const char* words) {
+    DIALOG d{};
+    d.proc = d_text_proc;
+    d.x = x;
+    d.y = y;
+    d.w = static_cast<int>(std::strlen(words)) * 8;
+    d.h = 8;
+    d.fg = gui_fg_color;
+    d.bg = gui_bg_color;
+    d.dp = const_cast<char*>(words);
+    dialog.push_back(d);
+}
+
+} // namespace
+
+PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, Events told)
+    : document(edited), events(std::move(told)), replacement([this] { deleteChosen(); }, false) {
+    for (std::unique_ptr<TypedField>& field : fields) {
+        field = std::make_unique<TypedField>([this] { applyPart(); });
+    }
+    listed = this;
+}
+
+PartFieldsPanel::~PartFieldsPanel() {
+    listed = nullptr;
+}
+
+void PartFieldsPanel::buildFields(std::vector<DIALOG>& into, int x, int y) {
+    title.build(into, x, y, 448, 8);
+    static const char* const labels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
+    // Three rows: the name and id, the cell's place, its size.
+    static const int dx[] = {0, 208, 0, 128, 248, 0, 128};
+    static const int dy[] = {14, 14, 30, 30, 30, 46, 46};
+    static const int w[] = {150, 100, 60, 60, 60, 60, 60};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int labelWidth = static_cast<int>(std::strlen(labels[i])) * 8 + 4;
+        addText(into, x + dx[i], y + dy[i] + 2, labels[i]);
+        fields[i]->build(into, x + dx[i] + labelWidth, y + dy[i], w[i]);
+    }
+}
+
+void PartFieldsPanel::buildReplacement(std::vector<DIALOG>& into, int x, int y, int w) {
+    replacement.build(into, x, y, w);
+}
+
+void PartFieldsPanel::buildUsedBy(std::vector<DIALOG>& into, int x, int y, int w, int h) {
+    dialog = &into;
+    addText(into, x, y - 10, "Used by (choose one to go to it)");
+    usedByList = into.size();
+    DIALOG d{};
+    d.proc = d_list_proc;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.fg = gui_fg_color;
+    d.bg = gui_bg_color;
+    d.dp = reinterpret_cast<void*>(usedByRow);
+    // Nothing chosen until the user chooses.
+    d.d1 = -1;
+    into.push_back(d);
+}
+
+char* PartFieldsPanel::usedByRow(int index, int* listSize) {
+    const std::vector<std::string>& rows = listed->usedByRows;
+    if (index < 0) {
+        *listSize = static_cast<int>(rows.size());
+        return nullptr;
+    }
+    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
+}
+
+bool PartFieldsPanel::takeChoice() {
+    DIALOG& usedBy = (*dialog)[usedByList];
+    if (usedBy.d1 == seenUsedBy) {
+        return false;
+    }
+    seenUsedBy = usedBy.d1;
+    if (seenUsedBy < 0 || static_cast<std::size_t>(seenUsedBy) >= usedByPlaces.size()) {
+        return false;
+    }
+    const EditorDocument::SlotPlace place = usedByPlaces[static_cast<std::size_t>(seenUsedBy)];
+    document.selectSprite(place.sprite);
+    document.selectSlot(place.slot);
+    return true;
+}
+
+void PartFieldsPanel::refresh(ChangeMask changed) {
+    if (changed.has(ChangeMask::catalogue | ChangeMask::selection | ChangeMask::records)) {
+        fill();
+    }
+}
+
+void PartFieldsPanel::fill() {
+    const Selection& selection = document.getSelection();
+    const SpritePart* part = selection.part ? &document.getParts()[*selection.part] : nullptr;
+    const std::array<std::string, 7> values =
+        part == nullptr ? std::array<std::string, 7>{}
+                        : std::array<std::string, 7>{part->getName(),
+                                                     std::to_string(part->getId()),
+                                                     std::to_string(part->getSheetIndex()),
+                                                     std::to_string(part->getColumn()),
+                                                     std::to_string(part->getRow()),
+                                                     std::to_string(part->getWidth()),
+                                                     std::to_string(part->getHeight())};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->put(values[i]);
+    }
+    usedByRows.clear();
+    usedByPlaces.clear();
+    if (part == nullptr) {
+        title.set("No part chosen");
+    } else {
+        std::string text = "Part " + std::to_string(part->getId()) + " " + part->getName();
+        if (!document.isPartFound(*selection.part)) {
+            // Name the record that lookups of this id find instead: the last one with it.
+            std::size_t found = *selection.part;
+            for (std::size_t i = 0; i < document.getParts().size(); ++i) {
+                if (document.getParts()[i].getId() == part->getId()) {
+                    found = i;
+                }
+            }
+            text += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
+                    document.getParts()[found].getName() + ")";
+        } else {
+            usedByPlaces = document.whereUsed(part->getId());
+        }
+        title.set(std::move(text));
+        for (const EditorDocument::SlotPlace& place : usedByPlaces) {
+            usedByRows.push_back("sprite " + std::to_string(document.getSprites()[place.sprite].getId()) +
+                                 ", slot " + std::to_string(place.slot));
+        }
+        if (usedByPlaces.empty()) {
+            usedByRows.push_back(document.isPartFound(*selection.part) ? "no slot uses it"
+                                                                       : "no slot finds it");
+        }
+    }
+    DIALOG& usedBy = (*dialog)[usedByList];
+    usedBy.d1 = -1;
+    usedBy.d2 = 0;
+    seenUsedBy = -1;
+    usedBy.flags |= D_DIRTY;
+}
+
+void PartFieldsPanel::applyPart() {
+    if (!document.getSelection().part) {
+        events.tell(noPartChosen(document));
+        return;
+    }
+    std::array<std::int64_t, 6> numbers{};
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::optional<std::int64_t> value = fields[i]->number();
+        if (!value) {
+            events.tell("a part's id, sheet, column, row, width and height are whole numbers");
+            return;
+        }
+        numbers[i - 1] = *value;
+    }
+    const PanelEdits::PartValues values{fields[0]->text(), numbers[0], numbers[1], numbers[2],
+                                        numbers[3],        numbers[4], numbers[5]};
+    events.show(PanelEdits::applyPart(
+        document, values, [](std::size_t users, std::int32_t oldId) -> std::optional<bool> {
+            const std::string line = std::to_string(users) + " slots use part " + std::to_string(oldId) + ".";
+            const int answer = alert3(line.c_str(), "Give them the new id too?", nullptr, "&Yes", "&No",
+                                      "&Cancel", 'y', 'n', 'c');
+            return answer == 3 ? std::nullopt : std::optional<bool>(answer == 1);
+        }));
+}
+
+void PartFieldsPanel::deleteChosen() {
+    const char* text = replacement.text();
+    std::optional<std::int32_t> replacing;
+    if (text[0] != '\0') {
+        const std::optional<std::int64_t> value = TypedField::wholeNumber(text);
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max()) {
+            events.tell("the part to put in its place is given by its id");
+            return;
+        }
+        replacing = static_cast<std::int32_t>(*value);
+    }
+    events.show(document.deletePart(replacing));
+}
+
+} // namespace partsprite
