@@ -38,9 +38,13 @@ TEST(Memcheck, ARunWithTogglesADragAndF12HasNoErrorAndLosesNothing) {
     options.workingDirectory = folder.root();
     options.environment["DISPLAY"] = display.name();
     options.outputFile = folder.root() / "output.txt";
-    test::ChildProcess program({"valgrind", "--tool=memcheck", "--error-exitcode=99", "--leak-check=full",
-                                "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
-                                "--child-silent-after-fork=yes", "--log-file=" + log, PARTSPRITE_PROGRAM},
+    // Valgrind runs one thread at a time; without its fair scheduling the frame loop, which never
+    // waits, can hold the library's input thread off for many seconds on a busy machine, and the
+    // mouse and F12 reach the program late or not at all.
+    test::ChildProcess program({"valgrind", "--tool=memcheck", "--fair-sched=yes", "--error-exitcode=99",
+                                "--leak-check=full", "--show-leak-kinds=definite",
+                                "--errors-for-leak-kinds=definite", "--child-silent-after-fork=yes",
+                                "--log-file=" + log, PARTSPRITE_PROGRAM},
                                options);
     const test::DisplayedProgram shown(display, program, folder.root());
     const auto failureText = [&] {
@@ -80,7 +84,7 @@ TEST(Memcheck, ARunWithTogglesADragAndF12HasNoErrorAndLosesNothing) {
     ASSERT_TRUE(shown.xdotool({"keydown", "F12"}));
     const std::optional<int> status = program.waitFor(60s);
     EXPECT_TRUE(shown.xdotool({"keyup", "F12"}));
-    ASSERT_TRUE(status) << "still running 60 s after F12";
+    ASSERT_TRUE(status) << "still running 60 s after F12\n" << failureText();
     const std::string report = test::readFile(log);
     EXPECT_EQ(*status, 0) << report;
     EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
