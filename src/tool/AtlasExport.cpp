@@ -307,7 +307,8 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     // The swap is the program's own animation of sprite 1, so it comes with that sprite.
     std::vector<SwapAnimation::Picture> swapPictures;
     if (sourceOf.contains(1)) {
-        const Source& one = sources[sourceOf[1]];
+        // A copy: the frames pushed below may move `sources`.
+        const Source one = sources[sourceOf[1]];
         swapPictures = SwapAnimation::loop(list.findSprite(1), catalogue, render);
         if (swapPictures.empty()) {
             atlas.outOfMemory = true;
