@@ -262,9 +262,16 @@ TEST_F(Export, APictureIsNotPutInPlaceWithoutItsDescription) {
 }
 
 TEST_F(Export, ALongExportIsQuietWithoutATerminal) {
-    // Enough sprites to take a few seconds: each frame is drawn twice.
-    std::string many = "3000,\n";
-    for (int id = 1; id <= 3000; ++id) {
+    // Enough sprites to take a few seconds, past the second after which a terminal would be shown
+    // the progress: each frame is drawn twice. The sanitized build draws ten times as slowly, and
+    // the tool's run is bounded at 30 s.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int sprites = 300;
+#else
+    constexpr int sprites = 3000;
+#endif
+    std::string many = std::to_string(sprites) + ",\n";
+    for (int id = 1; id <= sprites; ++id) {
         many += std::to_string(id) + ",0,32,32,3,1,0,0,3," + std::to_string(id % 7) + ",-36,6,0,-6,\n";
     }
     folder.write("sprits.txt", many);
