@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace partsprite {
 
@@ -46,14 +47,38 @@ std::optional<std::filesystem::path> linkBeside(const std::filesystem::path& fil
 
 } // namespace
 
+void AllOrNothingWrite::add(File file) {
+    entries.push_back(Entry{std::move(file.name), std::move(file.text), std::nullopt});
+}
+
+void AllOrNothingWrite::add(std::string name, StagedFile staged) {
+    entries.push_back(Entry{std::move(name), {}, std::move(staged)});
+}
+
 std::string AllOrNothingWrite::write(const std::vector<File>& files, BeforeReplace beforeReplace) {
+    AllOrNothingWrite change;
+    for (const File& file : files) {
+        change.add(file);
+    }
+    return change.commit(beforeReplace);
+}
+
+std::string AllOrNothingWrite::commit(BeforeReplace beforeReplace) {
+    // Taken, so that what is staged is removed however this ends, and a second commit writes nothing.
+    std::vector<Entry> files = std::move(entries);
+    entries.clear();
     struct Target {
         std::filesystem::path path;
         bool existed = false;
     };
     std::vector<Target> targets;
-    for (const File& file : files) {
-        const std::optional<std::filesystem::path> resolved = SaveTarget::resolve(file.name);
+    for (Entry& file : files) {
+        if (file.staged && !file.staged->ok()) {
+            return "cannot write " + file.name + ": " + file.staged->error();
+        }
+        // A staged file was resolved when it was made; its target is looked at again, as it is now.
+        const std::optional<std::filesystem::path> resolved =
+            file.staged ? std::optional(file.staged->target()) : SaveTarget::resolve(file.name);
         if (!resolved) {
             return "cannot write " + file.name + ": it is a symbolic link that leads to no file";
         }
@@ -67,12 +92,13 @@ std::string AllOrNothingWrite::write(const std::vector<File>& files, BeforeRepla
         }
         targets.push_back(Target{*resolved, exists});
     }
-    std::vector<StagedFile> staged;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        staged.emplace_back(files[i].name);
-        StagedFile& file = staged.back();
-        if (!file.write(files[i].text) || !file.finish()) {
-            return "cannot write " + files[i].name + ": " + file.error();
+    for (Entry& file : files) {
+        if (!file.staged) {
+            file.staged.emplace(file.name);
+            file.staged->write(file.text);
+        }
+        if (!file.staged->finish()) {
+            return "cannot write " + file.name + ": " + file.staged->error();
         }
     }
     std::vector<std::optional<std::filesystem::path>> kept(files.size());
@@ -95,12 +121,12 @@ std::string AllOrNothingWrite::write(const std::vector<File>& files, BeforeRepla
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string error;
-        if (beforeReplace(staged[i].temporaryPath().c_str(), targets[i].path.c_str()) != 0) {
+        if (beforeReplace(files[i].staged->temporaryPath().c_str(), targets[i].path.c_str()) != 0) {
             error = reason(errno);
-        } else if (staged[i].commit()) {
+        } else if (files[i].staged->commit()) {
             continue;
         } else {
-            error = staged[i].error();
+            error = files[i].staged->error();
         }
         // Those replaced already get their old files back: each link is the old file itself.
         for (std::size_t j = 0; j < i; ++j) {

@@ -7,7 +7,7 @@
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
-#include "data/AllOrNothingWrite.h"
+#include "data/WholeFile.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"
@@ -835,32 +835,39 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
         }
     }
     const std::vector<std::string> texts = savedTexts();
-    std::vector<AllOrNothingWrite::File> written;
-    std::array<bool, fileCount> skipped{};
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        skipped[i] = skipsFile(i, texts[i]);
-        if (!skipped[i]) {
-            written.push_back(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
-        }
-    }
+    AllOrNothingWrite change;
+    std::vector<std::string> written;
+    std::optional<std::string> dataWritten;
     if (datafileEdited) {
         // Written through the library's packfile routines to a staged file and read back as the
-        // program loads it, then put in place beside the texts by the same all-or-nothing write.
+        // program loads it, then that very file is put in place beside the texts by the same
+        // all-or-nothing write.
         StagedFile staged(files.data);
         if (!staged.ok() || !datafile.writeTo(staged) || !staged.finish()) {
             return Outcome{false, "cannot write " + files.data + ": " + staged.error() +
                                       "; nothing was changed and the edits are kept"};
         }
         const std::string problem = DatafileContents::readBackProblem(staged.temporaryPath());
-        const std::optional<std::string> bytes = contentsOf(staged.temporaryPath());
-        if (!problem.empty() || !bytes) {
+        // Its bytes are what the check for changes by other programs compares with later.
+        WholeFile bytes = problem.empty() ? WholeFile::read(staged.temporaryPath().c_str()) : WholeFile{};
+        if (!problem.empty() || !bytes.error.empty()) {
             return Outcome{false, "cannot write " + files.data + ": what was written does not read back (" +
-                                      (problem.empty() ? std::string("unreadable") : problem) +
+                                      (problem.empty() ? bytes.error : problem) +
                                       "); nothing was changed and the edits are kept"};
         }
-        written.insert(written.begin(), AllOrNothingWrite::File{files.data, *bytes});
+        dataWritten = std::move(bytes.text);
+        change.add(files.data, std::move(staged));
+        written.push_back(files.data);
     }
-    if (const std::string failed = AllOrNothingWrite::write(written, beforeReplace); !failed.empty()) {
+    std::array<bool, fileCount> skipped{};
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        skipped[i] = skipsFile(i, texts[i]);
+        if (!skipped[i]) {
+            change.add(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
+            written.push_back(files.*fileRows()[i].name);
+        }
+    }
+    if (const std::string failed = change.commit(beforeReplace); !failed.empty()) {
         return Outcome{false, failed + "; nothing was changed and the edits are kept"};
     }
     history.markSaved();
@@ -870,15 +877,15 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
             fileStates[i].onDisk = texts[i];
         }
     }
-    if (datafileEdited) {
-        datafileOnDisk = written.front().text;
+    if (dataWritten) {
+        datafileOnDisk = std::move(dataWritten);
         datafileEdited = false;
     }
     touch(ChangeMask::saved);
     refreshFindings();
     std::string names;
     for (std::size_t i = 0; i < written.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i].name;
+        names += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
     }
     return Outcome{true, "saved " + names};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/AllOrNothingWrite.h"
+#include "data/StagedFile.h"
 #include "tool/DataFiles.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -32,8 +35,10 @@ public:
 
 private:
     DataFiles files;
-    // The datafile first: a text naming a new sheet must not stand beside the old datafile.
-    std::vector<AllOrNothingWrite::File> staged;
+    // Put in place before the texts: a text naming a new sheet must not stand beside the old
+    // datafile.
+    std::optional<StagedFile> data;
+    std::vector<AllOrNothingWrite::File> texts;
 };
 
 } // namespace partsprite
