@@ -23,9 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -146,13 +144,8 @@ StagedFile stagedBeside(const std::string& name, const std::string& text) {
 
 // The file's contents, or none when it cannot be read (it does not exist, say).
 std::optional<std::string> contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+    WholeFile whole = WholeFile::read(path.c_str());
+    return whole.error.empty() ? std::optional<std::string>(std::move(whole.text)) : std::nullopt;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -716,6 +717,36 @@ TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
         EXPECT_TRUE(doc.changedOnDisk().empty());
         folder.write(c.file, "0,\n");
         EXPECT_FALSE(doc.save().changed);
+    }
+}
+
+TEST_F(Document, AFileThatAnotherProgramReplacedWithWhatIsNoFileIsNamedWithoutWaitingOnIt) {
+    // A pipe with no writer would block the look at the file for ever, /dev/zero never end.
+    struct Case {
+        const char* what;
+        void (*replace)(const std::string& file);
+    };
+    const Case cases[] = {
+        {"a pipe with no writer",
+         [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"a link to an endless device",
+         [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, chain);
+        doc.selectSlot(1);
+        doc.nudge(3, 0);
+        std::filesystem::remove(folder.path("sprits.txt"));
+        c.replace(folder.path("sprits.txt"));
+        EXPECT_EQ(doc.changedOnDisk(), std::vector<std::string>{folder.path("sprits.txt")});
+        const EditorDocument::Outcome refused = doc.save();
+        EXPECT_FALSE(refused.changed);
+        EXPECT_NE(refused.message.find(folder.path("sprits.txt") + " was changed by another program"),
+                  std::string::npos)
+            << refused.message;
+        EXPECT_TRUE(doc.isModified());
+        std::filesystem::remove(folder.path("sprits.txt"));
     }
 }
 
