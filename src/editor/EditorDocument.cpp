@@ -8,6 +8,8 @@
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
 #include "data/WholeFile.h"
+#include "editor/CatalogueEdits.h"
+#include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
 #include "editor/SlotOffsets.h"
@@ -31,30 +33,7 @@
 
 namespace partsprite {
 
-namespace {
-
-// The smallest id above every id of `records` (and above 0), or the smallest unused positive id
-// when the largest id is the largest there is.
-template <class Record> std::int32_t nextIdAbove(const std::vector<Record>& records) {
-    std::int32_t largest = 0;
-    for (const Record& record : records) {
-        largest = std::max(largest, record.getId());
-    }
-    if (largest < std::numeric_limits<std::int32_t>::max()) {
-        return largest + 1;
-    }
-    std::unordered_set<std::int32_t> used;
-    for (const Record& record : records) {
-        used.insert(record.getId());
-    }
-    std::int32_t id = 1;
-    while (used.count(id) > 0) {
-        ++id;
-    }
-    return id;
-}
-
-} // namespace
+namespace {} // namespace
 
 const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocument::fileRows() {
     // The catalogue first: sprites are assembled from it.
@@ -507,7 +486,7 @@ std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs need
 }
 
 std::int32_t EditorDocument::nextFreeId() const {
-    return nextIdAbove(sprites);
+    return partsprite::nextFreeId(sprites);
 }
 
 EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
@@ -1011,27 +990,6 @@ std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
 
 namespace partsprite {
 
-namespace {
-
-// A word the loader would read as numbers: signs, digits and commas only, with a digit.
-bool looksLikeNumber(const std::string& name) {
-    bool digit = false;
-    for (const char c : name) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c != '+' && c != '-' && c != ',') {
-            return false;
-        }
-    }
-    return digit;
-}
-
-bool inField(std::int64_t value) {
-    return value >= 0 && value <= std::numeric_limits<std::uint16_t>::max();
-}
-
-} // namespace
-
 void EditorDocument::selectPart(std::optional<std::size_t> index) {
     const std::optional<std::size_t> chosen = index && *index < parts.size() ? index : std::nullopt;
     if (chosen != selection.part) {
@@ -1057,49 +1015,27 @@ bool EditorDocument::isPartFound(std::size_t index) const {
     return found != lastPartWithId.end() && found->second == index;
 }
 
+CatalogueEdits EditorDocument::catalogueEdits() const {
+    return CatalogueEdits(parts, sprites, selection);
+}
+
+EditorDocument::Outcome EditorDocument::commitProposed(ProposedEdit proposed) {
+    return commit(std::move(proposed.edit), std::move(proposed.message));
+}
+
 std::vector<EditorDocument::SlotPlace> EditorDocument::whereUsed(std::int32_t partId) const {
-    std::vector<SlotPlace> places;
-    for (std::size_t s = 0; s < sprites.size(); ++s) {
-        const Sprite& sprite = sprites[s];
-        for (int i = 0; i < sprite.getPartCount(); ++i) {
-            if (sprite.getPartIds()[i] == partId) {
-                places.push_back(SlotPlace{s, i});
-            }
-        }
-    }
-    return places;
+    return catalogueEdits().whereUsed(partId);
 }
 
 std::string EditorDocument::nameProblem(const std::string& name) {
-    if (name.empty()) {
-        return "a part needs a name: an empty one is saved as an empty line, which the loader skips";
-    }
-    if (std::any_of(name.begin(), name.end(), RecordReader::isWhiteSpace)) {
-        return "a name is one word: the loader ends it at the first blank and reads the rest as numbers";
-    }
-    if (looksLikeNumber(name)) {
-        return "a name cannot be a number: the loader would take it for the record's numbers, one field off";
-    }
-    return {};
+    return CatalogueEdits::nameProblem(name);
 }
 
 EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
         return *refused;
     }
-    const SpritePart* part = selectedPart();
-    if (const std::string problem = nameProblem(name); !problem.empty()) {
-        return Outcome{false, problem};
-    }
-    SpritePart renamed = *part;
-    renamed.setName(name);
-    if (renamed == *part) {
-        return Outcome{};
-    }
-    DocumentEdit edit;
-    edit.selectionAfter = selection;
-    edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, renamed});
-    return commit(std::move(edit));
+    return commitProposed(catalogueEdits().rename(*selection.part, name));
 }
 
 EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row,
@@ -1107,24 +1043,7 @@ EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int
     if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
         return *refused;
     }
-    const SpritePart* part = selectedPart();
-    for (const std::int64_t value : {sheet, column, row, width, height}) {
-        if (!inField(value)) {
-            return Outcome{false, "sheet index, column, row, width and height must lie between 0 and 65535"};
-        }
-    }
-    SpritePart changed = *part;
-    changed.setSheetIndex(static_cast<std::uint16_t>(sheet));
-    changed.setColumn(static_cast<std::uint16_t>(column));
-    changed.setRow(static_cast<std::uint16_t>(row));
-    changed.setWidth(static_cast<std::uint16_t>(width));
-    changed.setHeight(static_cast<std::uint16_t>(height));
-    DocumentEdit edit;
-    edit.selectionAfter = selection;
-    if (!(changed == *part)) {
-        edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
-    }
-    return commit(std::move(edit));
+    return commitProposed(catalogueEdits().setCell(*selection.part, sheet, column, row, width, height));
 }
 
 EditorDocument::Outcome EditorDocument::repointPart(int sheet, int column, int row) {
@@ -1139,89 +1058,18 @@ EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updat
     if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
         return *refused;
     }
-    const SpritePart* part = selectedPart();
-    if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
-        return Outcome{false, "a part id must lie between -2147483648 and 2147483647"};
-    }
-    const std::int32_t oldId = part->getId();
-    const auto newId = static_cast<std::int32_t>(id);
-    if (newId == oldId) {
-        return Outcome{};
-    }
-    DocumentEdit edit;
-    edit.selectionAfter = selection;
-    SpritePart changed = *part;
-    changed.setId(newId);
-    edit.partChanges.push_back({DocumentEdit::Kind::replace, *selection.part, *part, changed});
-    std::size_t updated = 0;
-    if (updateSprites) {
-        updated = replacePartId(oldId, newId, edit);
-    }
-    std::string message =
-        updateSprites ? std::to_string(updated) + " slots now use part " + std::to_string(newId) : "";
-    if (std::any_of(parts.begin(), parts.end(),
-                    [newId](const SpritePart& other) { return other.getId() == newId; })) {
-        message += (message.empty() ? "" : "; ") + std::string("another part has the id ") +
-                   std::to_string(newId) + " too: the program finds the later one";
-    }
-    return commit(std::move(edit), std::move(message));
+    return commitProposed(catalogueEdits().changeId(*selection.part, id, updateSprites));
 }
 
 EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> replacement) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
         return *refused;
     }
-    const SpritePart* part = selectedPart();
-    const std::size_t index = *selection.part;
-    const std::int32_t id = part->getId();
-    const bool idStays = std::count_if(parts.begin(), parts.end(),
-                                       [id](const SpritePart& other) { return other.getId() == id; }) > 1;
-    const std::vector<SlotPlace> users = whereUsed(id);
-    DocumentEdit edit;
-    edit.partChanges.push_back({DocumentEdit::Kind::erase, index, *part, SpritePart()});
-    std::string message = "part " + std::to_string(id) + " deleted";
-    if (!users.empty() && !idStays) {
-        if (!replacement) {
-            return Outcome{false, std::to_string(users.size()) + " slots use part " + std::to_string(id) +
-                                      ": choose a part to put in its place first"};
-        }
-        const bool known = std::any_of(parts.begin(), parts.end(), [&](const SpritePart& other) {
-            return other.getId() == *replacement && other.getId() != id;
-        });
-        if (!known) {
-            return Outcome{false, "the part to put in its place must be another part of the catalogue"};
-        }
-        replacePartId(id, *replacement, edit);
-        message +=
-            "; its " + std::to_string(users.size()) + " slots now use part " + std::to_string(*replacement);
-    } else if (!users.empty()) {
-        message += "; its slots now find the other part with that id";
-    }
-    edit.selectionAfter = selection;
-    edit.selectionAfter.part =
-        parts.size() > 1 ? std::optional<std::size_t>(std::min(index, parts.size() - 2)) : std::nullopt;
-    return commit(std::move(edit), std::move(message));
+    return commitProposed(catalogueEdits().remove(*selection.part, replacement));
 }
 
 std::int32_t EditorDocument::nextFreePartId() const {
-    return nextIdAbove(parts);
-}
-
-std::size_t EditorDocument::replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const {
-    std::size_t replaced = 0;
-    for (std::size_t s = 0; s < sprites.size(); ++s) {
-        Sprite sprite = sprites[s];
-        for (int i = 0; i < sprite.getPartCount(); ++i) {
-            if (sprite.getPartIds()[i] == from) {
-                sprite.setPartId(static_cast<std::size_t>(i), to);
-                ++replaced;
-            }
-        }
-        if (!(sprite == sprites[s])) {
-            edit.changes.push_back({DocumentEdit::Kind::replace, s, sprites[s], sprite});
-        }
-    }
-    return replaced;
+    return catalogueEdits().nextFreeId();
 }
 
 std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const std::vector<Cell>& cells,
@@ -1258,45 +1106,7 @@ std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const
 
 EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<Cell>& cells, int width,
                                                   int height, const std::string& baseName) {
-    if (cells.empty()) {
-        return Outcome{false, "no cell to make a part of"};
-    }
-    if (const std::string problem = nameProblem(baseName + "1"); !problem.empty() || baseName.empty()) {
-        return Outcome{false, baseName.empty() ? "type a base name for the new parts first" : problem};
-    }
-    if (!inField(sheet) || !inField(width) || !inField(height) || width == 0 || height == 0) {
-        return Outcome{false, "cells must be 1 to 65535 pixels wide and high, on sheets 0 to 65535"};
-    }
-    std::unordered_set<std::string> names;
-    for (const SpritePart& part : parts) {
-        names.insert(part.getName());
-    }
-    DocumentEdit edit;
-    std::int32_t id = nextFreePartId();
-    int number = 1;
-    for (const Cell& cell : cells) {
-        if (!inField(cell.column) || !inField(cell.row)) {
-            return Outcome{false, "a cell's column and row must lie between 0 and 65535"};
-        }
-        while (names.count(baseName + std::to_string(number)) > 0) {
-            ++number;
-        }
-        SpritePart part;
-        part.setName(baseName + std::to_string(number++));
-        part.setId(id);
-        part.setSheetIndex(static_cast<std::uint16_t>(sheet));
-        part.setColumn(static_cast<std::uint16_t>(cell.column));
-        part.setRow(static_cast<std::uint16_t>(cell.row));
-        part.setWidth(static_cast<std::uint16_t>(width));
-        part.setHeight(static_cast<std::uint16_t>(height));
-        edit.partChanges.push_back(
-            {DocumentEdit::Kind::insert, parts.size() + edit.partChanges.size(), SpritePart(), part});
-        id = id < std::numeric_limits<std::int32_t>::max() ? id + 1 : id;
-    }
-    edit.selectionAfter = selection;
-    edit.selectionAfter.part = parts.size();
-    return commit(std::move(edit),
-                  std::to_string(cells.size()) + (cells.size() == 1 ? " part made" : " parts made"));
+    return commitProposed(catalogueEdits().make(sheet, cells, width, height, baseName));
 }
 
 } // namespace partsprite

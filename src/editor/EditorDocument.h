@@ -1,15 +1,19 @@
 #pragma once
 
 #include "app/DatafileContents.h"
+#include "data/AllOrNothingWrite.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
-#include "data/AllOrNothingWrite.h"
+#include "editor/CatalogueEdits.h"
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
+#include "editor/GridCell.h"
+#include "editor/ProposedEdit.h"
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
 #include "editor/SlotOffsets.h"
+#include "editor/SlotPlace.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
@@ -60,19 +64,8 @@ public:
         bool known = true;
     };
 
-    /// A cell of a sheet: its column and row in cells of a given size.
-    struct Cell {
-        int column = 0;
-        int row = 0;
-        bool operator==(const Cell&) const = default;
-    };
-
-    /// A slot of a sprite, by the sprite's position in file order.
-    struct SlotPlace {
-        std::size_t sprite = 0;
-        int slot = 0;
-        bool operator==(const SlotPlace&) const = default;
-    };
+    using Cell = GridCell;
+    using SlotPlace = partsprite::SlotPlace;
 
     /// The smallest and largest offset a slot keeps.
     static constexpr std::int32_t minOffset = SlotOffsets::minOffset;
@@ -371,9 +364,10 @@ private:
     void rebuildData();
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
     const SpritePart* selectedPart() const;
-    /// Adds to `edit` the sprites whose slots use part `from` with `to` in its place; returns how
-    /// many slots that is.
-    std::size_t replacePartId(std::int32_t from, std::int32_t to, DocumentEdit& edit) const;
+    /// The catalogue's edits, worked out from the records as they are now.
+    CatalogueEdits catalogueEdits() const;
+    /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
+    Outcome commitProposed(ProposedEdit proposed);
     static FilePlaces placesOf(const RecordStarts& starts, const std::string& text);
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;
