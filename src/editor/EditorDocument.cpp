@@ -9,6 +9,7 @@
 #include "data/StagedFile.h"
 #include "data/WholeFile.h"
 #include "editor/CatalogueEdits.h"
+#include "editor/FolderCheck.h"
 #include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
@@ -16,7 +17,6 @@
 #include "platform/DatafileEntries.h"
 #include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
-#include "tool/DataCheck.h"
 #include "tool/FindingReport.h"
 #include "tool/PictureImport.h"
 #include "tool/SheetRefusal.h"
@@ -112,15 +112,6 @@ const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocu
 
 namespace {
 
-// `text` in a new file beside `name`, of a name no one can guess, for the check to read; gone with
-// the result.
-StagedFile stagedBeside(const std::string& name, const std::string& text) {
-    StagedFile staged(name);
-    staged.write(text);
-    staged.finish();
-    return staged;
-}
-
 // The file's contents, or none when it cannot be read (it does not exist, say).
 std::optional<std::string> contentsOf(const std::string& path) {
     WholeFile whole = WholeFile::read(path.c_str());
@@ -132,7 +123,7 @@ std::optional<std::string> contentsOf(const std::string& path) {
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     : files(std::move(toEdit)), data(loadedData), openedData(loadedData) {
     const QuietLoads quiet;
-    std::vector<std::string> missing;
+    std::vector<FolderCheck::Text> opened;
     for (std::size_t i = 0; i < fileCount; ++i) {
         const std::string& name = files.*fileRows()[i].name;
         RecordStarts starts(maxPaddingRecords);
@@ -141,9 +132,8 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         fileStates[i].places = placesOf(starts, reader.text());
         fileStates[i].onDisk = contentsOf(name);
         std::error_code ignored;
-        if (!std::filesystem::exists(name, ignored) && !fileRows()[i].optional) {
-            missing.push_back(name);
-        }
+        opened.push_back(FolderCheck::Text{
+            fileRows()[i].name, !std::filesystem::exists(name, ignored) && !fileRows()[i].optional, {}});
     }
     if (!sprites.empty()) {
         selection.sprite = 0;
@@ -153,20 +143,9 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     } else {
         datafile = {};
     }
-    // The check refuses a missing file; the editor starts such a list empty, so the check reads an
-    // empty stand-in in its place, made beside it where no one can plant it.
-    std::vector<StagedFile> standIns;
-    DataFiles checked = files;
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        std::string& name = checked.*fileRows()[i].name;
-        if (std::find(missing.begin(), missing.end(), name) != missing.end()) {
-            standIns.push_back(stagedBeside(name, ""));
-            if (standIns.back().ok()) {
-                name = standIns.back().temporaryPath().string();
-            }
-        }
-    }
-    checkFolder(checked, missing);
+    FolderCheck check(files, data);
+    check.checkOpened(opened);
+    takeFindings(std::move(check.findings));
     // What the loaders made of the text can only be lost by the first save over each file.
     for (const Finding& finding : findings) {
         for (std::size_t i = 0; i < fileCount; ++i) {
@@ -881,87 +860,32 @@ bool EditorDocument::refreshFindings() {
     // What save would write, checked beside the files (the datafile as it is), so that every
     // edit's findings show before the save.
     const std::vector<std::string> texts = savedTexts();
-    std::vector<StagedFile> staged;
-    DataFiles checked = files;
-    std::vector<std::string> missing;
+    std::vector<FolderCheck::Text> edited;
     for (std::size_t i = 0; i < fileCount; ++i) {
-        std::string& name = checked.*fileRows()[i].name;
         if (skipsFile(i, texts[i])) {
             continue; // the check finds no file there, as it finds none on disk
         }
+        const std::string& name = files.*fileRows()[i].name;
         std::error_code ignored;
-        if (!std::filesystem::exists(name, ignored) && !fileRows()[i].optional) {
-            missing.push_back(name);
-        }
-        staged.push_back(stagedBeside(name, texts[i]));
-        if (!staged.back().ok()) {
-            ++findingsRevision;
-            findings.assign(1, Finding{files.*fileRows()[i].name, 0, 0, Finding::Severity::error,
-                                       "the edits cannot be checked: no file can be made beside it (" +
-                                           staged.back().error() + ")"});
-            findingsOf = editRevision;
-            touch(ChangeMask::findings);
-            return false;
-        }
-        name = staged.back().temporaryPath().string();
+        edited.push_back(FolderCheck::Text{fileRows()[i].name,
+                                           !std::filesystem::exists(name, ignored) && !fileRows()[i].optional,
+                                           texts[i]});
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromText(texts[i]);
         fileRows()[i].load(nullptr, reader, starts);
         fileStates[i].places = placesOf(starts, texts[i]);
     }
-    const bool ran = checkFolder(checked, {});
-    for (Finding& finding : findings) {
-        for (std::size_t i = 0; i < fileCount; ++i) {
-            if (finding.file == checked.*fileRows()[i].name) {
-                finding.file = files.*fileRows()[i].name;
-            }
-        }
-    }
-    for (const std::string& path : missing) {
-        findings.insert(
-            findings.begin(),
-            Finding{path, 0, 0, Finding::Severity::warning,
-                    "there is no such file yet: the list starts empty and the first save creates it"});
-    }
+    FolderCheck check(files, data);
+    const bool ran = check.checkEdited(edited);
+    takeFindings(std::move(check.findings));
     findingsOf = editRevision;
     return ran;
 }
 
-bool EditorDocument::checkFolder(const DataFiles& checked, const std::vector<std::string>& missing) {
-    // The check draws at the program's depth, and the datafile it loads is converted to the depth
-    // in effect, which in the editor is the window's.
-    struct ProgramDepth {
-        int previous = get_color_depth();
-        ProgramDepth() { set_color_depth(24); }
-        ~ProgramDepth() { set_color_depth(previous); }
-    } programDepth;
+void EditorDocument::takeFindings(std::vector<Finding> made) {
     ++findingsRevision;
     touch(ChangeMask::findings);
-    findings.clear();
-    DataCheck check(checked, data);
-    const bool ran = check.run();
-    for (const std::string& path : missing) {
-        findings.push_back(
-            Finding{path, 0, 0, Finding::Severity::warning,
-                    "there is no such file yet: the list starts empty and the first save creates it"});
-    }
-    if (!ran) {
-        for (const std::string& error : check.getReadErrors()) {
-            findings.push_back(Finding{files.data, 0, 0, Finding::Severity::error, error});
-        }
-        return false;
-    }
-    for (const Finding& finding : check.getFindings()) {
-        // Findings about an empty stand-in of a missing file are not about the user's files.
-        const bool aboutStandIn = std::any_of(fileRows().begin(), fileRows().end(), [&](const FileRow& row) {
-            return checked.*row.name != files.*row.name && finding.file == checked.*row.name &&
-                   std::find(missing.begin(), missing.end(), files.*row.name) != missing.end();
-        });
-        if (!aboutStandIn) {
-            findings.push_back(finding);
-        }
-    }
-    return true;
+    findings = std::move(made);
 }
 
 std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {

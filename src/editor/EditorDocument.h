@@ -377,9 +377,8 @@ private:
     void keepChoiceInRange();
     /// Replaces the chosen animation with `changed` as one step, `frameAfter` chosen.
     Outcome commitAnimation(const SpriteAnimation& changed, int frameAfter, std::string message = {});
-    /// Runs the check on `checked` (the files of the folder or their stand-ins, named in
-    /// `shownAs`), inside the quiet guard that its caller holds.
-    bool checkFolder(const DataFiles& checked, const std::vector<std::string>& missing);
+    /// Takes `made` as the findings, made anew.
+    void takeFindings(std::vector<Finding> made);
 
     DataFiles files;
     DATAFILE* data = nullptr;

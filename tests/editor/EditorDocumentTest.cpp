@@ -818,6 +818,44 @@ TEST_F(Document, ATargetReplacedByAFolderAfterOpeningLeavesBothFilesAsTheyWere) 
     }
 }
 
+TEST_F(Document, AListNotOnDiskYetIsWarnedAboutByItsOwnNameAndItsStandInIsNeverNamed) {
+    struct Case {
+        const char* missing;
+        const char* present;
+        const char* presentText;
+    };
+    const Case cases[] = {
+        {"sprits.txt", "charparts.txt", catalogue.c_str()},
+        {"charparts.txt", "sprits.txt", chain.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        FixtureFolder own;
+        std::filesystem::copy_file(sampleData / "data.dat", own.root() / "data.dat");
+        own.write(c.present, c.presentText);
+        EditorDocument doc(DataFiles::inFolder(own.root().string()));
+        const DataFiles names = DataFiles::inFolder(own.root().string());
+        const auto expectOnlyTheUsersFiles = [&] {
+            std::size_t warnings = 0;
+            for (const Finding& finding : doc.getFindings()) {
+                SCOPED_TRACE(finding.file + ": " + finding.message);
+                EXPECT_TRUE(finding.file == names.parts || finding.file == names.sprites ||
+                            finding.file == names.data || finding.file == names.animations);
+                if (finding.message ==
+                    "there is no such file yet: the list starts empty and the first save creates it") {
+                    EXPECT_EQ(finding.file, own.path(c.missing));
+                    ++warnings;
+                }
+            }
+            EXPECT_EQ(warnings, 1u);
+        };
+        expectOnlyTheUsersFiles();
+        doc.newSprite();
+        ASSERT_TRUE(doc.refreshFindings());
+        expectOnlyTheUsersFiles();
+    }
+}
+
 TEST_F(Document, NothingPlantedAtTheOldTemporaryNamesIsWrittenThrough) {
     // Links at the names the editor once used for its stand-in and its staged files.
     const std::filesystem::path victims = folder.root() / "victims";
