@@ -10,16 +10,14 @@
 #include "data/WholeFile.h"
 #include "editor/CatalogueEdits.h"
 #include "editor/FolderCheck.h"
+#include "editor/MaskOnlyCells.h"
 #include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
 #include "editor/RecordStarts.h"
+#include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
-#include "platform/DatafileEntries.h"
-#include "sprite/SheetCell.h"
 #include "tool/BoundedLoad.h"
 #include "tool/FindingReport.h"
-#include "tool/PictureImport.h"
-#include "tool/SheetRefusal.h"
 
 #include <unistd.h>
 
@@ -998,34 +996,7 @@ std::int32_t EditorDocument::nextFreePartId() const {
 
 std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const std::vector<Cell>& cells,
                                                                 int width, int height) const {
-    std::vector<Cell> empty;
-    if (data == nullptr || width <= 0 || height <= 0) {
-        return empty;
-    }
-    for (const Cell& cell : cells) {
-        const SheetCell area{static_cast<std::int64_t>(cell.column) * width,
-                             static_cast<std::int64_t>(cell.row) * height, width, height};
-        const DATAFILE* entry = DatafileEntries::find(data, sheet);
-        if (entry == nullptr || entry->type != DAT_BITMAP) {
-            continue;
-        }
-        auto* bitmap = static_cast<BITMAP*>(entry->dat);
-        if (area.x + area.width > bitmap->w || area.y + area.height > bitmap->h) {
-            continue;
-        }
-        const int mask = bitmap_mask_color(bitmap);
-        bool onlyMask = true;
-        for (int y = 0; y < height && onlyMask; ++y) {
-            for (int x = 0; x < width && onlyMask; ++x) {
-                onlyMask =
-                    getpixel(bitmap, static_cast<int>(area.x) + x, static_cast<int>(area.y) + y) == mask;
-            }
-        }
-        if (onlyMask) {
-            empty.push_back(cell);
-        }
-    }
-    return empty;
+    return MaskOnlyCells::of(data, sheet, cells, width, height);
 }
 
 EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<Cell>& cells, int width,
@@ -1037,20 +1008,8 @@ EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<C
 
 namespace partsprite {
 
-std::optional<EditorDocument::Outcome> EditorDocument::refusedWithoutDatafile() const {
-    if (datafileError.empty()) {
-        return std::nullopt;
-    }
-    return Outcome{false, "the pictures of " + files.data + " cannot be changed: " + datafileError};
-}
-
-std::optional<EditorDocument::Outcome> EditorDocument::refusedAsSheet(int sheet, bool background) const {
-    const std::size_t count = datafile.entries.size();
-    if (sheet >= 1 && static_cast<std::size_t>(sheet) < count &&
-        datafile.entries[static_cast<std::size_t>(sheet)].type == DAT_BITMAP) {
-        return std::nullopt;
-    }
-    return Outcome{false, SheetRefusal::notASheet(std::to_string(sheet), files.data, count, background)};
+SheetEdits EditorDocument::sheetEdits() const {
+    return SheetEdits(datafile, files.data, datafileError, parts, selection);
 }
 
 void EditorDocument::rebuildData() {
@@ -1075,99 +1034,19 @@ bool EditorDocument::loadData() {
 }
 
 EditorDocument::Outcome EditorDocument::addSheet(const std::string& picture) {
-    if (auto refusal = refusedWithoutDatafile()) {
-        return *refusal;
-    }
-    ImportedPicture imported;
-    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
-        return Outcome{false, problem};
-    }
-    DocumentEdit edit;
-    const std::size_t at = datafile.entries.size();
-    edit.entryChanges.push_back({DocumentEdit::Kind::insert,
-                                 at,
-                                 {},
-                                 DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name,
-                                                               imported.origin, datafile.packsNewEntries())});
-    edit.selectionAfter = selection;
-    return commit(std::move(edit), "added " + picture + " as sheet " + std::to_string(at));
+    return commitProposed(sheetEdits().add(picture));
 }
 
 EditorDocument::Outcome EditorDocument::replaceSheet(int sheet, const std::string& picture) {
-    if (auto refusal = refusedWithoutDatafile()) {
-        return *refusal;
-    }
-    if (auto refusal = refusedAsSheet(sheet, true)) {
-        return *refusal;
-    }
-    ImportedPicture imported;
-    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
-        return Outcome{false, problem};
-    }
-    const auto at = static_cast<std::size_t>(sheet);
-    DocumentEdit edit;
-    edit.entryChanges.push_back(
-        {DocumentEdit::Kind::replace, at, datafile.entries[at],
-         DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
-                                       datafile.entries[at].packed)});
-    edit.selectionAfter = selection;
-    return commit(std::move(edit), "replaced sheet " + std::to_string(at) + " with " + picture);
+    return commitProposed(sheetEdits().replace(sheet, picture));
 }
 
 EditorDocument::Outcome EditorDocument::removeSheet(int sheet) {
-    if (auto refusal = refusedWithoutDatafile()) {
-        return *refusal;
-    }
-    if (auto refusal = refusedAsSheet(sheet, false)) {
-        return *refusal;
-    }
-    const auto at = static_cast<std::size_t>(sheet);
-    std::vector<std::string> users;
-    for (const SpritePart& part : parts) {
-        if (part.getSheetIndex() == at) {
-            users.push_back(part.getName());
-        }
-    }
-    if (!users.empty()) {
-        return Outcome{false, SheetRefusal::stillUsed(at, users)};
-    }
-    DocumentEdit edit;
-    edit.entryChanges.push_back({DocumentEdit::Kind::erase, at, datafile.entries[at], {}});
-    // The later entries move down one, and the parts on them with them.
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].getSheetIndex() > at) {
-            SpritePart moved = parts[i];
-            moved.setSheetIndex(static_cast<std::uint16_t>(moved.getSheetIndex() - 1));
-            edit.partChanges.push_back({DocumentEdit::Kind::replace, i, parts[i], moved});
-        }
-    }
-    edit.selectionAfter = selection;
-    return commit(std::move(edit), "removed sheet " + std::to_string(at));
+    return commitProposed(sheetEdits().remove(sheet));
 }
 
 EditorDocument::Outcome EditorDocument::replaceBackground(const std::string& picture) {
-    if (auto refusal = refusedWithoutDatafile()) {
-        return *refusal;
-    }
-    ImportedPicture imported;
-    if (const std::string problem = importPicture(picture, imported); !problem.empty()) {
-        return Outcome{false, problem};
-    }
-    if (imported.bitmap->w < SheetRefusal::backgroundWidth ||
-        imported.bitmap->h < SheetRefusal::backgroundHeight) {
-        return Outcome{false,
-                       SheetRefusal::backgroundTooSmall(picture, imported.bitmap->w, imported.bitmap->h)};
-    }
-    DocumentEdit edit;
-    DatafileEntry entry = DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
-                                                        datafile.packsNewEntries());
-    if (datafile.entries.empty()) {
-        edit.entryChanges.push_back({DocumentEdit::Kind::insert, 0, {}, std::move(entry)});
-    } else {
-        edit.entryChanges.push_back({DocumentEdit::Kind::replace, 0, datafile.entries[0], std::move(entry)});
-    }
-    edit.selectionAfter = selection;
-    return commit(std::move(edit), "replaced the background with " + picture);
+    return commitProposed(sheetEdits().replaceBackground(picture));
 }
 
 } // namespace partsprite

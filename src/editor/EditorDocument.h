@@ -12,6 +12,7 @@
 #include "editor/ProposedEdit.h"
 #include "editor/RecordStarts.h"
 #include "editor/Selection.h"
+#include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
 #include "editor/SlotPlace.h"
 #include "platform/DatafileDeleter.h"
@@ -356,10 +357,8 @@ private:
                            const std::vector<Point>& places);
     /// Where every root part stands: catalogue parts carry the default position of a part.
     Point rootPlace() const;
-    /// Why the datafile's pictures cannot be edited (it could not be read), or empty.
-    std::optional<Outcome> refusedWithoutDatafile() const;
-    /// Why `sheet` is not a sheet of the datafile (`background` adds the hint for entry 0).
-    std::optional<Outcome> refusedAsSheet(int sheet, bool background) const;
+    /// The datafile's picture edits, worked out from its entries as they are now.
+    SheetEdits sheetEdits() const;
     /// Loads the views' datafile anew from the entries.
     void rebuildData();
     Outcome insertSprite(std::size_t at, const Sprite& sprite);
