@@ -16,6 +16,7 @@
 #include "editor/RecordStarts.h"
 #include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
+#include "editor/SpriteEdits.h"
 #include "tool/BoundedLoad.h"
 #include "tool/FindingReport.h"
 
@@ -30,8 +31,6 @@
 #include <utility>
 
 namespace partsprite {
-
-namespace {} // namespace
 
 const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocument::fileRows() {
     // The catalogue first: sprites are assembled from it.
@@ -216,17 +215,6 @@ void EditorDocument::assemble(Sprite& record) const {
     record.assembleQuietly(*catalogue);
 }
 
-std::vector<EditorDocument::Point> EditorDocument::positionsOf(const Sprite& record) const {
-    Sprite assembled = record;
-    assemble(assembled);
-    std::vector<Point> places;
-    for (std::size_t i = 0; i < assembled.getPartCount(); ++i) {
-        SpritePart& part = *assembled.getPart(i);
-        places.push_back(Point{part.getX(), part.getY()});
-    }
-    return places;
-}
-
 std::vector<EditorDocument::SlotBox> EditorDocument::slotBoxes(std::size_t index) const {
     std::vector<SlotBox> boxes;
     if (index >= sprites.size()) {
@@ -257,178 +245,50 @@ int EditorDocument::slotAt(Point point) const {
     return -1;
 }
 
-Sprite* EditorDocument::selectedSprite() {
-    return selection.sprite ? &sprites[*selection.sprite] : nullptr;
-}
-
-EditorDocument::Outcome EditorDocument::commitSelected(const Sprite& changed, int slotAfter,
-                                                       std::string message, DocumentEdit::MergeKey merge) {
-    const Sprite& current = *selectedSprite();
-    if (changed == current) {
-        return Outcome{false, std::move(message)};
-    }
-    DocumentEdit edit;
-    edit.changes.push_back(
-        DocumentEdit::Change<Sprite>{DocumentEdit::Kind::replace, *selection.sprite, current, changed});
-    edit.selectionAfter = selection;
-    edit.selectionAfter.slot = slotAfter;
-    edit.merge = merge;
-    return commit(std::move(edit), std::move(message));
+SpriteEdits EditorDocument::spriteEdits() const {
+    return SpriteEdits(sprites, *catalogue, selection);
 }
 
 EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    if (selection.slot == 0) {
-        return Outcome{false, "the root part stands where the catalogue puts it; its offsets move nothing"};
-    }
-    Sprite moved = *record;
-    const auto k = static_cast<std::size_t>(selection.slot);
-    moved.setPartXOffset(
-        k, SlotOffsets::effective(moved.getPartXOffsets()[k]) +
-               SlotOffsets::keepInRange(SlotOffsets::effective(moved.getPartXOffsets()[k]), dx));
-    moved.setPartYOffset(
-        k, SlotOffsets::effective(moved.getPartYOffsets()[k]) +
-               SlotOffsets::keepInRange(SlotOffsets::effective(moved.getPartYOffsets()[k]), dy));
-    return commitSelected(
-        moved, selection.slot, {},
-        DocumentEdit::MergeKey{DocumentEdit::MergeKey::Gesture::nudge, *selection.sprite, selection.slot, 0});
+    return commitProposed(spriteEdits().nudge(dx, dy));
 }
 
 EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t y) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    for (const std::int64_t value : {x, y}) {
-        if (value < minOffset || value > maxOffset) {
-            return Outcome{false, "an offset must lie between -32768 and 32767, the range a slot keeps"};
-        }
-    }
-    Sprite moved = *record;
-    const auto k = static_cast<std::size_t>(selection.slot);
-    moved.setPartXOffset(k, static_cast<std::int32_t>(x));
-    moved.setPartYOffset(k, static_cast<std::int32_t>(y));
-    return commitSelected(moved, selection.slot,
-                          selection.slot == 0 ? "the root part's offsets are kept but move nothing" : "");
+    return commitProposed(spriteEdits().setOffsets(x, y));
 }
 
 EditorDocument::Outcome EditorDocument::setPartId(std::int64_t partId) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    if (partId < std::numeric_limits<std::int32_t>::min() ||
-        partId > std::numeric_limits<std::uint32_t>::max()) {
-        return Outcome{false, "a part id must lie between -2147483648 and 4294967295"};
-    }
-    Sprite changed = *record;
-    // The file keeps part ids as unsigned 32-bit numbers and the sprite as signed: the same bits.
-    changed.setPartId(static_cast<std::size_t>(selection.slot),
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(partId)));
-    const bool known = catalogue->find(changed.getPartIds()[selection.slot]) != nullptr;
-    return commitSelected(changed, selection.slot,
-                          known ? ""
-                                : "the catalogue has no part " + std::to_string(partId) +
-                                      ": the program shows the default part there");
-}
-
-void EditorDocument::placeSlots(Sprite& record, const std::vector<std::int32_t>& ids,
-                                const std::vector<Point>& places) {
-    record.setPartCount(static_cast<std::uint16_t>(ids.size()));
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        record.setPartId(i, ids[i]);
-        if (i > 0) {
-            record.setPartXOffset(i, SlotOffsets::between(places[i - 1].x, places[i].x));
-            record.setPartYOffset(i, SlotOffsets::between(places[i - 1].y, places[i].y));
-        }
-    }
+    return commitProposed(spriteEdits().setPartId(partId));
 }
 
 EditorDocument::Outcome EditorDocument::addSlot(std::int32_t partId) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    const int inUse = record->getPartCount();
-    if (inUse >= Sprite::maxParts) {
-        return Outcome{false, "a sprite holds at most 10 parts: remove one before adding another"};
-    }
-    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
-    std::vector<Point> places = positionsOf(*record);
-    const int after = selection.slot >= 0 ? selection.slot : inUse - 1;
-    const auto at = static_cast<std::size_t>(after + 1);
-    // Where the slot before it stands, so no later slot moves; the root place for a first slot.
-    const Point place = after >= 0 ? places[static_cast<std::size_t>(after)] : rootPlace();
-    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), partId);
-    places.insert(places.begin() + static_cast<std::ptrdiff_t>(at), place);
-    Sprite changed = *record;
-    placeSlots(changed, ids, places);
-    if (at == 0) {
-        changed.setPartXOffset(0, 0);
-        changed.setPartYOffset(0, 0);
-    }
-    return commitSelected(changed, static_cast<int>(at),
-                          catalogue->find(partId) != nullptr
-                              ? ""
-                              : "the catalogue has no part " + std::to_string(partId) +
-                                    ": the program shows the default part there");
-}
-
-EditorDocument::Point EditorDocument::rootPlace() const {
-    // Every catalogue part, and the default part, stands at the default position of a part.
-    SpritePart part;
-    return Point{part.getX(), part.getY()};
+    return commitProposed(spriteEdits().addSlot(partId));
 }
 
 EditorDocument::Outcome EditorDocument::removeSlot() {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    const int inUse = record->getPartCount();
-    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
-    std::vector<Point> places = positionsOf(*record);
-    const auto at = static_cast<std::size_t>(selection.slot);
-    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
-    places.erase(places.begin() + static_cast<std::ptrdiff_t>(at));
-    std::string message;
-    if (at == 0 && !places.empty()) {
-        places[0] = rootPlace();
-        message = "the next part became the root and stands at the root's place";
-    }
-    Sprite changed = *record;
-    placeSlots(changed, ids, places);
-    const int remaining = inUse - 1;
-    return commitSelected(changed, remaining == 0 ? -1 : std::min(selection.slot, remaining - 1),
-                          std::move(message));
+    return commitProposed(spriteEdits().removeSlot());
 }
 
 EditorDocument::Outcome EditorDocument::moveSlot(bool towardsRoot) {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    const int inUse = record->getPartCount();
-    const int from = selection.slot;
-    const int to = towardsRoot ? from - 1 : from + 1;
-    if (to < 0 || to >= inUse) {
-        return Outcome{false, towardsRoot ? "the root part is first already" : "this part is last already"};
-    }
-    std::vector<std::int32_t> ids(record->getPartIds(), record->getPartIds() + inUse);
-    std::vector<Point> places = positionsOf(*record);
-    std::swap(ids[static_cast<std::size_t>(from)], ids[static_cast<std::size_t>(to)]);
-    std::swap(places[static_cast<std::size_t>(from)], places[static_cast<std::size_t>(to)]);
-    std::string message;
-    if (std::min(from, to) == 0) {
-        places[0] = rootPlace();
-        message = "the new root part stands at the root's place, which comes from the catalogue";
-    }
-    Sprite changed = *record;
-    placeSlots(changed, ids, places);
-    return commitSelected(changed, to, std::move(message));
+    return commitProposed(spriteEdits().moveSlot(towardsRoot));
 }
 
 EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std::int64_t second,
@@ -436,17 +296,19 @@ EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std:
     if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
         return *refused;
     }
-    Sprite* record = selectedSprite();
-    for (const std::int64_t value : {first, second, third}) {
-        if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
-            return Outcome{false, "a header value must lie between 0 and 65535"};
-        }
-    }
-    Sprite changed = *record;
-    changed.setHeaderValue1(static_cast<std::uint16_t>(first));
-    changed.setHeaderValue2(static_cast<std::uint16_t>(second));
-    changed.setHeaderValue3(static_cast<std::uint16_t>(third));
-    return commitSelected(changed, selection.slot);
+    return commitProposed(spriteEdits().setHeaderValues(first, second, third));
+}
+
+std::int32_t EditorDocument::nextFreeId() const {
+    return spriteEdits().nextFreeId();
+}
+
+std::optional<EditorDocument::Clip> EditorDocument::copy() const {
+    return spriteEdits().copy();
+}
+
+EditorDocument::Outcome EditorDocument::paste(const Clip& clip) {
+    return commitProposed(spriteEdits().paste(clip));
 }
 
 std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs needs) const {
@@ -462,106 +324,20 @@ std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs need
     return std::nullopt;
 }
 
-std::int32_t EditorDocument::nextFreeId() const {
-    return partsprite::nextFreeId(sprites);
-}
-
-EditorDocument::Outcome EditorDocument::insertSprite(std::size_t at, const Sprite& sprite) {
-    DocumentEdit edit;
-    edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::insert, at, Sprite(), sprite});
-    edit.selectionAfter = Selection{at, -1, selection.part};
-    return commit(std::move(edit), "sprite " + std::to_string(sprite.getId()) + " added");
-}
-
-std::optional<EditorDocument::Clip> EditorDocument::copy() const {
-    if (!selection.sprite) {
-        return std::nullopt;
-    }
-    const Sprite& record = sprites[*selection.sprite];
-    Clip clip;
-    if (selection.slot < 0) {
-        clip.sprite = record;
-        return clip;
-    }
-    for (int i = selection.slot; i < record.getPartCount(); ++i) {
-        clip.slots.push_back(Clip::Slot{record.getPartIds()[i],
-                                        SlotOffsets::effective(record.getPartXOffsets()[i]),
-                                        SlotOffsets::effective(record.getPartYOffsets()[i])});
-    }
-    return clip;
-}
-
-EditorDocument::Outcome EditorDocument::paste(const Clip& clip) {
-    if (clip.sprite || !selection.sprite) {
-        Sprite sprite;
-        if (clip.sprite) {
-            sprite = *clip.sprite;
-        } else {
-            sprite.setPartCount(0);
-            std::vector<std::int32_t> ids;
-            std::vector<Point> places;
-            Point place = rootPlace();
-            for (std::size_t i = 0; i < clip.slots.size() && i < Sprite::maxParts; ++i) {
-                if (i > 0) {
-                    place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
-                }
-                ids.push_back(clip.slots[i].partId);
-                places.push_back(place);
-            }
-            placeSlots(sprite, ids, places);
-        }
-        sprite.setId(nextFreeId());
-        return insertSprite(selection.sprite ? *selection.sprite + 1 : sprites.size(), sprite);
-    }
-    const Sprite& record = sprites[*selection.sprite];
-    const int inUse = record.getPartCount();
-    const auto total = static_cast<std::size_t>(inUse) + clip.slots.size();
-    if (total > Sprite::maxParts) {
-        return Outcome{false, "a sprite holds at most 10 parts: pasting " +
-                                  std::to_string(clip.slots.size()) + " slots here would make " +
-                                  std::to_string(total)};
-    }
-    std::vector<std::int32_t> ids(record.getPartIds(), record.getPartIds() + inUse);
-    std::vector<Point> places = positionsOf(record);
-    const int after = selection.slot >= 0 ? selection.slot : inUse - 1;
-    auto at = static_cast<std::size_t>(after + 1);
-    const std::size_t first = at;
-    Point place = after >= 0 ? places[static_cast<std::size_t>(after)] : rootPlace();
-    for (std::size_t i = 0; i < clip.slots.size(); ++i) {
-        // A pasted root stands at the root's place, which comes from the catalogue.
-        if (at > 0) {
-            place = Point{place.x + clip.slots[i].x, place.y + clip.slots[i].y};
-        }
-        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), clip.slots[i].partId);
-        places.insert(places.begin() + static_cast<std::ptrdiff_t>(at), place);
-        ++at;
-    }
-    Sprite changed = record;
-    placeSlots(changed, ids, places);
-    if (first == 0) {
-        changed.setPartXOffset(0, 0);
-        changed.setPartYOffset(0, 0);
-    }
-    return commitSelected(changed, static_cast<int>(first),
-                          std::to_string(clip.slots.size()) +
-                              (clip.slots.size() == 1 ? " slot pasted" : " slots pasted"));
-}
-
 EditorDocument::Outcome EditorDocument::newSprite() {
     Sprite sprite;
     sprite.setId(nextFreeId());
     sprite.setPartCount(0);
-    return insertSprite(sprites.size(), sprite);
+    return commitProposed(spriteEdits().insert(sprites.size(), sprite));
 }
 
 EditorDocument::Outcome EditorDocument::duplicateSprite() {
     if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
         return *refused;
     }
-    const Sprite* record = selectedSprite();
-    Sprite copy = *record;
+    Sprite copy = sprites[*selection.sprite];
     copy.setId(nextFreeId());
-    return insertSprite(*selection.sprite + 1, copy);
+    return commitProposed(spriteEdits().insert(*selection.sprite + 1, copy));
 }
 
 EditorDocument::Outcome EditorDocument::deleteSprite(bool removeFrames) {

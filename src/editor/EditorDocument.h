@@ -11,10 +11,13 @@
 #include "editor/GridCell.h"
 #include "editor/ProposedEdit.h"
 #include "editor/RecordStarts.h"
+#include "editor/ScreenPoint.h"
 #include "editor/Selection.h"
 #include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
 #include "editor/SlotPlace.h"
+#include "editor/SpriteClip.h"
+#include "editor/SpriteEdits.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
@@ -43,11 +46,7 @@ namespace partsprite {
 class EditorDocument {
 public:
     /// A point in pixels of the program's screen.
-    struct Point {
-        int x = 0;
-        int y = 0;
-        bool operator==(const Point&) const = default;
-    };
+    using Point = ScreenPoint;
 
     /// What an edit did: whether the document changed, and what to tell the user (a refusal, or a
     /// remark on what happened); empty when there is nothing to say.
@@ -188,17 +187,8 @@ public:
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;
 
-    /// What Copy takes: the selected slot and the slots after it (their part ids and offsets, the
-    /// chain), or, without a slot, the selected sprite.
-    struct Clip {
-        struct Slot {
-            std::int32_t partId = 0;
-            int x = 0;
-            int y = 0;
-        };
-        std::vector<Slot> slots;
-        std::optional<Sprite> sprite;
-    };
+    /// What Copy takes: the selected slot and the slots after it (the chain), or the sprite.
+    using Clip = SpriteClip;
     /// The clip of the selection; none when nothing is selected.
     std::optional<Clip> copy() const;
     /// Slots go into the selected sprite after the selected slot (at the end without one), the
@@ -342,26 +332,15 @@ private:
     static constexpr std::size_t fileCount = 3;
     static const std::array<FileRow, fileCount>& fileRows();
 
-    Sprite* selectedSprite();
-    /// Replaces the selected sprite with `changed` as one step; nothing when they are equal.
-    Outcome commitSelected(const Sprite& changed, int slotAfter, std::string message = {},
-                           DocumentEdit::MergeKey merge = {});
+    /// The sprite records' edits, worked out from the records as they are now.
+    SpriteEdits spriteEdits() const;
     void apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
     void rebuildCatalogue();
-    /// The chain positions of the slots in use of `record`.
-    std::vector<Point> positionsOf(const Sprite& record) const;
-    /// Gives `record` the slots `ids` standing at `places` (root first), each offset worked out
-    /// from the places; the root keeps its offsets. Positions wrap at 16 bits, so every place has one.
-    static void placeSlots(Sprite& record, const std::vector<std::int32_t>& ids,
-                           const std::vector<Point>& places);
-    /// Where every root part stands: catalogue parts carry the default position of a part.
-    Point rootPlace() const;
     /// The datafile's picture edits, worked out from its entries as they are now.
     SheetEdits sheetEdits() const;
     /// Loads the views' datafile anew from the entries.
     void rebuildData();
-    Outcome insertSprite(std::size_t at, const Sprite& sprite);
     const SpritePart* selectedPart() const;
     /// The catalogue's edits, worked out from the records as they are now.
     CatalogueEdits catalogueEdits() const;
