@@ -92,7 +92,7 @@ void EditorDocument::keepChoiceInRange() {
 }
 
 bool EditorDocument::skipsFile(std::size_t row, const std::string& text) const {
-    if (!fileRows()[row].optional || fileStates[row].onDisk) {
+    if (!fileRows()[row].optional || disk.holds(row)) {
         return false;
     }
     std::error_code ignored;

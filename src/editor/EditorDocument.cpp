@@ -7,9 +7,9 @@
 #include "data/SaveTarget.h"
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
-#include "data/WholeFile.h"
 #include "editor/CatalogueEdits.h"
 #include "editor/FolderCheck.h"
+#include "editor/FolderOnDisk.h"
 #include "editor/MaskOnlyCells.h"
 #include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
@@ -107,16 +107,6 @@ const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocu
     return rows;
 }
 
-namespace {
-
-// The file's contents, or none when it cannot be read (it does not exist, say).
-std::optional<std::string> contentsOf(const std::string& path) {
-    WholeFile whole = WholeFile::read(path.c_str());
-    return whole.error.empty() ? std::optional<std::string>(std::move(whole.text)) : std::nullopt;
-}
-
-} // namespace
-
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     : files(std::move(toEdit)), data(loadedData), openedData(loadedData) {
     const QuietLoads quiet;
@@ -127,7 +117,6 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         RecordReader reader = RecordReader::fromFile(name.c_str());
         fileRows()[i].load(this, reader, starts);
         fileStates[i].places = placesOf(starts, reader.text());
-        fileStates[i].onDisk = contentsOf(name);
         std::error_code ignored;
         opened.push_back(FolderCheck::Text{
             fileRows()[i].name, !std::filesystem::exists(name, ignored) && !fileRows()[i].optional, {}});
@@ -135,11 +124,12 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
-    if (datafile.read(files.data, datafileError)) {
-        datafileOnDisk = contentsOf(files.data);
-    } else {
+    const bool datafileRead = datafile.read(files.data, datafileError);
+    if (!datafileRead) {
         datafile = {};
     }
+    disk = FolderOnDisk(savedNames(), files.data);
+    disk.open(datafileRead);
     FolderCheck check(files, data);
     check.checkOpened(opened);
     takeFindings(std::move(check.findings));
@@ -147,7 +137,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     for (const Finding& finding : findings) {
         for (std::size_t i = 0; i < fileCount; ++i) {
             if (finding.fromReading && finding.file == files.*fileRows()[i].name) {
-                fileStates[i].losses.push_back(findingLine(finding));
+                disk.addLoss(i, findingLine(finding));
             }
         }
     }
@@ -505,13 +495,7 @@ bool EditorDocument::redo() {
 }
 
 std::vector<std::string> EditorDocument::unconfirmedLosses() const {
-    std::vector<std::string> lines;
-    for (const FileState& state : fileStates) {
-        if (!state.overwritten) {
-            lines.insert(lines.end(), state.losses.begin(), state.losses.end());
-        }
-    }
-    return lines;
+    return disk.unconfirmedLosses();
 }
 
 std::vector<std::string> EditorDocument::savedTexts() const {
@@ -531,81 +515,30 @@ std::vector<std::string> EditorDocument::savedNames() const {
 }
 
 std::vector<std::string> EditorDocument::changedOnDisk() const {
-    std::vector<std::string> changed;
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        const std::string& name = files.*fileRows()[i].name;
-        if (contentsOf(name) != fileStates[i].onDisk) {
-            changed.push_back(name);
-        }
-    }
-    if (datafileOnDisk && contentsOf(files.data) != datafileOnDisk) {
-        changed.push_back(files.data);
-    }
-    return changed;
+    return disk.changedOnDisk();
 }
 
 EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
                                              AllOrNothingWrite::BeforeReplace beforeReplace) {
     endTransaction(true);
     if (!overwriteOutsideChanges) {
-        const std::vector<std::string> changed = changedOnDisk();
-        if (!changed.empty()) {
-            std::string names;
-            for (const std::string& name : changed) {
-                names += (names.empty() ? "" : " and ") + name;
-            }
-            return Outcome{false, names + (changed.size() == 1 ? " was" : " were") +
-                                      " changed by another program since it was opened or saved; nothing "
-                                      "was written and the edits are kept"};
+        if (const std::string changed = disk.outsideChanges(); !changed.empty()) {
+            return Outcome{false, changed + "; nothing was written and the edits are kept"};
         }
     }
     const std::vector<std::string> texts = savedTexts();
-    AllOrNothingWrite change;
-    std::vector<std::string> written;
-    std::optional<std::string> dataWritten;
-    if (datafileEdited) {
-        // Written through the library's packfile routines to a staged file and read back as the
-        // program loads it, then that very file is put in place beside the texts by the same
-        // all-or-nothing write.
-        StagedFile staged(files.data);
-        if (!staged.ok() || !datafile.writeTo(staged) || !staged.finish()) {
-            return Outcome{false, "cannot write " + files.data + ": " + staged.error() +
-                                      "; nothing was changed and the edits are kept"};
-        }
-        const std::string problem = DatafileContents::readBackProblem(staged.temporaryPath());
-        // Its bytes are what the check for changes by other programs compares with later.
-        WholeFile bytes = problem.empty() ? WholeFile::read(staged.temporaryPath().c_str()) : WholeFile{};
-        if (!problem.empty() || !bytes.error.empty()) {
-            return Outcome{false, "cannot write " + files.data + ": what was written does not read back (" +
-                                      (problem.empty() ? bytes.error : problem) +
-                                      "); nothing was changed and the edits are kept"};
-        }
-        dataWritten = std::move(bytes.text);
-        change.add(files.data, std::move(staged));
-        written.push_back(files.data);
-    }
-    std::array<bool, fileCount> skipped{};
+    std::vector<std::optional<std::string>> kept;
     for (std::size_t i = 0; i < fileCount; ++i) {
-        skipped[i] = skipsFile(i, texts[i]);
-        if (!skipped[i]) {
-            change.add(AllOrNothingWrite::File{files.*fileRows()[i].name, texts[i]});
-            written.push_back(files.*fileRows()[i].name);
-        }
+        kept.push_back(skipsFile(i, texts[i]) ? std::nullopt : std::optional<std::string>(texts[i]));
     }
-    if (const std::string failed = change.commit(beforeReplace); !failed.empty()) {
+    std::vector<std::string> written;
+    if (const std::string failed =
+            disk.save(kept, datafileEdited ? &datafile : nullptr, beforeReplace, written);
+        !failed.empty()) {
         return Outcome{false, failed + "; nothing was changed and the edits are kept"};
     }
     history.markSaved();
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        if (!skipped[i]) {
-            fileStates[i].overwritten = true;
-            fileStates[i].onDisk = texts[i];
-        }
-    }
-    if (dataWritten) {
-        datafileOnDisk = std::move(dataWritten);
-        datafileEdited = false;
-    }
+    datafileEdited = false;
     touch(ChangeMask::saved);
     refreshFindings();
     std::string names;

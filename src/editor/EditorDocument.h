@@ -8,6 +8,7 @@
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
+#include "editor/FolderOnDisk.h"
 #include "editor/GridCell.h"
 #include "editor/ProposedEdit.h"
 #include "editor/RecordStarts.h"
@@ -324,10 +325,6 @@ private:
     /// What the document knows of one row's file.
     struct FileState {
         FilePlaces places;
-        std::vector<std::string> losses;
-        bool overwritten = false;
-        /// The contents opened or last saved; none when there was no file.
-        std::optional<std::string> onDisk;
     };
     static constexpr std::size_t fileCount = 3;
     static const std::array<FileRow, fileCount>& fileRows();
@@ -369,8 +366,6 @@ private:
     std::string datafileError;
     // Whether sheet edits were applied since the datafile was opened or saved.
     bool datafileEdited = false;
-    // The datafile's bytes opened or last saved, for the check for changes by other programs.
-    std::optional<std::string> datafileOnDisk;
     std::unique_ptr<SpritePartList> catalogue = std::make_unique<SpritePartList>();
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
@@ -395,6 +390,8 @@ private:
     // The revision whose records the findings are of.
     std::uint64_t findingsOf = 0;
     std::array<FileState, fileCount> fileStates;
+    // What the files held when opened or last saved, and what the loader lost of them.
+    FolderOnDisk disk{{}, {}};
 };
 
 } // namespace partsprite
