@@ -116,7 +116,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromFile(name.c_str());
         fileRows()[i].load(this, reader, starts);
-        fileStates[i].places = placesOf(starts, reader.text());
+        filePlaces[i] = RecordPlaces(starts, reader.text());
         std::error_code ignored;
         opened.push_back(FolderCheck::Text{
             fileRows()[i].name, !std::filesystem::exists(name, ignored) && !fileRows()[i].optional, {}});
@@ -142,30 +142,6 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
         }
     }
     findingsOf = editRevision;
-}
-
-EditorDocument::FilePlaces EditorDocument::placesOf(const RecordStarts& starts, const std::string& text) {
-    FilePlaces places;
-    places.starts = starts.starts();
-    places.lineStarts.assign(1, 0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            places.lineStarts.push_back(i + 1);
-        }
-    }
-    return places;
-}
-
-const RecordStarts::Start* EditorDocument::FilePlaces::at(std::size_t line, std::size_t column) const {
-    if (line == 0 || line > lineStarts.size()) {
-        return nullptr;
-    }
-    // Lines and columns count from 1, columns in bytes.
-    const std::size_t offset = lineStarts[line - 1] + column - 1;
-    const auto after = std::upper_bound(
-        starts.begin(), starts.end(), offset,
-        [](std::size_t value, const RecordStarts::Start& start) { return value < start.offset; });
-    return after == starts.begin() ? nullptr : &*std::prev(after);
 }
 
 bool EditorDocument::isFound(std::size_t index) const {
@@ -580,7 +556,7 @@ bool EditorDocument::refreshFindings() {
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromText(texts[i]);
         fileRows()[i].load(nullptr, reader, starts);
-        fileStates[i].places = placesOf(starts, texts[i]);
+        filePlaces[i] = RecordPlaces(starts, texts[i]);
     }
     FolderCheck check(files, data);
     const bool ran = check.checkEdited(edited);
@@ -600,7 +576,7 @@ std::optional<Selection> EditorDocument::placeOf(const Finding& finding) const {
     if (!inSprites && finding.file != files.parts) {
         return std::nullopt;
     }
-    const RecordStarts::Start* start = fileStates[inSprites ? 1 : 0].places.at(finding.line, finding.column);
+    const RecordStarts::Start* start = filePlaces[inSprites ? 1 : 0].at(finding.line, finding.column);
     if (start == nullptr) {
         return std::nullopt;
     }

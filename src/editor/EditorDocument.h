@@ -11,6 +11,7 @@
 #include "editor/FolderOnDisk.h"
 #include "editor/GridCell.h"
 #include "editor/ProposedEdit.h"
+#include "editor/RecordPlaces.h"
 #include "editor/RecordStarts.h"
 #include "editor/ScreenPoint.h"
 #include "editor/Selection.h"
@@ -303,13 +304,6 @@ public:
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    /// Where a file's records begin and its lines, to place findings.
-    struct FilePlaces {
-        std::vector<RecordStarts::Start> starts;
-        std::vector<std::size_t> lineStarts;
-        /// The last record or part start at or before 1-based (`line`, `column`), or null.
-        const RecordStarts::Start* at(std::size_t line, std::size_t column) const;
-    };
     /// One text file of the folder: how it is named, read into the document, written and checked.
     /// Loading, the save, the losses' confirmation and the check go over these rows.
     struct FileRow {
@@ -322,28 +316,22 @@ private:
         /// empty, and its absence is not worth a finding.
         bool optional = false;
     };
-    /// What the document knows of one row's file.
-    struct FileState {
-        FilePlaces places;
-    };
     static constexpr std::size_t fileCount = 3;
     static const std::array<FileRow, fileCount>& fileRows();
 
-    /// The sprite records' edits, worked out from the records as they are now.
+    /// The edits of the sprite records, the catalogue and the datafile's pictures, worked out from
+    /// them as they are now.
     SpriteEdits spriteEdits() const;
+    CatalogueEdits catalogueEdits() const;
+    SheetEdits sheetEdits() const;
+    /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
+    Outcome commitProposed(ProposedEdit proposed);
     void apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
     void rebuildCatalogue();
-    /// The datafile's picture edits, worked out from its entries as they are now.
-    SheetEdits sheetEdits() const;
     /// Loads the views' datafile anew from the entries.
     void rebuildData();
     const SpritePart* selectedPart() const;
-    /// The catalogue's edits, worked out from the records as they are now.
-    CatalogueEdits catalogueEdits() const;
-    /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
-    Outcome commitProposed(ProposedEdit proposed);
-    static FilePlaces placesOf(const RecordStarts& starts, const std::string& text);
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;
     /// The changes that take every frame of sprite id `id` out of the animations.
@@ -389,7 +377,8 @@ private:
     std::uint64_t findingsRevision = 0;
     // The revision whose records the findings are of.
     std::uint64_t findingsOf = 0;
-    std::array<FileState, fileCount> fileStates;
+    // Where each row's records begin, to place findings.
+    std::array<RecordPlaces, fileCount> filePlaces;
     // What the files held when opened or last saved, and what the loader lost of them.
     FolderOnDisk disk{{}, {}};
 };
