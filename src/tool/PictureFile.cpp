@@ -1,6 +1,7 @@
 #include "tool/PictureFile.h"
 
 #include "data/StagedFile.h"
+#include "platform/WriteOnlyPackfile.h"
 #include "tool/StagedPngWriter.h"
 
 #include <png.h>
@@ -21,53 +22,6 @@ std::string lowerExtension(const std::string& path) {
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return extension;
 }
-
-// The library's savers write to a packfile; this one passes every byte to the staged file, which
-// checks each write, so that a full disk is seen however the saver treats the results of its
-// writes. Reads and seeks are never asked of a file being saved.
-StagedFile& stagedOf(void* userdata) {
-    return *static_cast<StagedFile*>(userdata);
-}
-
-int closeStaged(void*) {
-    return 0;
-}
-
-int noGetc(void*) {
-    return EOF;
-}
-
-int noUngetc(int, void*) {
-    return EOF;
-}
-
-long noRead(void*, long, void*) {
-    return 0;
-}
-
-int putcStaged(int c, void* userdata) {
-    const auto byte = static_cast<unsigned char>(c);
-    return stagedOf(userdata).write(&byte, 1) ? byte : EOF;
-}
-
-long writeStaged(const void* bytes, long size, void* userdata) {
-    return stagedOf(userdata).write(bytes, static_cast<std::size_t>(size)) ? size : 0;
-}
-
-int noSeek(void*, int) {
-    return -1;
-}
-
-int noEof(void*) {
-    return 0;
-}
-
-int stagedError(void* userdata) {
-    return stagedOf(userdata).ok() ? 0 : 1;
-}
-
-const PACKFILE_VTABLE stagedVtable = {closeStaged, noGetc, noUngetc, noRead,     putcStaged,
-                                      writeStaged, noSeek, noEof,    stagedError};
 
 void writePngRows(png_structp png, BITMAP* picture, std::vector<png_byte>& row) {
     const int depth = bitmap_color_depth(picture);
@@ -150,7 +104,7 @@ std::string savePicture(BITMAP* picture, const std::string& path) {
     } else {
         PALETTE palette;
         get_palette(palette);
-        PACKFILE* file = pack_fopen_vtable(&stagedVtable, &staged);
+        PACKFILE* file = writeOnlyPackfile(staged);
         if (file != nullptr) {
             saved = saver(file, picture, palette) == 0;
             saved = pack_fclose(file) == 0 && saved;
