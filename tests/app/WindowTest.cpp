@@ -93,12 +93,27 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 5, {100, 100}); }, 5s));
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 1, {100, 100}); }, 5s));
 
-    // Held down a while as F12 is below, since a program that polls the keys between frames can
-    // miss a bare press and release, and then given as long to end the run as F12 is.
-    ASSERT_TRUE(shown().xdotool({"keydown", "Escape", "q", "F11"}));
-    const bool endedWhileHeld = process->waitFor(2s).has_value();
-    EXPECT_TRUE(shown().xdotool({"keyup", "Escape", "q", "F11"}));
-    EXPECT_FALSE(endedWhileHeld || process->waitFor(endTimeout)) << "a key other than F12 ended the run";
+    // Held down through a toggle as F12 is below, since a program that polls the keys between
+    // frames can miss a bare press and release. That they do not end the run is seen, rather than
+    // waited for: the program reads its input in the order it came, so once a drag begun after the
+    // keys went down has carried sprite 1 to the pointer and it has toggled there, every frame has
+    // seen the keys held; once the drop after their release has taken it back to its catalogue
+    // position and it has toggled there, every frame has seen them released.
+    const auto legsAt = [&](std::int32_t part, Point corner) {
+        return waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, part, corner); }, 5s);
+    };
+    const test::DisplayedProgram demo = shown();
+    ASSERT_TRUE(demo.xdotool({"keydown", "Escape", "q", "F11"}));
+    ASSERT_TRUE(demo.xdotool({"mousemove", "300", "250"}));
+    ASSERT_TRUE(demo.xdotool({"mousedown", "1"}));
+    const bool toggledWhileHeld = legsAt(5, {300, 250}) && legsAt(1, {300, 250});
+    EXPECT_TRUE(demo.xdotool({"keyup", "Escape", "q", "F11"}));
+    EXPECT_TRUE(demo.xdotool({"mouseup", "1"}));
+    ASSERT_FALSE(process->waitFor(0ms)) << "a key other than F12 ended the run";
+    EXPECT_TRUE(toggledWhileHeld) << "sprite 1 did not toggle under the pointer while the keys were held";
+    const bool toggledAfterRelease = legsAt(5, {100, 100}) && legsAt(1, {100, 100});
+    ASSERT_FALSE(process->waitFor(0ms)) << "a key other than F12 ended the run when it was released";
+    EXPECT_TRUE(toggledAfterRelease) << "sprite 1 did not toggle back at (100, 100) after the release";
 
     ASSERT_TRUE(shown().xdotool({"keydown", "F12"}));
     const std::optional<int> status = process->waitFor(endTimeout);
