@@ -6,6 +6,7 @@
 #include "data/ObservedReader.h"
 #include "data/ReadObserver.h"
 #include "data/RecordReader.h"
+#include "data/RecordWriter.h"
 #include "data/SpriteList.h"
 #include "data/SpriteNode.h"
 #include "data/SpritePartList.h"
@@ -313,15 +314,16 @@ struct Loaded {
     bool stopped = false;
 };
 
-// Loads `text` as a file of `kind` and reads the records back from what the list then saves, in
-// file order.
+// Loads `text` as a file of `kind` and reads the records back from the text the list's save
+// writes, in file order. The text is taken before it would reach the disk: a save's own writing is
+// tested with the saves, and here, with a synced file for each of several hundred loads, it would
+// take most of the time on a real disk.
 Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget) {
     FixtureFolder folder;
     const std::string fileName = folder.write(fileNameOf(kind), text);
-    const std::string savedName = folder.path("saved.txt");
+    RecordWriter saved(folder.path("saved.txt").c_str());
     Loaded loaded;
     PauseBudget budget(pauseBudget);
-    bool saved = false;
     if (kind == FileKind::catalogue) {
         SpritePartList catalogue;
         try {
@@ -330,7 +332,7 @@ Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget
             loaded.stopped = true;
         }
         loaded.count = catalogue.count();
-        saved = catalogue.save(savedName.c_str());
+        catalogue.write(saved);
     } else {
         SpriteList list;
         try {
@@ -339,11 +341,10 @@ Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget
             loaded.stopped = true;
         }
         loaded.count = list.count();
-        saved = list.save(savedName.c_str());
+        list.write(saved);
     }
     loaded.pauses = budget.pauses();
-    EXPECT_TRUE(saved);
-    const std::vector<std::string> lines = linesOf(folder.read("saved.txt"));
+    const std::vector<std::string> lines = linesOf(saved.getText());
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) {
         return loaded;
