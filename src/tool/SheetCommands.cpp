@@ -144,11 +144,14 @@ struct SheetCommands::Folder {
         return names;
     }
 
-    // The sheet `indexText` names: a bitmap entry after the background.
-    std::optional<std::size_t> sheetAt(const std::string& indexText) const {
+    // The sheet `indexText` names, a bitmap entry after the background; none with `refusal` set
+    // (pointing at the background's own command with `backgroundHint`) when it names none.
+    std::optional<std::size_t> sheetAt(const std::string& indexText, bool backgroundHint,
+                                       std::string& refusal) const {
         const std::optional<int> index = entryIndex(indexText);
         if (!index || *index == 0 || static_cast<std::size_t>(*index) >= contents.entries.size() ||
             contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
+            refusal = SheetRefusal::notASheet(indexText, files.data, contents.entries.size(), backgroundHint);
             return std::nullopt;
         }
         return static_cast<std::size_t>(*index);
@@ -309,11 +312,10 @@ int SheetCommands::replace(const std::string& folderName, const std::string& ind
                            const std::string& picture) {
     std::size_t at = 0;
     const int status = change("sheets", folderName, [&](Folder& folder, FolderChange&) {
-        const std::optional<std::size_t> sheet = folder.sheetAt(indexText);
+        std::string refusal;
+        const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/true, refusal);
         if (!sheet) {
-            return fail(
-                "sheets", 1,
-                SheetRefusal::notASheet(indexText, folder.files.data, folder.contents.entries.size(), true));
+            return fail("sheets", 1, refusal);
         }
         at = *sheet;
         ImportedPicture imported;
@@ -344,11 +346,10 @@ int SheetCommands::replace(const std::string& folderName, const std::string& ind
 int SheetCommands::remove(const std::string& folderName, const std::string& indexText) {
     std::size_t at = 0;
     const int status = change("sheets", folderName, [&](Folder& folder, FolderChange& staged) {
-        const std::optional<std::size_t> sheet = folder.sheetAt(indexText);
+        std::string refusal;
+        const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/false, refusal);
         if (!sheet) {
-            return fail(
-                "sheets", 1,
-                SheetRefusal::notASheet(indexText, folder.files.data, folder.contents.entries.size(), false));
+            return fail("sheets", 1, refusal);
         }
         at = *sheet;
         const std::vector<std::string> users = folder.partsOn(at);
