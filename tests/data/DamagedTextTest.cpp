@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -29,7 +28,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -836,16 +834,16 @@ Memory memoryNow() {
     return memory;
 }
 
-// Replaces the pause with a short real one that notes the memory at every pause, and ends the load
-// once `runFor` has passed.
+// Replaces the pause with one that notes the memory at every pause, and ends the load at pause
+// `most`. No real time passes: what is measured is the memory per record, and a pause that slept
+// would only make the load take longer.
 class SampledPause {
 public:
-    SampledPause(std::chrono::milliseconds pause, std::chrono::milliseconds runFor) {
+    explicit SampledPause(std::size_t most) {
         samples.clear();
         // Reserved up front, so that keeping a sample allocates nothing during the load.
-        samples.reserve(1 << 16);
-        length = pause;
-        deadline = std::chrono::steady_clock::now() + runFor;
+        samples.reserve(most);
+        limit = most;
     }
     SampledPause(const SampledPause&) = delete;
     SampledPause& operator=(const SampledPause&) = delete;
@@ -854,16 +852,14 @@ public:
 
 private:
     static void take(std::uint32_t) {
-        std::this_thread::sleep_for(length);
         samples.push_back(memoryNow());
-        if (std::chrono::steady_clock::now() >= deadline || samples.size() == samples.capacity()) {
+        if (samples.size() == limit) {
             throw LoadStopped{};
         }
     }
 
     static inline std::vector<Memory> samples;
-    static inline std::chrono::milliseconds length{0};
-    static inline std::chrono::steady_clock::time_point deadline;
+    static inline std::size_t limit = 0;
     ScopedSleepHandler switched{take};
 };
 
@@ -890,7 +886,8 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
     Memory before;
     Memory after;
     {
-        SampledPause pause(std::chrono::milliseconds(2), std::chrono::seconds(3));
+        // As many pauses as 3 s of 2 ms pauses gave, when the pause slept.
+        SampledPause pause(1400);
         before = memoryNow();
         {
             SpritePartList catalogue;
@@ -909,10 +906,10 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
         after = memoryNow();
         samples = pause.atEachPause();
     }
+    // Ended at the last pause, not by the load itself.
     ASSERT_TRUE(stopped);
     const auto pauses = static_cast<std::int64_t>(samples.size());
-    // About 1400 pauses in 3 s at 2 ms each; far fewer means the pause was not where it belongs.
-    ASSERT_GE(pauses, 200);
+    ASSERT_EQ(pauses, 1400);
     // The pause comes before each record, so the one that ended the load made none.
     EXPECT_EQ(made, pauses - 1);
 
