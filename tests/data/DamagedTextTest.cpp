@@ -241,7 +241,17 @@ Expected expectedLoad(const DataFile& file, const Reading& reading, std::int64_t
     expected.count = isRead(index) ? std::stoll(tokenAt(index)) : 0;
     ++index;
     const std::int64_t records = std::min(std::max<std::int64_t>(expected.count, 0), cap);
+    expected.records.reserve(static_cast<std::size_t>(records));
+    bool unreadBefore = false;
     for (std::int64_t r = 0; r < records; ++r) {
+        // A record that begins past the last field read reads nothing, so it leaves the holding
+        // variables as they were: every one after it is the same again, which spares building tens
+        // of thousands of them field by field for the counts past 16 bits.
+        if (unreadBefore) {
+            expected.records.push_back(expected.records.back());
+            continue;
+        }
+        unreadBefore = !isRead(index);
         std::string record;
         if (file.kind == FileKind::catalogue) {
             const std::size_t i = index++;
