@@ -168,7 +168,9 @@ TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
     EXPECT_EQ(*status, 0);
 }
 
-// A count of a billion sprites asks for a billion one-second pauses; the run is left in one.
+// A count of a billion sprites asks for a billion one-second pauses; the run is left in one. The
+// catalogue holds one part, so that its load is over in a second and the sprite list's has begun
+// when the run is left.
 TEST_F(Window, TheCloseButtonAndF12EndAHugeLoadWithStatusZero) {
     struct Case {
         const char* name;
@@ -176,11 +178,12 @@ TEST_F(Window, TheCloseButtonAndF12EndAHugeLoadWithStatusZero) {
     };
     for (const Case& c : {Case{"the close button", true}, Case{"F12 held", false}}) {
         SCOPED_TRACE(c.name);
+        folder.write("charparts.txt", "1,\nlegs_standing\n1,3,0,0,32,32,\n");
         folder.write("sprits.txt", "1000000000,\n1,0,0,0,1,1,0,0,\n");
         display.emplace();
         start(display->name());
-        // The background is shown before the loads begin; the catalogue's records take a second
-        // each before the sprite list's begin.
+        // The background is shown before the loads begin; after the catalogue's one second the
+        // sprite list's pauses have begun.
         ASSERT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsBackground(shot); }, loadingTimeout))
             << display->state();
         std::this_thread::sleep_for(2s);
