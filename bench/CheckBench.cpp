@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "bench/GeneratedFolder.h"
 #include "bench/PairBench.h"
+#include "bench/ToolPeak.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/DatafileDeleter.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,54 +101,22 @@ double loadsTimed(std::int64_t loads) {
     return seconds;
 }
 
-// This process's resident memory now, in KiB.
-long residentKiB() {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // The built tool run with `arguments` in a process of its own: its peak resident memory in KiB,
 // as the system counts it for the process (the child it reads the datafile in first is counted
 // apart and is small), the files' size, its exit status, the status of the same command run
-// in-process by `inProcess`, and this process's resident memory at the fork. The system counts the forked
-// copy of this process into the peak as well, so the peak is the tool's only while it is above that last
-// figure.
+// in-process by `inProcess`, and this process's resident memory at the fork, below which the peak
+// is not the tool's.
 std::string peakOfTheTool(const std::vector<std::string>& arguments, int (*inProcess)(std::ostream&)) {
-    std::vector<char*> argv{const_cast<char*>(PARTSPRITE_TOOL)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    // What earlier figures of this process freed goes back to the system first: the forked copy
-    // that the system counts into the tool's peak is then only what this process still holds.
-    malloc_trim(0);
-    const long residentAtFork = residentKiB();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
-        execv(PARTSPRITE_TOOL, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+    const std::optional<ToolPeak> peak = toolPeak(arguments);
+    if (!peak) {
         return "0 0 -1";
     }
     std::ostringstream out;
     std::ostringstream check;
-    out << usage.ru_maxrss << ' ' << checkFolder().bytes() << ' '
-        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ' ';
+    out << peak->peakKiB << ' ' << checkFolder().bytes() << ' ' << peak->status << ' ';
     // In-process as the tool runs, which never pauses.
     const ScopedSleepHandler noPauses;
-    out << inProcess(check) << ' ' << residentAtFork;
+    out << inProcess(check) << ' ' << peak->residentAtFork;
     return out.str();
 }
 

@@ -1,6 +1,7 @@
 // The texture atlas of 10 000 sprites of ten parts, exported as a user runs it, against the contact
 // sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels.
 #include "bench/PairBench.h"
+#include "bench/ToolPeak.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
 #include "tool/Tool.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -78,18 +80,6 @@ double renderAllTimed(std::int64_t runs) {
     return toolTimed(runs, {"render", folder, "--all", "--out", folder + "/sheet.png"});
 }
 
-long residentKiB() {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Width times height times 4 of the PNG at `path`, from its header; 0 when it cannot be read.
 long long atlasBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -110,24 +100,12 @@ long long atlasBytes(const std::filesystem::path& path) {
 std::string peakOfTheExport() {
     const std::string folder = exportFolder().root().string();
     const std::string out = folder + "/peak.png";
-    const long residentAtFork = residentKiB();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
-        dup2(nowhere, STDERR_FILENO);
-        execl(PARTSPRITE_TOOL, PARTSPRITE_TOOL, "export", folder.c_str(), "--scale", "1", "--out",
-              out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+    const std::optional<ToolPeak> peak = toolPeak({"export", folder, "--scale", "1", "--out", out});
+    if (!peak) {
         return "0 0 -1 0";
     }
     std::ostringstream note;
-    note << usage.ru_maxrss << ' ' << atlasBytes(out) << ' ' << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
-         << ' ' << residentAtFork;
+    note << peak->peakKiB << ' ' << atlasBytes(out) << ' ' << peak->status << ' ' << peak->residentAtFork;
     return note.str();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DatafileWalk.h"
 #include "data/StagedFile.h"
+#include "platform/WriteOnlyPackfile.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -68,56 +69,6 @@ using OwnedPackfile = std::unique_ptr<PACKFILE, PackfileCloser>;
 struct PackStateDeleter {
     void operator()(LZSS_PACK_DATA* state) const { free_lzss_pack_data(state); }
 };
-
-// The library packs only into a PACKFILE; these hand what it writes to memory (for an entry
-// packed on its own) or to the staged file, which checks every write (for the whole file).
-// Nothing is ever read back through them.
-int closeNothing(void*) {
-    return 0;
-}
-int noGetc(void*) {
-    return EOF;
-}
-int noUngetc(int, void*) {
-    return EOF;
-}
-long noRead(void*, long, void*) {
-    return 0;
-}
-int noSeek(void*, int) {
-    return -1;
-}
-int noEof(void*) {
-    return 0;
-}
-
-int putcMemory(int c, void* target) {
-    static_cast<Bytes*>(target)->push_back(static_cast<unsigned char>(c));
-    return c & 0xFF;
-}
-long writeMemory(const void* bytes, long size, void* target) {
-    const auto* from = static_cast<const unsigned char*>(bytes);
-    static_cast<Bytes*>(target)->insert(static_cast<Bytes*>(target)->end(), from, from + size);
-    return size;
-}
-int memoryError(void*) {
-    return 0;
-}
-PACKFILE_VTABLE memoryTable = {closeNothing, noGetc, noUngetc, noRead,     putcMemory,
-                               writeMemory,  noSeek, noEof,    memoryError};
-
-int putcStaged(int c, void* target) {
-    const auto byte = static_cast<unsigned char>(c);
-    return static_cast<StagedFile*>(target)->write(&byte, 1) ? byte : EOF;
-}
-long writeStaged(const void* bytes, long size, void* target) {
-    return static_cast<StagedFile*>(target)->write(bytes, static_cast<std::size_t>(size)) ? size : 0;
-}
-int stagedError(void* target) {
-    return static_cast<StagedFile*>(target)->ok() ? 0 : 1;
-}
-PACKFILE_VTABLE stagedTable = {closeNothing, noGetc, noUngetc, noRead,     putcStaged,
-                               writeStaged,  noSeek, noEof,    stagedError};
 
 // Packs `data` with the library's LZSS packer, as it packs an object or a whole file.
 bool packInto(PACKFILE* file, Bytes& data) {
@@ -213,7 +164,7 @@ DatafileEntry DatafileContents::bitmapEntry(BITMAP* picture, const std::string& 
     putLong(entry.stored, DAT_BITMAP);
     Bytes packed;
     if (pack) {
-        PACKFILE* memory = pack_fopen_vtable(&memoryTable, &packed);
+        PACKFILE* memory = writeOnlyPackfile(packed);
         // Packing into memory fails only where memory runs out, which throws on its own.
         const bool done = memory != nullptr && packInto(memory, pixels);
         if (memory != nullptr) {
@@ -249,7 +200,7 @@ std::vector<unsigned char> DatafileContents::contents() const {
 
 bool DatafileContents::writeTo(StagedFile& staged) const {
     Bytes all = contents();
-    PACKFILE* file = pack_fopen_vtable(&stagedTable, &staged);
+    PACKFILE* file = writeOnlyPackfile(staged);
     if (file == nullptr) {
         staged.fail("the library could not open a packfile on it");
         return false;

@@ -9,6 +9,7 @@
 #include "platform/Sleep.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,8 +85,26 @@ std::string datafileDamage(const DatafileCopy& copy) {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     pid_t done = 0;
+    bool hungUp = false;
     while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (hungUp) {
+            // Its files are closed and it is being reaped.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        // The child holds the only write end of the pipe, so the pipe hangs up as the child ends,
+        // however it ends: waiting on that wakes us then, where a fixed slice would wake us up to a
+        // slice late for every datafile read.
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd end{report[0], 0, 0};
+        const int ready = poll(&end, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+        if (ready > 0 && (end.revents & POLLHUP) != 0) {
+            hungUp = true;
+        } else if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            // No wait to be had on the pipe: the child is looked at in slices instead.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     char reported[512];
     const ssize_t length = done == child ? read(report[0], reported, sizeof reported) : 0;

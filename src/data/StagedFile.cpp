@@ -1,5 +1,6 @@
 #include "data/StagedFile.h"
 
+#include "data/NotAPlainFile.h"
 #include "data/SaveTarget.h"
 #include "data/SystemCause.h"
 
@@ -29,22 +30,6 @@ constexpr int mostTries = 16;
 // The longest piece of the target's name kept in the temporary name, so that a long but valid
 // name does not give one too long for the folder.
 constexpr std::size_t mostNameKept = 100;
-
-std::string whatIsInTheWay(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "it is a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "it is a pipe, not a file";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "it is a device, not a file";
-    }
-    if (S_ISSOCK(mode)) {
-        return "it is a socket, not a file";
-    }
-    return "it is not a plain file";
-}
 
 // A name beside the target that no one can guess: 64 bits from the system's random source.
 std::optional<std::string> freshName(const std::string& targetName) {
@@ -80,7 +65,7 @@ StagedFile::StagedFile(const std::string& fileName) {
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
             // Renaming over a folder fails late and over a device replaces the device itself.
-            failure = whatIsInTheWay(old.st_mode);
+            failure = notAPlainFile(old.st_mode, "it is a folder");
             return;
         }
         // A file its owner made read-only stays as it is, though the folder would let us replace it.

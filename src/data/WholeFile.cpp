@@ -1,5 +1,6 @@
 #include "data/WholeFile.h"
 
+#include "data/NotAPlainFile.h"
 #include "data/SystemCause.h"
 
 #include <fcntl.h>
@@ -23,22 +24,6 @@ struct Descriptor {
     }
 };
 
-std::string notAFile(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "it is a folder, not a file";
-    }
-    if (S_ISFIFO(mode)) {
-        return "it is a pipe, not a file";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "it is a device, not a file";
-    }
-    if (S_ISSOCK(mode)) {
-        return "it is a socket, not a file";
-    }
-    return "it is not a plain file";
-}
-
 std::string tooLarge(unsigned long long size, std::size_t most) {
     return "it is too large to read: " + (size > 0 ? std::to_string(size) + " bytes" : std::string("more")) +
            ", and the most the programs read is " + std::to_string(most);
@@ -58,7 +43,7 @@ std::string open(const char* fileName, std::size_t most, Descriptor& file, std::
         return systemCause(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return notAFile(status.st_mode);
+        return notAPlainFile(status.st_mode, "it is a folder, not a file");
     }
     if (static_cast<unsigned long long>(status.st_size) > most) {
         return tooLarge(static_cast<unsigned long long>(status.st_size), most);

@@ -5,6 +5,7 @@
 #include "tool/AtlasPacking.h"
 #include "tool/GifDelays.h"
 #include "tool/SpriteRender.h"
+#include "tool/StagedPngWriter.h"
 #include "tool/SwapAnimation.h"
 
 #include <allegro.h>
@@ -227,21 +228,6 @@ std::string describe(const std::vector<Frame>& frames, const std::vector<Source>
     return text;
 }
 
-void writeRows(png_structp png, png_bytep bytes, png_size_t size) {
-    if (!static_cast<StagedFile*>(png_get_io_ptr(png))->write(bytes, size)) {
-        png_error(png, "write failed");
-    }
-}
-
-void flushRows(png_structp) {}
-
-// The staged file holds the cause of a failed write; libpng's own text is not wanted.
-void failPng(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-
-void warnPng(png_structp, png_const_charp) {}
-
 } // namespace
 
 AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animations, const Options& options,
@@ -425,7 +411,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
 }
 
 bool AtlasExport::writePng(const Atlas& atlas, StagedFile& file) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, warnPng);
+    png_structp png = stagedPngWriter(file);
     if (png == nullptr) {
         return false;
     }
@@ -438,7 +424,6 @@ bool AtlasExport::writePng(const Atlas& atlas, StagedFile& file) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &file, writeRows, flushRows);
     png_set_IHDR(png, info, static_cast<png_uint_32>(atlas.width), static_cast<png_uint_32>(atlas.height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -1,6 +1,8 @@
 #include "tool/PictureFile.h"
 
 #include "data/StagedFile.h"
+#include "platform/WriteOnlyPackfile.h"
+#include "tool/StagedPngWriter.h"
 
 #include <png.h>
 
@@ -21,70 +23,6 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-// The library's savers write to a packfile; this one passes every byte to the staged file, which
-// checks each write, so that a full disk is seen however the saver treats the results of its
-// writes. Reads and seeks are never asked of a file being saved.
-StagedFile& stagedOf(void* userdata) {
-    return *static_cast<StagedFile*>(userdata);
-}
-
-int closeStaged(void*) {
-    return 0;
-}
-
-int noGetc(void*) {
-    return EOF;
-}
-
-int noUngetc(int, void*) {
-    return EOF;
-}
-
-long noRead(void*, long, void*) {
-    return 0;
-}
-
-int putcStaged(int c, void* userdata) {
-    const auto byte = static_cast<unsigned char>(c);
-    return stagedOf(userdata).write(&byte, 1) ? byte : EOF;
-}
-
-long writeStaged(const void* bytes, long size, void* userdata) {
-    return stagedOf(userdata).write(bytes, static_cast<std::size_t>(size)) ? size : 0;
-}
-
-int noSeek(void*, int) {
-    return -1;
-}
-
-int noEof(void*) {
-    return 0;
-}
-
-int stagedError(void* userdata) {
-    return stagedOf(userdata).ok() ? 0 : 1;
-}
-
-const PACKFILE_VTABLE stagedVtable = {closeStaged, noGetc, noUngetc, noRead,     putcStaged,
-                                      writeStaged, noSeek, noEof,    stagedError};
-
-// PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
-// own without a look at whether the last bytes reached the disk.
-void writePng(png_structp png, png_bytep bytes, png_size_t size) {
-    if (!static_cast<StagedFile*>(png_get_io_ptr(png))->write(bytes, size)) {
-        png_error(png, "write failed");
-    }
-}
-
-void flushPng(png_structp) {}
-
-// libpng would print its messages; the staged file already holds the cause.
-void failPng(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-
-void warnPng(png_structp, png_const_charp) {}
-
 void writePngRows(png_structp png, BITMAP* picture, std::vector<png_byte>& row) {
     const int depth = bitmap_color_depth(picture);
     for (int y = 0; y < picture->h; ++y) {
@@ -99,10 +37,11 @@ void writePngRows(png_structp png, BITMAP* picture, std::vector<png_byte>& row) 
     }
 }
 
-// 8-bit RGB whatever the picture's depth: the tool draws at 24 bits, and its pictures have no
-// transparency to keep.
+// PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
+// own without a look at whether the last bytes reached the disk. 8-bit RGB whatever the picture's
+// depth: the tool draws at 24 bits, and its pictures have no transparency to keep.
 bool savePng(BITMAP* picture, StagedFile& staged) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, warnPng);
+    png_structp png = stagedPngWriter(staged);
     if (png == nullptr) {
         return false;
     }
@@ -116,7 +55,6 @@ bool savePng(BITMAP* picture, StagedFile& staged) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &staged, writePng, flushPng);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture->w), static_cast<png_uint_32>(picture->h), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -166,7 +104,7 @@ std::string savePicture(BITMAP* picture, const std::string& path) {
     } else {
         PALETTE palette;
         get_palette(palette);
-        PACKFILE* file = pack_fopen_vtable(&stagedVtable, &staged);
+        PACKFILE* file = writeOnlyPackfile(staged);
         if (file != nullptr) {
             saved = saver(file, picture, palette) == 0;
             saved = pack_fclose(file) == 0 && saved;

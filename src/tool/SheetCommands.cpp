@@ -112,8 +112,10 @@ std::unique_ptr<DATAFILE, DatafileDeleter> loadAsStored(const std::string& path,
     return data;
 }
 
-// Reads a folder's datafile and catalogue for a change of its pictures.
-struct Folder {
+} // namespace
+
+// A folder's datafile and catalogue, read for a change of its pictures.
+struct SheetCommands::Folder {
     DataFiles files;
     DatafileContents contents;
     std::vector<SpritePart> parts;
@@ -141,9 +143,20 @@ struct Folder {
         }
         return names;
     }
-};
 
-} // namespace
+    // The sheet `indexText` names, a bitmap entry after the background; none with `refusal` set
+    // (pointing at the background's own command with `backgroundHint`) when it names none.
+    std::optional<std::size_t> sheetAt(const std::string& indexText, bool backgroundHint,
+                                       std::string& refusal) const {
+        const std::optional<int> index = entryIndex(indexText);
+        if (!index || *index == 0 || static_cast<std::size_t>(*index) >= contents.entries.size() ||
+            contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
+            refusal = SheetRefusal::notASheet(indexText, files.data, contents.entries.size(), backgroundHint);
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(*index);
+    }
+};
 
 bool SheetCommands::handles(const std::string& command) {
     return command == "new" || command == "sheets" || command == "background";
@@ -245,27 +258,49 @@ int SheetCommands::list(const std::string& folderName) {
     return 0;
 }
 
-int SheetCommands::add(const std::string& folderName, const std::vector<std::string>& pictures) {
+int SheetCommands::change(const std::string& command, const std::string& folderName,
+                          const std::function<int(Folder&, FolderChange&)>& edit) {
     Folder folder(folderName);
     std::string error;
     if (!folder.read(error)) {
-        return fail("sheets", 2, error);
-    }
-    std::error_code failure;
-    std::vector<std::size_t> added;
-    for (const std::string& picture : pictures) {
-        ImportedPicture imported;
-        const std::string problem = importPicture(picture, imported);
-        if (!problem.empty()) {
-            return fail("sheets", fs::is_regular_file(picture, failure) ? 1 : 2, problem);
-        }
-        added.push_back(folder.contents.entries.size());
-        folder.contents.entries.push_back(DatafileContents::bitmapEntry(
-            imported.bitmap.get(), imported.name, imported.origin, folder.contents.packsNewEntries()));
+        return fail(command, 2, error);
     }
     FolderChange change(folder.files);
+    if (const int refused = edit(folder, change); refused != 0) {
+        return refused;
+    }
     if (!change.stageData(folder.contents) || !change.commit()) {
-        return fail("sheets", 2, change.error);
+        return fail(command, 2, change.error);
+    }
+    return 0;
+}
+
+int SheetCommands::import(const std::string& command, const std::string& picture, ImportedPicture& imported) {
+    const std::string problem = importPicture(picture, imported);
+    if (problem.empty()) {
+        return 0;
+    }
+    // A file that is there but no picture is refused; one that cannot be read at all is a failure.
+    std::error_code failure;
+    return fail(command, fs::is_regular_file(picture, failure) ? 1 : 2, problem);
+}
+
+int SheetCommands::add(const std::string& folderName, const std::vector<std::string>& pictures) {
+    std::vector<std::size_t> added;
+    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange&) {
+        for (const std::string& picture : pictures) {
+            ImportedPicture imported;
+            if (const int refused = import("sheets", picture, imported); refused != 0) {
+                return refused;
+            }
+            added.push_back(folder.contents.entries.size());
+            folder.contents.entries.push_back(DatafileContents::bitmapEntry(
+                imported.bitmap.get(), imported.name, imported.origin, folder.contents.packsNewEntries()));
+        }
+        return 0;
+    });
+    if (status != 0) {
+        return status;
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         out << "added " << pictures[i] << " as sheet " << added[i] << '\n';
@@ -275,33 +310,28 @@ int SheetCommands::add(const std::string& folderName, const std::vector<std::str
 
 int SheetCommands::replace(const std::string& folderName, const std::string& indexText,
                            const std::string& picture) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
-        return fail("sheets", 2, error);
-    }
-    const std::optional<int> index = entryIndex(indexText);
-    const std::size_t count = folder.contents.entries.size();
-    if (!index || *index == 0 || static_cast<std::size_t>(*index) >= count ||
-        folder.contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
-        return fail("sheets", 1, SheetRefusal::notASheet(indexText, folder.files.data, count, true));
-    }
-    ImportedPicture imported;
-    std::error_code failure;
-    const std::string problem = importPicture(picture, imported);
-    if (!problem.empty()) {
-        return fail("sheets", fs::is_regular_file(picture, failure) ? 1 : 2, problem);
-    }
-    const auto at = static_cast<std::size_t>(*index);
-    folder.contents.entries[at] = DatafileContents::bitmapEntry(
-        imported.bitmap.get(), imported.name, imported.origin, folder.contents.entries[at].packed);
-    FolderChange change(folder.files);
-    if (!change.stageData(folder.contents) || !change.commit()) {
-        return fail("sheets", 2, change.error);
+    std::size_t at = 0;
+    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange&) {
+        std::string refusal;
+        const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/true, refusal);
+        if (!sheet) {
+            return fail("sheets", 1, refusal);
+        }
+        at = *sheet;
+        ImportedPicture imported;
+        if (const int refused = import("sheets", picture, imported); refused != 0) {
+            return refused;
+        }
+        folder.contents.entries[at] = DatafileContents::bitmapEntry(
+            imported.bitmap.get(), imported.name, imported.origin, folder.contents.entries[at].packed);
+        return 0;
+    });
+    if (status != 0) {
+        return status;
     }
     out << "replaced sheet " << at << " with " << picture << '\n';
     // Parts keep their cells; the check tells which of them the new picture no longer holds.
-    DataCheck check(folder.files);
+    DataCheck check(DataFiles::inFolder(folderName));
     if (check.run()) {
         const std::string outside = "reaches outside entry " + std::to_string(at) + ",";
         for (const Finding& finding : check.getFindings()) {
@@ -314,70 +344,64 @@ int SheetCommands::replace(const std::string& folderName, const std::string& ind
 }
 
 int SheetCommands::remove(const std::string& folderName, const std::string& indexText) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
-        return fail("sheets", 2, error);
-    }
-    const std::optional<int> index = entryIndex(indexText);
-    const std::size_t count = folder.contents.entries.size();
-    if (!index || *index == 0 || static_cast<std::size_t>(*index) >= count ||
-        folder.contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
-        return fail("sheets", 1, SheetRefusal::notASheet(indexText, folder.files.data, count, false));
-    }
-    const auto at = static_cast<std::size_t>(*index);
-    const std::vector<std::string> users = folder.partsOn(at);
-    if (!users.empty()) {
-        return fail("sheets", 1, SheetRefusal::stillUsed(at, users));
-    }
-    folder.contents.entries.erase(folder.contents.entries.begin() + static_cast<std::ptrdiff_t>(at));
-    FolderChange change(folder.files);
-    bool moved = false;
-    SpritePartList renumbered;
-    for (SpritePart part : folder.parts) {
-        if (part.getSheetIndex() > at) {
-            part.setSheetIndex(static_cast<std::uint16_t>(part.getSheetIndex() - 1));
-            moved = true;
+    std::size_t at = 0;
+    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange& staged) {
+        std::string refusal;
+        const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/false, refusal);
+        if (!sheet) {
+            return fail("sheets", 1, refusal);
         }
-        renumbered.append(part);
-    }
-    RecordWriter partsText(folder.files.parts.c_str());
-    renumbered.write(partsText);
-    if (!change.stageData(folder.contents) ||
-        (moved && !change.stageText(folder.files.parts, partsText.getText())) || !change.commit()) {
-        return fail("sheets", 2, change.error);
+        at = *sheet;
+        const std::vector<std::string> users = folder.partsOn(at);
+        if (!users.empty()) {
+            return fail("sheets", 1, SheetRefusal::stillUsed(at, users));
+        }
+        folder.contents.entries.erase(folder.contents.entries.begin() + static_cast<std::ptrdiff_t>(at));
+        bool moved = false;
+        SpritePartList renumbered;
+        for (SpritePart part : folder.parts) {
+            if (part.getSheetIndex() > at) {
+                part.setSheetIndex(static_cast<std::uint16_t>(part.getSheetIndex() - 1));
+                moved = true;
+            }
+            renumbered.append(part);
+        }
+        if (moved) {
+            RecordWriter partsText(folder.files.parts.c_str());
+            renumbered.write(partsText);
+            staged.stageText(folder.files.parts, partsText.getText());
+        }
+        return 0;
+    });
+    if (status != 0) {
+        return status;
     }
     out << "removed sheet " << at << '\n';
     return 0;
 }
 
 int SheetCommands::background(const std::string& folderName, const std::string& picture) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
-        return fail("background", 2, error);
-    }
-    ImportedPicture imported;
-    std::error_code failure;
-    const std::string problem = importPicture(picture, imported);
-    if (!problem.empty()) {
-        return fail("background", fs::is_regular_file(picture, failure) ? 1 : 2, problem);
-    }
-    if (imported.bitmap->w < SheetRefusal::backgroundWidth ||
-        imported.bitmap->h < SheetRefusal::backgroundHeight) {
-        return fail("background", 1,
-                    SheetRefusal::backgroundTooSmall(picture, imported.bitmap->w, imported.bitmap->h));
-    }
-    DatafileEntry entry = DatafileContents::bitmapEntry(imported.bitmap.get(), imported.name, imported.origin,
-                                                        folder.contents.packsNewEntries());
-    if (folder.contents.entries.empty()) {
-        folder.contents.entries.push_back(std::move(entry));
-    } else {
-        folder.contents.entries[0] = std::move(entry);
-    }
-    FolderChange change(folder.files);
-    if (!change.stageData(folder.contents) || !change.commit()) {
-        return fail("background", 2, change.error);
+    const int status = change("background", folderName, [&](Folder& folder, FolderChange&) {
+        ImportedPicture imported;
+        if (const int refused = import("background", picture, imported); refused != 0) {
+            return refused;
+        }
+        if (imported.bitmap->w < SheetRefusal::backgroundWidth ||
+            imported.bitmap->h < SheetRefusal::backgroundHeight) {
+            return fail("background", 1,
+                        SheetRefusal::backgroundTooSmall(picture, imported.bitmap->w, imported.bitmap->h));
+        }
+        DatafileEntry entry = DatafileContents::bitmapEntry(
+            imported.bitmap.get(), imported.name, imported.origin, folder.contents.packsNewEntries());
+        if (folder.contents.entries.empty()) {
+            folder.contents.entries.push_back(std::move(entry));
+        } else {
+            folder.contents.entries[0] = std::move(entry);
+        }
+        return 0;
+    });
+    if (status != 0) {
+        return status;
     }
     out << "replaced the background with " << picture << '\n';
     return 0;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace partsprite {
+
+class FolderChange;
+struct ImportedPicture;
 
 /// partsprite-tool `new`, `sheets` (list, add, replace, remove) and `background`: a data folder
 /// made and its datafile's pictures changed from picture files, every other entry kept as stored.
@@ -21,6 +25,8 @@ public:
     int run(const std::vector<std::string>& arguments);
 
 private:
+    struct Folder;
+
     int makeFolder(const std::vector<std::string>& arguments);
     int list(const std::string& folder);
     int add(const std::string& folder, const std::vector<std::string>& pictures);
@@ -28,6 +34,12 @@ private:
     int remove(const std::string& folder, const std::string& index);
     int background(const std::string& folder, const std::string& picture);
 
+    /// Reads `folder`, runs `edit` on it (0 when its change is ready, else the status of a refusal
+    /// it has reported) and writes the change as a whole; 0, or the status after reporting why not.
+    int change(const std::string& command, const std::string& folder,
+               const std::function<int(Folder&, FolderChange&)>& edit);
+    /// Reads `picture` into `imported`; 0, or 1 (no picture) or 2 (unreadable) after reporting it.
+    int import(const std::string& command, const std::string& picture, ImportedPicture& imported);
     int usage(const std::string& command, const std::string& message);
     int fail(const std::string& command, int status, const std::string& message);
 

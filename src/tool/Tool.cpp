@@ -46,6 +46,22 @@ void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {
     }
 }
 
+// What `render` says of the animated GIF it wrote of `frames` frames: 2 when it could not be
+// written; a warning, and 0, when some frames lost colours.
+int reportGif(std::ostream& err, const ToolRequest& request, const AnimatedGif::Written& written,
+              std::size_t frames) {
+    if (!written.error.empty()) {
+        err << programName << " render: cannot write " << request.out << ": " << written.error << '\n';
+        return 2;
+    }
+    if (written.quantisedFrames > 0) {
+        err << programName << " render: " << written.quantisedFrames << " of " << frames
+            << " frames hold more than 256 colours and were reduced to 256 in " << request.out
+            << (request.crop ? "" : " (--crop leaves out most of the background)") << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int Tool::run(const std::vector<std::string>& arguments) {
@@ -188,18 +204,8 @@ int Tool::animate(const ToolRequest& request) {
     for (const SwapAnimation::Picture& frame : frames) {
         pictures.push_back(frame.get());
     }
-    const AnimatedGif::Written written =
-        AnimatedGif::save(pictures, SwapAnimation::frameMilliseconds, request.out);
-    if (!written.error.empty()) {
-        err << programName << " render: cannot write " << request.out << ": " << written.error << '\n';
-        return 2;
-    }
-    if (written.quantisedFrames > 0) {
-        err << programName << " render: " << written.quantisedFrames << " of " << pictures.size()
-            << " frames hold more than 256 colours and were reduced to 256 in " << request.out
-            << (request.crop ? "" : " (--crop leaves out most of the background)") << '\n';
-    }
-    return 0;
+    return reportGif(err, request, AnimatedGif::save(pictures, SwapAnimation::frameMilliseconds, request.out),
+                     pictures.size());
 }
 
 int Tool::renderAnimation(const ToolRequest& request) {
@@ -237,18 +243,9 @@ int Tool::renderAnimation(const ToolRequest& request) {
     for (const auto& picture : frames.pictures) {
         pictures.push_back(picture.get());
     }
-    const AnimatedGif::Written written =
-        AnimatedGif::save(pictures, GifDelays::hundredths(frames.ticks), request.out);
-    if (!written.error.empty()) {
-        err << programName << " render: cannot write " << request.out << ": " << written.error << '\n';
-        return 2;
-    }
-    if (written.quantisedFrames > 0) {
-        err << programName << " render: " << written.quantisedFrames << " of " << pictures.size()
-            << " frames hold more than 256 colours and were reduced to 256 in " << request.out
-            << (request.crop ? "" : " (--crop leaves out most of the background)") << '\n';
-    }
-    return 0;
+    return reportGif(err, request,
+                     AnimatedGif::save(pictures, GifDelays::hundredths(frames.ticks), request.out),
+                     pictures.size());
 }
 
 int Tool::diff(const ToolRequest& request) {

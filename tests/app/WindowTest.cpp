@@ -93,12 +93,27 @@ TEST_F(Window, Sprite1AnimatesOverTheBackgroundAndOnlyF12EndsTheRun) {
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 5, {100, 100}); }, 5s));
     EXPECT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, 1, {100, 100}); }, 5s));
 
-    // Held down a while as F12 is below, since a program that polls the keys between frames can
-    // miss a bare press and release, and then given as long to end the run as F12 is.
-    ASSERT_TRUE(shown().xdotool({"keydown", "Escape", "q", "F11"}));
-    const bool endedWhileHeld = process->waitFor(2s).has_value();
-    EXPECT_TRUE(shown().xdotool({"keyup", "Escape", "q", "F11"}));
-    EXPECT_FALSE(endedWhileHeld || process->waitFor(endTimeout)) << "a key other than F12 ended the run";
+    // Held down through a toggle as F12 is below, since a program that polls the keys between
+    // frames can miss a bare press and release. That they do not end the run is seen, rather than
+    // waited for: the program reads its input in the order it came, so once a drag begun after the
+    // keys went down has carried sprite 1 to the pointer and it has toggled there, every frame has
+    // seen the keys held; once the drop after their release has taken it back to its catalogue
+    // position and it has toggled there, every frame has seen them released.
+    const auto legsAt = [&](std::int32_t part, Point corner) {
+        return waitForScreen([&](BITMAP* shot) { return sample.showsLegs(shot, part, corner); }, 5s);
+    };
+    const test::DisplayedProgram demo = shown();
+    ASSERT_TRUE(demo.xdotool({"keydown", "Escape", "q", "F11"}));
+    ASSERT_TRUE(demo.xdotool({"mousemove", "300", "250"}));
+    ASSERT_TRUE(demo.xdotool({"mousedown", "1"}));
+    const bool toggledWhileHeld = legsAt(5, {300, 250}) && legsAt(1, {300, 250});
+    EXPECT_TRUE(demo.xdotool({"keyup", "Escape", "q", "F11"}));
+    EXPECT_TRUE(demo.xdotool({"mouseup", "1"}));
+    ASSERT_FALSE(process->waitFor(0ms)) << "a key other than F12 ended the run";
+    EXPECT_TRUE(toggledWhileHeld) << "sprite 1 did not toggle under the pointer while the keys were held";
+    const bool toggledAfterRelease = legsAt(5, {100, 100}) && legsAt(1, {100, 100});
+    ASSERT_FALSE(process->waitFor(0ms)) << "a key other than F12 ended the run when it was released";
+    EXPECT_TRUE(toggledAfterRelease) << "sprite 1 did not toggle back at (100, 100) after the release";
 
     ASSERT_TRUE(shown().xdotool({"keydown", "F12"}));
     const std::optional<int> status = process->waitFor(endTimeout);
@@ -153,7 +168,9 @@ TEST_F(Window, TheCloseButtonEndsTheRunWithStatusZero) {
     EXPECT_EQ(*status, 0);
 }
 
-// A count of a billion sprites asks for a billion one-second pauses; the run is left in one.
+// A count of a billion sprites asks for a billion one-second pauses; the run is left in one. The
+// catalogue holds one part, so that its load is over in a second and the sprite list's has begun
+// when the run is left.
 TEST_F(Window, TheCloseButtonAndF12EndAHugeLoadWithStatusZero) {
     struct Case {
         const char* name;
@@ -161,11 +178,12 @@ TEST_F(Window, TheCloseButtonAndF12EndAHugeLoadWithStatusZero) {
     };
     for (const Case& c : {Case{"the close button", true}, Case{"F12 held", false}}) {
         SCOPED_TRACE(c.name);
+        folder.write("charparts.txt", "1,\nlegs_standing\n1,3,0,0,32,32,\n");
         folder.write("sprits.txt", "1000000000,\n1,0,0,0,1,1,0,0,\n");
         display.emplace();
         start(display->name());
-        // The background is shown before the loads begin; the catalogue's records take a second
-        // each before the sprite list's begin.
+        // The background is shown before the loads begin; after the catalogue's one second the
+        // sprite list's pauses have begun.
         ASSERT_TRUE(waitForScreen([&](BITMAP* shot) { return sample.showsBackground(shot); }, loadingTimeout))
             << display->state();
         std::this_thread::sleep_for(2s);

@@ -6,6 +6,7 @@
 #include "data/ObservedReader.h"
 #include "data/ReadObserver.h"
 #include "data/RecordReader.h"
+#include "data/RecordWriter.h"
 #include "data/SpriteList.h"
 #include "data/SpriteNode.h"
 #include "data/SpritePartList.h"
@@ -20,7 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +28,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -242,7 +241,17 @@ Expected expectedLoad(const DataFile& file, const Reading& reading, std::int64_t
     expected.count = isRead(index) ? std::stoll(tokenAt(index)) : 0;
     ++index;
     const std::int64_t records = std::min(std::max<std::int64_t>(expected.count, 0), cap);
+    expected.records.reserve(static_cast<std::size_t>(records));
+    bool unreadBefore = false;
     for (std::int64_t r = 0; r < records; ++r) {
+        // A record that begins past the last field read reads nothing, so it leaves the holding
+        // variables as they were: every one after it is the same again, which spares building tens
+        // of thousands of them field by field for the counts past 16 bits.
+        if (unreadBefore) {
+            expected.records.push_back(expected.records.back());
+            continue;
+        }
+        unreadBefore = !isRead(index);
         std::string record;
         if (file.kind == FileKind::catalogue) {
             const std::size_t i = index++;
@@ -313,15 +322,16 @@ struct Loaded {
     bool stopped = false;
 };
 
-// Loads `text` as a file of `kind` and reads the records back from what the list then saves, in
-// file order.
+// Loads `text` as a file of `kind` and reads the records back from the text the list's save
+// writes, in file order. The text is taken before it would reach the disk: a save's own writing is
+// tested with the saves, and here, with a synced file for each of several hundred loads, it would
+// take most of the time on a real disk.
 Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget) {
     FixtureFolder folder;
     const std::string fileName = folder.write(fileNameOf(kind), text);
-    const std::string savedName = folder.path("saved.txt");
+    RecordWriter saved(folder.path("saved.txt").c_str());
     Loaded loaded;
     PauseBudget budget(pauseBudget);
-    bool saved = false;
     if (kind == FileKind::catalogue) {
         SpritePartList catalogue;
         try {
@@ -330,7 +340,7 @@ Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget
             loaded.stopped = true;
         }
         loaded.count = catalogue.count();
-        saved = catalogue.save(savedName.c_str());
+        catalogue.write(saved);
     } else {
         SpriteList list;
         try {
@@ -339,11 +349,10 @@ Loaded loadText(FileKind kind, const std::string& text, std::int64_t pauseBudget
             loaded.stopped = true;
         }
         loaded.count = list.count();
-        saved = list.save(savedName.c_str());
+        list.write(saved);
     }
     loaded.pauses = budget.pauses();
-    EXPECT_TRUE(saved);
-    const std::vector<std::string> lines = linesOf(folder.read("saved.txt"));
+    const std::vector<std::string> lines = linesOf(saved.getText());
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) {
         return loaded;
@@ -835,16 +844,16 @@ Memory memoryNow() {
     return memory;
 }
 
-// Replaces the pause with a short real one that notes the memory at every pause, and ends the load
-// once `runFor` has passed.
+// Replaces the pause with one that notes the memory at every pause, and ends the load at pause
+// `most`. No real time passes: what is measured is the memory per record, and a pause that slept
+// would only make the load take longer.
 class SampledPause {
 public:
-    SampledPause(std::chrono::milliseconds pause, std::chrono::milliseconds runFor) {
+    explicit SampledPause(std::size_t most) {
         samples.clear();
         // Reserved up front, so that keeping a sample allocates nothing during the load.
-        samples.reserve(1 << 16);
-        length = pause;
-        deadline = std::chrono::steady_clock::now() + runFor;
+        samples.reserve(most);
+        limit = most;
     }
     SampledPause(const SampledPause&) = delete;
     SampledPause& operator=(const SampledPause&) = delete;
@@ -853,16 +862,14 @@ public:
 
 private:
     static void take(std::uint32_t) {
-        std::this_thread::sleep_for(length);
         samples.push_back(memoryNow());
-        if (std::chrono::steady_clock::now() >= deadline || samples.size() == samples.capacity()) {
+        if (samples.size() == limit) {
             throw LoadStopped{};
         }
     }
 
     static inline std::vector<Memory> samples;
-    static inline std::chrono::milliseconds length{0};
-    static inline std::chrono::steady_clock::time_point deadline;
+    static inline std::size_t limit = 0;
     ScopedSleepHandler switched{take};
 };
 
@@ -889,7 +896,8 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
     Memory before;
     Memory after;
     {
-        SampledPause pause(std::chrono::milliseconds(2), std::chrono::seconds(3));
+        // As many pauses as 3 s of 2 ms pauses gave, when the pause slept.
+        SampledPause pause(1400);
         before = memoryNow();
         {
             SpritePartList catalogue;
@@ -908,10 +916,10 @@ TEST_P(EndlessCount, MakesOneRecordPerPauseAndGrowsByNoMoreThanOneNodeEach) {
         after = memoryNow();
         samples = pause.atEachPause();
     }
+    // Ended at the last pause, not by the load itself.
     ASSERT_TRUE(stopped);
     const auto pauses = static_cast<std::int64_t>(samples.size());
-    // About 1400 pauses in 3 s at 2 ms each; far fewer means the pause was not where it belongs.
-    ASSERT_GE(pauses, 200);
+    ASSERT_EQ(pauses, 1400);
     // The pause comes before each record, so the one that ended the load made none.
     EXPECT_EQ(made, pauses - 1);
 

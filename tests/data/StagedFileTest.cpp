@@ -6,6 +6,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
+#include "support/InTheWay.h"
 #include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,35 +131,24 @@ TEST(StagedFile, WhatStandsInTheWayIsRefusedWithItsCauseAndLeftAsItWas) {
     struct Case {
         const char* what;
         const char* cause;
+        std::optional<test::InTheWayKind> kind; // none for a target in a folder that is not there
     };
-    const Case cases[] = {
-        {"a folder", "it is a folder"},
-        {"a pipe", "it is a pipe, not a file"},
-        {"a link to a device", "it is a device, not a file"},
-        {"a dangling link", "it is a link that leads to no file"},
-        {"a missing folder", "no such file or directory"},
-    };
+    std::vector<Case> cases;
+    for (const test::InTheWay& row : test::inTheWay()) {
+        cases.push_back({row.what, row.cause, row.kind});
+    }
+    cases.push_back({"a missing folder", "no such file or directory", std::nullopt});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureFolder folder;
         std::string target = folder.path("out.txt");
-        const std::string what = c.what;
-        if (what == "a folder") {
-            fs::create_directory(target);
-        } else if (what == "a pipe") {
-            ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
-        } else if (what == "a link to a device") {
-            // A device of the fixture's own, never the system's: a replaced /dev/null would break
-            // every program on the machine.
-            if (::mknod(folder.path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-                continue;
-            }
-            fs::create_symlink("device", target);
-        } else if (what == "a dangling link") {
-            fs::create_symlink("gone.txt", target);
-        } else {
+        if (!c.kind) {
             target = folder.path("no-such-folder/out.txt");
+        } else if (!test::makeInTheWay(*c.kind, target)) {
+            continue;
         }
+        ASSERT_FALSE(HasFailure());
+        const bool device = c.kind == test::InTheWayKind::deviceLink;
         const fs::file_type before = fs::symlink_status(target).type();
         StagedFile staged(target);
         EXPECT_FALSE(staged.ok());
@@ -166,9 +157,9 @@ TEST(StagedFile, WhatStandsInTheWayIsRefusedWithItsCauseAndLeftAsItWas) {
         EXPECT_FALSE(staged.write("x"));
         EXPECT_FALSE(staged.commit());
         EXPECT_EQ(fs::symlink_status(target).type(), before);
-        const std::size_t entries = what == "a missing folder" ? 0 : what == "a link to a device" ? 2 : 1;
+        const std::size_t entries = !c.kind ? 0 : device ? 2 : 1;
         EXPECT_EQ(namesIn(folder.root()).size(), entries);
-        if (what == "a link to a device") {
+        if (device) {
             EXPECT_TRUE(fs::is_character_file(folder.path("device")));
         }
     }

@@ -8,14 +8,12 @@
 #include "data/SpriteList.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace partsprite {
@@ -24,71 +22,22 @@ namespace {
 namespace fs = std::filesystem;
 using test::FixtureFolder;
 
-enum class Kind : std::uint8_t { missing, folder, pipe, endlessDevice, emptyDevice, sparse, failingRead };
-
-struct Case {
-    const char* what;
-    Kind kind;
-    const char* error;
-};
-
-// Puts a `kind` at `path`.
-void make(Kind kind, const fs::path& path) {
-    switch (kind) {
-    case Kind::missing:
-        break;
-    case Kind::folder:
-        fs::create_directory(path);
-        break;
-    case Kind::pipe:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        break;
-    case Kind::endlessDevice:
-        fs::create_symlink("/dev/zero", path);
-        break;
-    case Kind::emptyDevice:
-        fs::create_symlink("/dev/null", path);
-        break;
-    case Kind::sparse:
-        // 30 GB that take no room on the disk.
-        { std::ofstream(path, std::ios::binary) << "1,\n"; }
-        fs::resize_file(path, 30ull << 30);
-        break;
-    case Kind::failingRead:
-        // A regular file to fstat, whose first read fails with EIO: this process's own memory at
-        // address 0, which is never mapped.
-        fs::create_symlink("/proc/self/mem", path);
-        break;
-    }
-}
-
-const Case cases[] = {
-    {"no such file", Kind::missing, "no such file"},
-    {"a folder", Kind::folder, "it is a folder, not a file"},
-    {"a pipe no one writes to", Kind::pipe, "it is a pipe, not a file"},
-    {"/dev/zero", Kind::endlessDevice, "it is a device, not a file"},
-    {"/dev/null", Kind::emptyDevice, "it is a device, not a file"},
-    {"a sparse file of 30 GB", Kind::sparse,
-     "it is too large to read: 32212254720 bytes, and the most the programs read is 1073741824"},
-    {"a read that fails", Kind::failingRead, "an input/output error"},
-};
-
 TEST(WholeFile, WhatIsNoFileToReadIsRefusedAtOnceWithItsCause) {
-    for (const Case& c : cases) {
+    for (const test::RefusedInput& c : test::refusedInputs()) {
         SCOPED_TRACE(c.what);
         FixtureFolder folder;
         const fs::path path = folder.root() / "sprits.txt";
-        make(c.kind, path);
+        ASSERT_NO_FATAL_FAILURE(test::makeRefusedInput(c.kind, path));
         const auto start = std::chrono::steady_clock::now();
         const WholeFile whole = WholeFile::read(path.c_str());
-        EXPECT_EQ(whole.error, c.error);
+        EXPECT_EQ(whole.error, c.cause);
         EXPECT_EQ(whole.text, "");
         // Opened alone, a failing read is not yet seen.
-        EXPECT_EQ(WholeFile::problem(path.c_str()), c.kind == Kind::failingRead ? "" : c.error);
+        EXPECT_EQ(WholeFile::problem(path.c_str()), c.kind == test::RefusedKind::failingRead ? "" : c.cause);
         // The program's own loader reads such a file as none, without waiting or filling memory.
         const RecordReader reader = RecordReader::fromFile(path.c_str());
         EXPECT_TRUE(reader.failed());
-        EXPECT_EQ(reader.fileError(), c.error);
+        EXPECT_EQ(reader.fileError(), c.cause);
         SpriteList list;
         test::PauseCounter noPauses;
         list.load(path.c_str());

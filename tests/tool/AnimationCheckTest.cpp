@@ -1,6 +1,7 @@
 // The check of animations.txt and of what the program's own animation does to sprite 1, run as
 // users run it: the built tool in a folder of fixture files.
 #include "support/FixtureFolder.h"
+#include "tool/CheckFindings.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,11 @@ const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 // Five parts of 32x32 on the sample's sheet 3; sprite 1 of parts 1 and 2 with slot 1 where the
 // program's swap puts it, and sprites 2 and 3.
-const std::string parts = "5,\n"
-                          "legs\n1,3,0,0,32,32,\n"
-                          "torso\n2,3,1,0,32,32,\n"
-                          "head\n3,3,2,0,32,32,\n"
-                          "arms\n4,3,3,0,32,32,\n"
-                          "stride\n5,3,4,0,32,32,\n";
+const std::string parts = test::fiveParts();
 const std::string sprites = "3,\n1,0,32,32,2,1,0,0,2,8,-40,\n2,0,32,32,1,3,0,0,\n3,0,32,32,1,4,0,0,\n";
 const std::string animations = "2,\nwalk\n3,1,10,2,10,3,20,\nidle\n1,1,60,\n";
 
-struct Expected {
-    const char* place; // "FILE:LINE:COLUMN"
-    const char* severity;
-    const char* message; // a part of the message
-};
+using Expected = test::ExpectedFinding;
 
 struct AnimationCheckCase {
     const char* name;
@@ -60,13 +52,7 @@ TEST_P(AnimationCheckCases, ReportsAtThePlaceWhereItHappens) {
 
     const test::ToolRun run = runTool({"check"}, folder.root());
     EXPECT_EQ(run.status, c.status) << run.output;
-    ASSERT_EQ(run.lines.size(), c.findings.size() + 1) << run.output;
-    for (std::size_t i = 0; i < c.findings.size(); ++i) {
-        const Expected& expected = c.findings[i];
-        const std::string head = std::string(expected.place) + ": " + expected.severity + ": ";
-        EXPECT_EQ(run.lines[i].substr(0, head.size()), head) << run.lines[i];
-        EXPECT_NE(run.lines[i].find(expected.message), std::string::npos) << run.lines[i];
-    }
+    test::expectFindings(run, c.findings);
 }
 
 // clang-format off

@@ -4,6 +4,7 @@
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 #include "tool/DataFiles.h"
+#include "tool/DecodedGif.h"
 #include "tool/GifDelays.h"
 #include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
@@ -48,24 +49,6 @@ TEST(GifDelays, CarryTheRoundingSoThatTheLoopKeepsItsLength) {
         const std::uint64_t ticks = std::accumulate(c.ticks.begin(), c.ticks.end(), std::uint64_t{0});
         EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), std::uint64_t{0}), (ticks * 100 + 30) / 60);
     }
-}
-
-struct GifDeleter {
-    void operator()(GifFileType* gif) const {
-        int ignored = 0;
-        DGifCloseFile(gif, &ignored);
-    }
-};
-using Gif = std::unique_ptr<GifFileType, GifDeleter>;
-
-Gif decoded(const std::string& path) {
-    int error = 0;
-    Gif gif(DGifOpenFileName(path.c_str(), &error));
-    if (gif == nullptr || DGifSlurp(gif.get()) != GIF_OK) {
-        ADD_FAILURE() << "giflib cannot read " << path << ": " << GifErrorString(error);
-        return nullptr;
-    }
-    return gif;
 }
 
 // Pixels of image `index` that differ from `picture`; -1 when the sizes differ.
@@ -135,14 +118,14 @@ TEST_F(AnimationRender, EveryFrameIsItsSpriteAsDrawnForItsDuration) {
     const test::ToolRun run = render("2,\nwalk\n3,2,1,1,1,3,1,\nwalk\n1,1,6,\n", {"--animation", "walk"});
     EXPECT_EQ(run.status, 0) << run.output;
     {
-        const Gif gif = decoded(folder.path("out.gif"));
+        const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
         ASSERT_NE(gif, nullptr);
         EXPECT_EQ(delaysOf(gif.get()), std::vector<int>{10}) << "the later of two names";
     }
 
     const test::ToolRun cropped = render("1,\nwalk\n3,2,1,1,1,3,1,\n", {"--animation", "walk", "--crop"});
     EXPECT_EQ(cropped.status, 0) << cropped.output;
-    const Gif gif = decoded(folder.path("out.gif"));
+    const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(gif->ImageCount, 3);
     EXPECT_EQ(delaysOf(gif.get()), (std::vector<int>{2, 1, 2}));
@@ -157,7 +140,7 @@ TEST_F(AnimationRender, EveryFrameIsItsSpriteAsDrawnForItsDuration) {
 TEST_F(AnimationRender, WholeFramesAndADelayBeyondAGifsLongest) {
     const test::ToolRun run = render("1,\nslow\n2,1,65535,2,3,\n", {"--animation", "slow"});
     EXPECT_EQ(run.status, 0) << run.output;
-    const Gif gif = decoded(folder.path("out.gif"));
+    const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
     ASSERT_NE(gif, nullptr);
     // 65535 ticks are 109225 hundredths: the picture twice; then 3 ticks, 5 hundredths.
     EXPECT_EQ(delaysOf(gif.get()), (std::vector<int>{65535, 43690, 5}));

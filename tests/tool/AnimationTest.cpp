@@ -8,6 +8,7 @@
 #include "support/PauseCounter.h"
 #include "tool/AnimatedGif.h"
 #include "tool/DataFiles.h"
+#include "tool/DecodedGif.h"
 #include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
@@ -31,24 +32,6 @@ namespace {
 using Picture = SwapAnimation::Picture;
 
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
-
-struct GifDeleter {
-    void operator()(GifFileType* gif) const {
-        int ignored = 0;
-        DGifCloseFile(gif, &ignored);
-    }
-};
-using Gif = std::unique_ptr<GifFileType, GifDeleter>;
-
-Gif decoded(const std::string& path) {
-    int error = 0;
-    Gif gif(DGifOpenFileName(path.c_str(), &error));
-    if (gif == nullptr || DGifSlurp(gif.get()) != GIF_OK) {
-        ADD_FAILURE() << "giflib cannot read " << path << ": " << GifErrorString(error);
-        return nullptr;
-    }
-    return gif;
-}
 
 // The colour of pixel (x, y) of image `index`, through its own colour map or the global one.
 int colourAt(const GifFileType* gif, int index, int x, int y) {
@@ -171,7 +154,7 @@ TEST_F(Animation, TheGifDecodesToTheFramesWithTheProgramsDelayAndLoopsForEver) {
     const std::string ordinary = out.write("ordinary.txt", "");
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::status(ordinary).permissions());
 
-    const Gif gif = decoded(path);
+    const test::DecodedGif gif = test::decodedGif(path);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
     bool loopsForEver = false;
@@ -224,7 +207,7 @@ TEST_F(Animation, TheToolWritesTheLoopWholeOrCroppedToAllItsFrames) {
         const test::ToolRun run = test::runTool(arguments, out.root());
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("reduced to 256") != std::string::npos, c.reduced) << run.output;
-        const Gif gif = decoded(out.path("sprite1.gif"));
+        const test::DecodedGif gif = test::decodedGif(out.path("sprite1.gif"));
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
         for (int i = 0; i < gif->ImageCount; ++i) {
@@ -257,7 +240,7 @@ TEST(AnimatedGifColours, FramesOfAtMost256ColoursKeepThemAndMoreAreReducedAndCou
         const AnimatedGif::Written written = AnimatedGif::save({picture.get()}, 100, path);
         ASSERT_EQ(written.error, "");
         EXPECT_EQ(written.quantisedFrames, c.exact ? 0 : 1);
-        const Gif gif = decoded(path);
+        const test::DecodedGif gif = test::decodedGif(path);
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(gif->ImageCount, 1);
         if (c.exact) {

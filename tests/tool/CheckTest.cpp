@@ -3,6 +3,7 @@
 #include "app/DatafileWalk.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
+#include "tool/CheckFindings.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,8 @@ using test::runTool;
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 const std::filesystem::path fixtureData = PARTSPRITE_TOOL_FIXTURES;
 
-// Five parts on the sample's sheet 3, one per line pair, and sprite 1 built of parts 1 and 2.
-const std::string parts = "5,\n"
-                          "legs\n1,3,0,0,32,32,\n"
-                          "torso\n2,3,1,0,32,32,\n"
-                          "head\n3,3,2,0,32,32,\n"
-                          "arms\n4,3,3,0,32,32,\n"
-                          "stride\n5,3,4,0,32,32,\n";
+// Five parts on the sample's sheet 3, and sprite 1 built of parts 1 and 2.
+const std::string parts = test::fiveParts();
 const std::string sprites = "1,\n1,0,32,32,2,1,0,0,2,8,-40,\n";
 
 // `text` with its first `from` replaced by `to`.
@@ -36,11 +32,7 @@ std::string changed(std::string text, const std::string& from, const std::string
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-struct Expected {
-    const char* place; // "FILE:LINE:COLUMN", or "FILE" for a whole file
-    const char* severity;
-    const char* message; // a part of the message that tells what the loader does
-};
+using Expected = test::ExpectedFinding;
 
 struct CheckCase {
     const char* name;
@@ -68,18 +60,7 @@ TEST_P(CheckCases, ReportsWhatTheLoaderMakesOfTheFilesAtThePlaceWhereItHappens) 
 
     const test::ToolRun run = runTool({"check"}, folder.root());
     EXPECT_EQ(run.status, c.status) << run.output;
-    ASSERT_EQ(run.lines.size(), c.findings.size() + 1) << run.output;
-    int errors = 0;
-    int warnings = 0;
-    for (std::size_t i = 0; i < c.findings.size(); ++i) {
-        const Expected& expected = c.findings[i];
-        const std::string head = std::string(expected.place) + ": " + expected.severity + ": ";
-        EXPECT_EQ(run.lines[i].substr(0, head.size()), head) << run.lines[i];
-        EXPECT_NE(run.lines[i].find(expected.message), std::string::npos) << run.lines[i];
-        (std::string(expected.severity) == "error" ? errors : warnings) += 1;
-    }
-    EXPECT_EQ(run.lines.back(), std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
-                                    std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings"));
+    test::expectFindings(run, c.findings);
 }
 
 // clang-format off

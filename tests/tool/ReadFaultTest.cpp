@@ -4,15 +4,13 @@
 // aborting.
 
 #include "support/FixtureFolder.h"
+#include "support/RefusedInput.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,34 +23,27 @@ using test::runTool;
 
 const fs::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
-enum class Kind : std::uint8_t { pipe, endlessDevice, emptyDevice, sparse, failingRead };
+using test::RefusedKind;
 
 struct Case {
     const char* file;
-    Kind kind;
-    const char* cause;
+    RefusedKind kind;
 };
-
-const char* const tooLarge =
-    "it is too large to read: 32212254720 bytes, and the most the programs read is 1073741824";
 
 const Case cases[] = {
-    {"charparts.txt", Kind::pipe, "it is a pipe, not a file"},
-    {"sprits.txt", Kind::pipe, "it is a pipe, not a file"},
-    {"data.dat", Kind::pipe, "it is a pipe, not a file"},
-    {"charparts.txt", Kind::endlessDevice, "it is a device, not a file"},
-    {"sprits.txt", Kind::endlessDevice, "it is a device, not a file"},
-    {"data.dat", Kind::endlessDevice, "it is a device, not a file"},
-    {"data.dat", Kind::emptyDevice, "it is a device, not a file"},
-    {"charparts.txt", Kind::sparse, tooLarge},
-    {"sprits.txt", Kind::sparse, tooLarge},
-    {"data.dat", Kind::sparse, tooLarge},
-    {"charparts.txt", Kind::failingRead, "an input/output error"},
-    {"sprits.txt", Kind::failingRead, "an input/output error"},
+    {"charparts.txt", RefusedKind::pipe},
+    {"sprits.txt", RefusedKind::pipe},
+    {"data.dat", RefusedKind::pipe},
+    {"charparts.txt", RefusedKind::endlessDevice},
+    {"sprits.txt", RefusedKind::endlessDevice},
+    {"data.dat", RefusedKind::endlessDevice},
+    {"data.dat", RefusedKind::emptyDevice},
+    {"charparts.txt", RefusedKind::sparse},
+    {"sprits.txt", RefusedKind::sparse},
+    {"data.dat", RefusedKind::sparse},
+    {"charparts.txt", RefusedKind::failingRead},
+    {"sprits.txt", RefusedKind::failingRead},
 };
-
-const char* const kindNames[] = {"a pipe", "/dev/zero", "/dev/null", "a sparse file of 30 GB",
-                                 "a file whose read fails"};
 
 TEST(ReadFault, EveryCommandRefusesWhatIsNoFileToReadAtOnceWithStatus2) {
     const std::vector<std::vector<std::string>> commands = {
@@ -62,39 +53,21 @@ TEST(ReadFault, EveryCommandRefusesWhatIsNoFileToReadAtOnceWithStatus2) {
     };
     for (const Case& c : cases) {
         for (const std::vector<std::string>& command : commands) {
-            SCOPED_TRACE(std::string(c.file) + " as " + kindNames[static_cast<int>(c.kind)] + ", " +
-                         command.back());
+            const test::RefusedInput& input = test::refusedInput(c.kind);
+            SCOPED_TRACE(std::string(c.file) + " as " + input.what + ", " + command.back());
             FixtureFolder folder;
             fs::copy_file(PARTSPRITE_ASSETS "/charparts.txt", folder.root() / "charparts.txt");
             fs::copy_file(PARTSPRITE_ASSETS "/sprits.txt", folder.root() / "sprits.txt");
             fs::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
             const fs::path path = folder.root() / c.file;
             fs::remove(path);
-            switch (c.kind) {
-            case Kind::pipe:
-                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-                break;
-            case Kind::endlessDevice:
-                fs::create_symlink("/dev/zero", path);
-                break;
-            case Kind::emptyDevice:
-                fs::create_symlink("/dev/null", path);
-                break;
-            case Kind::sparse:
-                std::ofstream(path, std::ios::binary) << "1,\n";
-                fs::resize_file(path, 30ull << 30);
-                break;
-            case Kind::failingRead:
-                // A regular file whose first read fails with EIO, in whatever process reads it.
-                fs::create_symlink("/proc/self/mem", path);
-                break;
-            }
+            ASSERT_NO_FATAL_FAILURE(test::makeRefusedInput(c.kind, path));
             const auto start = std::chrono::steady_clock::now();
             const test::ToolRun run = runTool(command, folder.root());
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.output, "partsprite-tool " + command.front() + ": cannot read " + c.file + ": " +
-                                      c.cause + "\n");
+                                      input.cause + "\n");
             EXPECT_FALSE(fs::exists(folder.root() / command.back()));
         }
     }

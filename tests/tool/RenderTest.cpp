@@ -193,11 +193,12 @@ TEST_F(RenderTest, OneSpriteIsTheOneEveryLookupFinds) {
         const bool billion = std::string(c.sprites).rfind("1000000000,", 0) == 0;
         const std::string whole = billion ? "2," + std::string(c.sprites + 11) : std::string(c.sprites);
         SpriteList expectedList;
-        expectedList.load(folder.write("whole.txt", whole).c_str());
         Bitmap expected(test::makeBitmap(640, 480, 0));
         blit(background(), expected.get(), 0, 0, 0, 0, 640, 480);
         {
+            // The reference load without the real second per record.
             test::PauseCounter noPauses;
+            expectedList.load(folder.write("whole.txt", whole).c_str());
             Sprite& sprite = expectedList.findSprite(2);
             sprite.assemble(expectedParts);
             sprite.draw(expected.get(), data.get());

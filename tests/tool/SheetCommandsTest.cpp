@@ -100,6 +100,30 @@ protected:
         return contents;
     }
 
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+
+    // Runs each refusal's command in `folder`: it must end with its status and its one line,
+    // leave the data folder as it was, and make no `notMade`.
+    void expectRefused(const std::vector<Refusal>& refusals, const fs::path& folder,
+                       const fs::path& notMade = {}) {
+        const auto before = filesOf(data.root());
+        for (const Refusal& c : refusals) {
+            SCOPED_TRACE(c.name);
+            const test::ToolRun run = runTool(c.arguments, folder);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.lines, std::vector<std::string>{c.message});
+            if (!notMade.empty()) {
+                EXPECT_FALSE(fs::exists(notMade));
+            }
+            EXPECT_EQ(filesOf(data.root()), before);
+        }
+    }
+
     FixtureFolder art;
     FixtureFolder data;
 };
@@ -178,12 +202,7 @@ TEST_F(SheetCommandsTest, BackgroundReplacesEntryZero) {
 
 TEST_F(SheetCommandsTest, RefusalsWriteNothing) {
     const std::string notAPicture = " is not a picture the library can read (PNG, BMP, PCX, TGA or LBM)";
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        int status;
-        std::string message;
-    } cases[] = {
+    const std::vector<Refusal> refusals = {
         {"a text named .png among pictures",
          {"sheets", "add", ".", art.path("new.png"), art.path("text.png")},
          1,
@@ -225,14 +244,7 @@ TEST_F(SheetCommandsTest, RefusalsWriteNothing) {
          "partsprite-tool background: " + art.path("small.png") +
              " is 8x8: the background must be at least 640x480"},
     };
-    const auto before = filesOf(data.root());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ToolRun run = tool(c.arguments);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.lines, std::vector<std::string>{c.message});
-        EXPECT_EQ(filesOf(data.root()), before);
-    }
+    expectRefused(refusals, data.root());
 }
 
 TEST_F(SheetCommandsTest, NewMakesAFolderTheToolReads) {
@@ -269,12 +281,7 @@ TEST_F(SheetCommandsTest, NewMakesAFolderTheToolReads) {
 }
 
 TEST_F(SheetCommandsTest, NewRefusesFoldersWithFilesAndPicturesThatDoNotServe) {
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        int status;
-        std::string message;
-    } cases[] = {
+    const std::vector<Refusal> refusals = {
         {"a folder with files",
          {"new", data.root().string()},
          1,
@@ -293,15 +300,7 @@ TEST_F(SheetCommandsTest, NewRefusesFoldersWithFilesAndPicturesThatDoNotServe) {
              std::string(" is not a picture the library can read (PNG, BMP, PCX, "
                          "TGA or LBM)")},
     };
-    const auto before = filesOf(data.root());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ToolRun run = runTool(c.arguments, art.root());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.lines, std::vector<std::string>{c.message});
-        EXPECT_FALSE(fs::exists(art.path("fresh")));
-        EXPECT_EQ(filesOf(data.root()), before);
-    }
+    expectRefused(refusals, art.root(), art.path("fresh"));
 }
 
 // A data.dat that is a link is replaced at the end of the link, which stays.

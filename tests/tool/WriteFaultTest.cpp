@@ -5,6 +5,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
+#include "support/InTheWay.h"
 #include "support/SmallDisk.h"
 #include "tool/ToolRun.h"
 
@@ -116,29 +117,16 @@ TEST_F(WriteFault, AFullDiskNamesItsCauseWithStatus2AndKeepsTheOldPicture) {
 }
 
 TEST_F(WriteFault, WhatStandsInTheOutputsPlaceIsRefusedAndLeftAsItWas) {
-    struct Case {
-        const char* what;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {"a folder", "it is a folder"},
-        {"a pipe", "it is a pipe, not a file"},
-        {"a dangling link", "it is a link that leads to no file"},
-    };
     for (const Output& output : outputs) {
-        for (const Case& c : cases) {
+        for (const test::InTheWayKind kind :
+             {test::InTheWayKind::folder, test::InTheWayKind::pipe, test::InTheWayKind::danglingLink}) {
+            const test::InTheWay& c = test::inTheWay(kind);
             SCOPED_TRACE(std::string(output.name) + ", " + c.what);
             fs::remove_all(place);
             fs::create_directory(place);
             const fs::path target = place / output.name;
-            const std::string what = c.what;
-            if (what == "a folder") {
-                fs::create_directory(target);
-            } else if (what == "a pipe") {
-                ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
-            } else {
-                fs::create_symlink("gone.png", target);
-            }
+            ASSERT_TRUE(test::makeInTheWay(kind, target));
+            ASSERT_FALSE(HasFailure());
             const fs::file_type before = fs::symlink_status(target).type();
             const test::ToolRun run = runTool(output.arguments, folder.root());
             EXPECT_EQ(run.status, 2);
