@@ -2,6 +2,7 @@
 
 #include "editor/ChangeMask.h"
 #include "editor/ChangingLabel.h"
+#include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
 #include "editor/TypedField.h"
 
@@ -18,8 +19,7 @@ namespace partsprite {
 
 /// The chosen part's name, id and cell as typed fields that Enter (or leaving one) applies as one
 /// step, the part to put in its place when it is deleted, and the list of the slots that use it;
-/// choosing a row of that list selects its sprite and slot. One per window: the library's list asks
-/// its rows of a function.
+/// choosing a row of that list selects its sprite and slot.
 class PartFieldsPanel {
 public:
     /// What the panel tells the window.
@@ -32,7 +32,6 @@ public:
 
     /// `document` is not owned and must outlive the panel.
     PartFieldsPanel(EditorDocument& document, Events events);
-    ~PartFieldsPanel();
     PartFieldsPanel(const PartFieldsPanel&) = delete;
     PartFieldsPanel& operator=(const PartFieldsPanel&) = delete;
 
@@ -54,7 +53,6 @@ public:
     void deleteChosen();
 
 private:
-    static char* usedByRow(int index, int* listSize);
     void fill();
 
     EditorDocument& document;
@@ -63,11 +61,10 @@ private:
     ChangingLabel title;
     // An input of Delete part rather than a value shown: leaving it does nothing.
     TypedField replacement;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t usedByList = 0;
     std::vector<std::string> usedByRows;
     std::vector<EditorDocument::SlotPlace> usedByPlaces;
-    int seenUsedBy = -1;
+    ChoiceList usedBy{[this] { return usedByRows.size(); },
+                      [this](std::size_t index) { return usedByRows[index]; }};
 };
 
 } // namespace partsprite
