@@ -54,8 +54,8 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets)
     : document(edited), data(sheets),
       palettePanel(document, data,
                    PalettePanel::Events{[this](std::size_t part) {
-                                            setStatus(describeChosen(part));
-                                            statusPart = part;
+                                            setStatus(ChosenPartStatus::describe(document, part));
+                                            chosenStatus.show(document, part);
                                         },
                                         [this] { addChosenPart(); },
                                         [this](const std::string& text) { setStatus(text); }}) {
@@ -319,12 +319,6 @@ void EditorWindow::updateActions() {
     }
 }
 
-std::string EditorWindow::describeChosen(std::size_t index) const {
-    const SpritePart& part = document.getParts()[index];
-    return "part " + std::to_string(part.getId()) + " " + part.getName() +
-           " chosen: Add part puts it after the selected slot, Use here into the selected slot";
-}
-
 void EditorWindow::showWhole(const std::string& text) {
     setStatus(text);
     // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
@@ -438,7 +432,7 @@ void EditorWindow::markDirty(std::size_t index) {
 
 void EditorWindow::setStatus(std::string text) {
     statusLine.set(std::move(text));
-    statusPart.reset();
+    chosenStatus.forget();
 }
 
 void EditorWindow::show(const EditorDocument::Outcome& outcome) {
@@ -476,11 +470,9 @@ void EditorWindow::refresh(ChangeMask changed) {
     palettePanel.refresh(changed);
     canvasPanel.refresh(changed);
     partFieldsPanel.refresh(changed);
-    if (changed.has(ChangeMask::catalogue) && statusPart) {
-        // The status names the chosen part by its id and name, which may have just changed.
-        const std::optional<std::size_t> part = statusPart;
-        setStatus(part && *part < document.getParts().size() ? describeChosen(*part) : "");
-        statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
+    if (const std::optional<std::string> words = chosenStatus.follow(document, changed)) {
+        // Set past setStatus, which would stop the following.
+        statusLine.set(*words);
     }
     findingsPanel.refresh(changed);
     spriteListPanel.refresh(changed);
@@ -676,18 +668,15 @@ void EditorWindow::reload() {
 }
 
 void EditorWindow::offerReload() {
-    const std::vector<std::string> changed = document.changedOnDisk();
-    if (changed.empty() || changed == declinedReload) {
+    const std::optional<ReloadOffer::Question> question = reloadOffer.question(document);
+    if (!question) {
         return;
     }
-    declinedReload.clear();
-    const std::string question =
-        document.isModified() ? "Reload them? The edits not saved are lost." : "Reload them?";
-    if (showLines("Another program changed these files. " + question, changed, {"Reload", "Keep"}) == 0) {
+    if (showLines(question->text, question->files, {"Reload", "Keep"}) == 0) {
         reload();
     } else {
         // Asked once per outside change; a save still asks before overwriting it.
-        declinedReload = changed;
+        reloadOffer.keep();
         setStatus("kept the files as the editor has them; saving asks before overwriting the outside change");
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "editor/CanvasPanel.h"
+#include "editor/ChosenPartStatus.h"
 #include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/FindingsPanel.h"
 #include "editor/PalettePanel.h"
 #include "editor/PartFieldsPanel.h"
+#include "editor/ReloadOffer.h"
 #include "editor/SlotFieldsPanel.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
@@ -79,7 +81,6 @@ private:
     void refresh(ChangeMask changed);
     /// Shows `text` in the status line, and in a box when the line cannot hold it.
     void showWhole(const std::string& text);
-    std::string describeChosen(std::size_t part) const;
     void reload();
     /// Asks whether to reload files that another program changed; asked once per change.
     void offerReload();
@@ -144,9 +145,8 @@ private:
     PartFieldsPanel partFieldsPanel{
         document, PartFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
                                           [this](const std::string& text) { setStatus(text); }}};
-    // The status names this part as chosen, and follows its id and name.
-    std::optional<std::size_t> statusPart;
-    std::vector<std::string> declinedReload;
+    ChosenPartStatus chosenStatus;
+    ReloadOffer reloadOffer;
     // Since when the findings have been older than the edits.
     std::optional<std::chrono::steady_clock::time_point> findingsWait;
     bool quitting = false;

@@ -58,15 +58,12 @@ int PalettePanel::message(int msg, DIALOG* d, int c) {
         return D_O_K;
     case MSG_IDLE: {
         // The thumbnails cut long names; the one under the pointer is named whole in the status.
-        const int x = gui_mouse_x() - d->x;
-        const int y = gui_mouse_y() - d->y;
         const std::optional<std::size_t> under =
-            x >= 0 && y >= 0 && x < d->w && y < d->h ? view.partAt(x, y, d->w, partCount) : std::nullopt;
+            view.partUnder(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, d->h, partCount);
         if (under != hovered) {
             hovered = under;
             if (under) {
-                const SpritePart& part = document.getParts()[*under];
-                events.tell("part " + std::to_string(part.getId()) + " " + part.getName());
+                events.tell(PaletteView::hoverText(document.getParts()[*under]));
             }
         }
         return D_O_K;
