@@ -22,7 +22,7 @@ void countPreviewTick() {
 
 } // namespace
 
-CanvasPanel::CanvasPanel(EditorDocument& edited, DATAFILE* sheets, Events told)
+CanvasPanel::CanvasPanel(EditorDocument& edited, DATAFILE* sheets, PanelEvents told)
     : document(edited), data(sheets), events(std::move(told)) {
     for (std::unique_ptr<TypedField>& field : grid) {
         field = std::make_unique<TypedField>([this] { applyGrid(); });

@@ -6,6 +6,7 @@
 #include "editor/CanvasView.h"
 #include "editor/ChangeMask.h"
 #include "editor/EditorDocument.h"
+#include "editor/PanelEvents.h"
 #include "editor/SheetView.h"
 #include "editor/TypedField.h"
 #include "scene/AnimationPlayer.h"
@@ -15,7 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,19 +29,9 @@ namespace partsprite {
 /// the fields of the grid and of the new parts' base name. One per window.
 class CanvasPanel {
 public:
-    /// What the panel tells the window.
-    struct Events {
-        /// What an edit it made did, or why it did nothing.
-        std::function<void(const EditorDocument::Outcome&)> show;
-        /// A text for the status line.
-        std::function<void(const std::string&)> tell;
-        /// Draws the status line at once, while a drag holds the dialog.
-        std::function<void()> drawStatus;
-    };
-
     /// Neither `document` nor `data` (the sheets, at the screen's depth) is owned; both must
     /// outlive the panel.
-    CanvasPanel(EditorDocument& document, DATAFILE* data, Events events);
+    CanvasPanel(EditorDocument& document, DATAFILE* data, PanelEvents events);
     ~CanvasPanel();
     CanvasPanel(const CanvasPanel&) = delete;
     CanvasPanel& operator=(const CanvasPanel&) = delete;
@@ -94,7 +84,7 @@ private:
 
     EditorDocument& document;
     DATAFILE* data;
-    Events events;
+    PanelEvents events;
     CanvasView canvas;
     CanvasPointer pointer{document, canvas};
     SheetView sheetView;

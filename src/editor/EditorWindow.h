@@ -132,19 +132,14 @@ private:
     std::string baseName;
 
     StatusLine statusLine;
-    CanvasPanel canvasPanel{
-        document, data,
-        CanvasPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                            [this](const std::string& text) { setStatus(text); },
-                            [this] { statusLine.drawNow(); }}};
+    // What the editing panels tell the window.
+    PanelEvents told{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                     [this](const std::string& text) { setStatus(text); }, [this] { statusLine.drawNow(); }};
+    CanvasPanel canvasPanel{document, data, told};
     FindingsPanel findingsPanel{document};
     SpriteListPanel spriteListPanel{document};
-    SlotFieldsPanel slotFieldsPanel{
-        document, SlotFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                                          [this](const std::string& text) { setStatus(text); }}};
-    PartFieldsPanel partFieldsPanel{
-        document, PartFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                                          [this](const std::string& text) { setStatus(text); }}};
+    SlotFieldsPanel slotFieldsPanel{document, told};
+    PartFieldsPanel partFieldsPanel{document, told};
     ChosenPartStatus chosenStatus;
     ReloadOffer reloadOffer;
     // Since when the findings have been older than the edits.

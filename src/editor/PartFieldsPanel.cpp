@@ -12,7 +12,7 @@
 
 namespace partsprite {
 
-PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, Events told)
+PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, PanelEvents told)
     : document(edited), events(std::move(told)), replacement([this] { deleteChosen(); }, false) {
     for (std::unique_ptr<TypedField>& field : fields) {
         field = std::make_unique<TypedField>([this] { applyPart(); });

@@ -4,13 +4,13 @@
 #include "editor/ChangingLabel.h"
 #include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
+#include "editor/PanelEvents.h"
 #include "editor/TypedField.h"
 
 #include <allegro.h>
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,16 +22,8 @@ namespace partsprite {
 /// choosing a row of that list selects its sprite and slot.
 class PartFieldsPanel {
 public:
-    /// What the panel tells the window.
-    struct Events {
-        /// What an edit it made did, or why it did nothing.
-        std::function<void(const EditorDocument::Outcome&)> show;
-        /// A text for the status line.
-        std::function<void(const std::string&)> tell;
-    };
-
     /// `document` is not owned and must outlive the panel.
-    PartFieldsPanel(EditorDocument& document, Events events);
+    PartFieldsPanel(EditorDocument& document, PanelEvents events);
     PartFieldsPanel(const PartFieldsPanel&) = delete;
     PartFieldsPanel& operator=(const PartFieldsPanel&) = delete;
 
@@ -56,7 +48,7 @@ private:
     void fill();
 
     EditorDocument& document;
-    Events events;
+    PanelEvents events;
     std::array<std::unique_ptr<TypedField>, 7> fields;
     ChangingLabel title;
     // An input of Delete part rather than a value shown: leaving it does nothing.

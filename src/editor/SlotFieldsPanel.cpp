@@ -11,7 +11,7 @@
 
 namespace partsprite {
 
-SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, Events told)
+SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, PanelEvents told)
     : document(edited), events(std::move(told)) {
     for (std::unique_ptr<TypedField>& field : header) {
         field = std::make_unique<TypedField>([this] { applyHeader(); });
