@@ -3,7 +3,6 @@
 #include "editor/PlacedObject.h"
 #include "editor/QuietLoads.h"
 #include "editor/ShiftHeld.h"
-#include "platform/DatafileEntries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,12 +21,8 @@ void countPreviewTick() {
 
 } // namespace
 
-CanvasPanel::CanvasPanel(EditorDocument& edited, DATAFILE* sheets, PanelEvents told)
-    : document(edited), data(sheets), events(std::move(told)) {
-    for (std::unique_ptr<TypedField>& field : grid) {
-        field = std::make_unique<TypedField>([this] { applyGrid(); });
-    }
-}
+CanvasPanel::CanvasPanel(EditorDocument& edited, DATAFILE* loaded, PanelEvents told)
+    : document(edited), data(loaded), events(told), sheets(edited, loaded, std::move(told), object) {}
 
 CanvasPanel::~CanvasPanel() {
     if (ticking) {
@@ -36,27 +31,21 @@ CanvasPanel::~CanvasPanel() {
 }
 
 std::size_t CanvasPanel::buildCanvas(std::vector<DIALOG>& into, int x, int y) {
-    object =
-        PlacedObject::add(into, PlacedObject::make(proc, x, y, CanvasView::width, CanvasView::height, this));
-    dialog = &into;
+    const std::size_t index =
+        object.place(into, PlacedObject::make(proc, x, y, CanvasView::width, CanvasView::height, this));
     if (!ticking) {
         install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
         ticking = true;
     }
-    return object;
+    return index;
 }
 
 void CanvasPanel::buildSheetFields(std::vector<DIALOG>& into, int x, int y) {
-    PlacedObject::addText(into, x, y + 2, "new parts");
-    baseName.build(into, x + 80, y, 100);
-    PlacedObject::addText(into, x + 188, y + 2, "grid");
-    grid[0]->build(into, x + 228, y, 40);
-    PlacedObject::addText(into, x + 274, y + 2, "x");
-    grid[1]->build(into, x + 288, y, 40);
+    sheets.buildFields(into, x, y);
 }
 
 void CanvasPanel::markDirty() {
-    (*dialog)[object].flags |= D_DIRTY;
+    object.markDirty();
 }
 
 void CanvasPanel::flip(bool CanvasView::*option) {
@@ -65,19 +54,14 @@ void CanvasPanel::flip(bool CanvasView::*option) {
 }
 
 void CanvasPanel::refresh(ChangeMask changed) {
-    if (changed.has(ChangeMask::catalogue | ChangeMask::selection)) {
-        followChosenPart();
-    }
+    sheets.refresh(changed);
     const Selection& now = document.getSelection();
     if (previewing && now.sprite &&
         changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
         preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
     }
     if (changed.has(ChangeMask::sheets)) {
-        // The views draw from the datafile that the document made anew from its entries.
         data = document.getData();
-        const int entries = DatafileEntries::count(data);
-        sheetView.sheet = std::clamp(sheetView.sheet, 1, std::max(1, entries - 1));
     }
     if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue |
                     ChangeMask::sheets)) {
@@ -85,11 +69,9 @@ void CanvasPanel::refresh(ChangeMask changed) {
     }
 }
 
-void CanvasPanel::setData(DATAFILE* sheets, int sheet) {
-    data = sheets;
-    const int entries = DatafileEntries::count(data);
-    sheetView.sheet = std::clamp(sheet, 1, std::max(1, entries - 1));
-    markDirty();
+void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
+    data = loaded;
+    sheets.setData(loaded, sheet);
 }
 
 void CanvasPanel::advance() {
@@ -116,12 +98,12 @@ void CanvasPanel::advance() {
 int CanvasPanel::proc(int msg, DIALOG* d, int c) {
     return static_cast<CanvasPanel*>(d->dp)->message(msg, d, c);
 }
+
 int CanvasPanel::message(int msg, DIALOG* d, int c) {
     switch (msg) {
     case MSG_DRAW: {
         if (sheetMode) {
-            sheetView.draw(gui_get_screen(), d->x, d->y, data, document.getParts(),
-                           document.getSelection().part, sheetRange);
+            sheets.draw(gui_get_screen(), d->x, d->y);
             return D_O_K;
         }
         const Selection& selection = document.getSelection();
@@ -146,7 +128,7 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
         return D_WANTFOCUS;
     case MSG_CLICK:
         if (sheetMode) {
-            dragOnSheet(d);
+            sheets.drag(d);
         } else {
             dragOnCanvas(d);
         }
@@ -154,11 +136,11 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
     case MSG_WHEEL:
         // Towards the pointer: the pixel under it stays under it.
         if (sheetMode) {
-            sheetView.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+            sheets.zoomAt(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
         } else {
             canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+            markDirty();
         }
-        markDirty();
         return D_O_K;
     case MSG_CHAR: {
         const int scancode = c >> 8;
@@ -178,9 +160,7 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
         }
         if (sheetMode) {
             // Arrows scroll the sheet by a cell.
-            sheetView.origin.x += dx * std::max(1, sheetView.cellWidth) / step;
-            sheetView.origin.y += dy * std::max(1, sheetView.cellHeight) / step;
-            markDirty();
+            sheets.scroll(dx / step, dy / step);
         } else {
             events.show(document.nudge(dx, dy));
         }
@@ -220,7 +200,7 @@ void CanvasPanel::toggleSheets() {
     sheetMode = !sheetMode;
     if (sheetMode) {
         events.tell(
-            "sheet " + std::to_string(sheetView.sheet) +
+            "sheet " + std::to_string(sheets.shown()) +
             ": click a cell to point the chosen part at it, Ctrl+click a cell or drag over cells to make new "
             "parts (S: back)");
     } else {
@@ -230,86 +210,29 @@ void CanvasPanel::toggleSheets() {
 }
 
 void CanvasPanel::showSheet(int sheet) {
-    const int entries = DatafileEntries::count(data);
-    if (entries < 2) {
-        events.tell("data.dat holds no sheet yet: add one with partsprite-tool sheets add FOLDER PICTURE");
+    if (!sheets.select(sheet)) {
         return;
     }
-    if (sheet < 1 || sheet >= entries) {
-        events.tell(entries == 2
-                        ? std::string("data.dat holds one sheet, entry 1")
-                        : "sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
-        return;
-    }
-    sheetView.sheet = sheet;
-    sheetView.origin = {};
     if (!sheetMode) {
         toggleSheets();
     }
-    const bool bitmap = data[sheet].type == DAT_BITMAP;
-    events.tell("sheet " + std::to_string(sheet) +
-                (bitmap ? "" : ": not a bitmap, so no part on it is drawn"));
-    markDirty();
-}
-
-void CanvasPanel::applyGrid() {
-    const std::optional<std::int64_t> w = grid[0]->number();
-    const std::optional<std::int64_t> h = grid[1]->number();
-    if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
-        events.tell("the grid's cells are 1 to 65535 pixels wide and high");
-        return;
-    }
-    sheetView.cellWidth = static_cast<int>(*w);
-    sheetView.cellHeight = static_cast<int>(*h);
-    markDirty();
+    events.tell(sheets.describe(sheet));
 }
 
 void CanvasPanel::resetView() {
     if (sheetMode) {
-        sheetView.zoom = 2;
-        sheetView.origin = {};
-        events.tell("sheet zoom 2x from its corner");
-    } else {
-        canvas.zoom = CanvasView::home().zoom;
-        canvas.origin = CanvasView::home().origin;
-        events.tell("zoom 1x: the sprite as the program shows it");
+        sheets.resetView();
+        return;
     }
+    canvas.zoom = CanvasView::home().zoom;
+    canvas.origin = CanvasView::home().origin;
+    events.tell("zoom 1x: the sprite as the program shows it");
     markDirty();
-}
-
-void CanvasPanel::followChosenPart() {
-    if (document.getSelection().part == seenPart) {
-        return;
-    }
-    seenPart = document.getSelection().part;
-    if (!seenPart) {
-        return;
-    }
-    // The grid and the sheet follow the chosen part, its cell brought into view.
-    const SpritePart& part = document.getParts()[*seenPart];
-    sheetView.cellWidth = std::max<int>(1, part.getWidth());
-    sheetView.cellHeight = std::max<int>(1, part.getHeight());
-    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < DatafileEntries::count(data)) {
-        sheetView.sheet = part.getSheetIndex();
-    }
-    const int cellX = part.getColumn() * part.getWidth();
-    const int cellY = part.getRow() * part.getHeight();
-    const int viewW = SheetView::width / sheetView.zoom;
-    const int viewH = SheetView::height / sheetView.zoom;
-    if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
-        cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
-        sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
-    }
-    grid[0]->put(std::to_string(sheetView.cellWidth));
-    grid[1]->put(std::to_string(sheetView.cellHeight));
 }
 
 void CanvasPanel::zoom(int steps) {
     if (sheetMode) {
-        // Kept over the middle of the view.
-        sheetView.zoomBy(steps, SheetView::width / 2, SheetView::height / 2);
-        events.tell("sheet zoom " + std::to_string(sheetView.zoom) + "x");
-        markDirty();
+        sheets.zoom(steps);
         return;
     }
     canvas.zoomBy(steps, CanvasView::width / 2, CanvasView::height / 2);
@@ -426,70 +349,6 @@ void CanvasPanel::togglePreview() {
         events.tell("preview stopped");
     }
     markDirty();
-}
-
-void CanvasPanel::dragOnSheet(DIALOG* d) {
-    // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
-    const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
-    const SheetView::CellRange start{sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
-                                     sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
-    sheetRange = start;
-    object_message(d, MSG_DRAW, 0);
-    while (gui_mouse_b() & 1) {
-        const EditorDocument::Cell now = sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        if (!(now == sheetRange->last)) {
-            sheetRange->last = now;
-            events.tell(std::to_string(sheetRange->cells().size()) + " cells of " +
-                        std::to_string(sheetView.cellWidth) + "x" + std::to_string(sheetView.cellHeight));
-            events.drawStatus();
-            object_message(d, MSG_DRAW, 0);
-        }
-        rest(1);
-    }
-    const std::vector<EditorDocument::Cell> cells = sheetRange->cells();
-    sheetRange.reset();
-    markDirty();
-    for (const EditorDocument::Cell& cell : cells) {
-        if (cell.column < 0 || cell.row < 0) {
-            events.tell("that is outside the sheet");
-            return;
-        }
-    }
-    // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
-    // among them), the cell becomes a new part as a drag over several cells does.
-    if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
-        events.show(document.repointPart(sheetView.sheet, cells[0].column, cells[0].row));
-        return;
-    }
-    std::vector<EditorDocument::Cell> chosen = cells;
-    const std::vector<EditorDocument::Cell> empty =
-        document.maskOnlyCells(sheetView.sheet, cells, sheetView.cellWidth, sheetView.cellHeight);
-    if (!empty.empty()) {
-        const std::string line = std::to_string(empty.size()) + " of the " + std::to_string(cells.size()) +
-                                 " cells hold nothing but the mask colour:";
-        const int answer = alert3(line.c_str(), "parts made of them draw nothing.", nullptr, "Make &all",
-                                  "&Skip them", "&Cancel", 'a', 's', 'c');
-        if (answer == 3) {
-            events.tell("no parts made");
-            return;
-        }
-        if (answer == 2) {
-            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
-                                        [&](const EditorDocument::Cell& cell) {
-                                            return std::find(empty.begin(), empty.end(), cell) != empty.end();
-                                        }),
-                         chosen.end());
-        }
-    }
-    if (chosen.empty()) {
-        events.tell("no parts made");
-        return;
-    }
-    // With no base name typed, new parts are named part1, part2, ...: a first part must not wait
-    // for a field the user has not found yet.
-    const std::string typed = baseName.text();
-    events.show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                                   typed.empty() ? "part" : typed));
 }
 
 } // namespace partsprite

@@ -7,8 +7,8 @@
 #include "editor/ChangeMask.h"
 #include "editor/EditorDocument.h"
 #include "editor/PanelEvents.h"
-#include "editor/SheetView.h"
-#include "editor/TypedField.h"
+#include "editor/PlacedObject.h"
+#include "editor/SheetPanel.h"
 #include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
@@ -24,9 +24,8 @@
 namespace partsprite {
 
 /// The middle of the window: the selected sprite as the program draws it (dragged, nudged and
-/// zoomed there), or one sheet of the datafile with its grid, where a click re-points the chosen
-/// part and a drag over cells makes parts of them; with the swap preview, a playing animation and
-/// the fields of the grid and of the new parts' base name. One per window.
+/// zoomed there), with the swap preview and a playing animation, or in its place the sheet view.
+/// One per window.
 class CanvasPanel {
 public:
     /// Neither `document` nor `data` (the sheets, at the screen's depth) is owned; both must
@@ -43,14 +42,14 @@ public:
     void buildSheetFields(std::vector<DIALOG>& dialog, int x, int y);
     /// Follows the records, the selection, the catalogue and the sheets.
     void refresh(ChangeMask changed);
-    /// Draws from `sheets` from now on (not owned), as after the datafile was made anew; shows
-    /// sheet `sheet`.
-    void setData(DATAFILE* sheets, int sheet);
+    /// Draws from `loaded` from now on (not owned), as after the datafile was made anew; shows
+    /// sheet `sheet` where it has one.
+    void setData(DATAFILE* loaded, int sheet);
     /// Steps the preview and a playing animation by the ticks counted since the last call.
     void advance();
 
     bool showsSheet() const { return sheetMode; }
-    int shownSheet() const { return sheetView.sheet; }
+    int shownSheet() const { return sheets.shown(); }
     bool isPlaying() const { return animationPlayer.has_value(); }
     /// Turns a view option (checkerboard, pixel grid, outlines) on or off.
     void flip(bool CanvasView::*option);
@@ -73,23 +72,18 @@ private:
     static int proc(int msg, DIALOG* d, int c);
     int message(int msg, DIALOG* d, int c);
     void dragOnCanvas(DIALOG* d);
-    /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
-    void dragOnSheet(DIALOG* d);
     /// The canvas of a playing animation: the frame shown, over it the frame before, faintly, with
     /// the onion skin.
     void drawPlaying(DIALOG* d);
-    void applyGrid();
-    /// The grid and the sheet follow a newly chosen part, its cell brought into view.
-    void followChosenPart();
 
     EditorDocument& document;
     DATAFILE* data;
     PanelEvents events;
     CanvasView canvas;
     CanvasPointer pointer{document, canvas};
-    SheetView sheetView;
+    PlacedObject object;
+    SheetPanel sheets;
     bool sheetMode = false;
-    std::optional<SheetView::CellRange> sheetRange;
     SwapPreview preview;
     bool previewing = false;
     // The animation being played: a copy of the chosen one, bound to a copy of the sprites taken
@@ -101,14 +95,7 @@ private:
     bool onionSkin = false;
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};
-    std::optional<std::size_t> seenPart;
-
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t object = 0;
     bool ticking = false;
-    // An input of an action rather than a value shown: leaving it does nothing.
-    TypedField baseName{[] {}, false};
-    std::array<std::unique_ptr<TypedField>, 2> grid;
 };
 
 } // namespace partsprite
