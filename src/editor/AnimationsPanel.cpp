@@ -1,5 +1,7 @@
 #include "editor/AnimationsPanel.h"
 
+#include "editor/PlacedObject.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -11,16 +13,8 @@ namespace {
 const EditorDocument* shownDocument = nullptr;
 
 DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, int flags = 0, void* dp = nullptr) {
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
+    DIALOG d = PlacedObject::make(proc, x, y, w, h, dp);
     d.flags = flags;
-    d.dp = dp;
     return d;
 }
 

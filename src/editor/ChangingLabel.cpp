@@ -3,24 +3,13 @@
 namespace partsprite {
 
 void ChangingLabel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    dialog = &into;
-    object = into.size();
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    into.push_back(d);
+    object.place(into, PlacedObject::make(proc, x, y, w, h));
 }
 
 void ChangingLabel::set(std::string text) {
     shown = std::move(text);
-    DIALOG& d = (*dialog)[object];
-    d.dp = shown.data();
-    d.flags |= D_DIRTY;
+    object.get().dp = shown.data();
+    object.markDirty();
 }
 
 int ChangingLabel::proc(int msg, DIALOG* d, int c) {

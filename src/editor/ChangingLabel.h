@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PlacedObject.h"
+
 #include <allegro.h>
 
 #include <cstddef>
@@ -19,8 +21,7 @@ public:
 private:
     static int proc(int msg, DIALOG* d, int c);
 
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t object = 0;
+    PlacedObject object;
     std::string shown;
 };
 

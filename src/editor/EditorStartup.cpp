@@ -106,6 +106,9 @@ int runEditor(const std::vector<std::string>& arguments) {
     // anything could be written. Read once: both loads below take the same bytes.
     const DatafileCopy dataCopy(files.data);
     {
+        // At the program's depth, as the program loads it: at the library's default of 8 bits each
+        // truecolour sheet would be matched to a palette pixel by pixel, seconds for the sample.
+        set_color_depth(depths[0]);
         std::string error;
         DATAFILE* probe = loadGameData(dataCopy, error);
         if (probe == nullptr) {

@@ -2,7 +2,8 @@
 
 #include "editor/AnimationsPanel.h"
 #include "editor/NoPartChosen.h"
-#include "editor/QuietLoads.h"
+#include "editor/PlacedObject.h"
+#include "editor/ShiftHeld.h"
 
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
@@ -28,13 +29,7 @@ namespace {
 // The library's list and menu callbacks carry no context of their own; there is one window.
 EditorWindow* current = nullptr;
 
-std::atomic<int> previewTicks{0};
 std::atomic<bool> closePressed{false};
-
-// The timer context only counts; the preview steps on the main thread.
-void countPreviewTick() {
-    previewTicks.fetch_add(1);
-}
 
 void closeButtonPressed() {
     closePressed.store(true);
@@ -49,22 +44,8 @@ void windowSwitchedIn() {
 
 constexpr int rowHeight = 16;
 
-// The flag alone lags behind the key on some drivers when both come in one burst.
-bool shiftHeld() {
-    return (key_shifts & KB_SHIFT_FLAG) != 0 || key[KEY_LSHIFT] || key[KEY_RSHIFT];
-}
-
 DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* dp = nullptr) {
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    d.dp = dp;
-    return d;
+    return PlacedObject::make(proc, x, y, w, h, dp);
 }
 
 } // namespace
@@ -73,8 +54,8 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets)
     : document(edited), data(sheets),
       palettePanel(document, data,
                    PalettePanel::Events{[this](std::size_t part) {
-                                            setStatus(describeChosen(part));
-                                            statusPart = part;
+                                            setStatus(ChosenPartStatus::describe(document, part));
+                                            chosenStatus.show(document, part);
                                         },
                                         [this] { addChosenPart(); },
                                         [this](const std::string& text) { setStatus(text); }}) {
@@ -89,13 +70,11 @@ EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets)
     // The editor keeps running behind other windows, and hears when it is in front again.
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_IN, windowSwitchedIn);
-    install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
     setStatus("Click a part to select it. Drag: it and the parts after it. Shift+drag: it alone. "
               "Arrows nudge (Shift: 10).");
 }
 
 EditorWindow::~EditorWindow() {
-    remove_int(countPreviewTick);
     set_close_button_callback(nullptr);
     remove_display_switch_callback(windowSwitchedIn);
     current = nullptr;
@@ -132,10 +111,7 @@ void EditorWindow::makeActions() {
     const auto hasPart = [this] { return document.getSelection().part.has_value(); };
     // A view option turned on or off, from the menu or its key alike.
     const auto flip = [this](bool CanvasView::*option) {
-        return [this, option] {
-            canvas.*option = !(canvas.*option);
-            markDirty(canvasObject);
-        };
+        return [this, option] { canvasPanel.flip(option); };
     };
     const auto edit = [this](EditorDocument::Outcome (EditorDocument::*operation)()) {
         return [this, operation] { show((document.*operation)()); };
@@ -214,24 +190,36 @@ void EditorWindow::makeActions() {
          [this] { show(document.moveSlot(false)); }},
         {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.applyPart(); }},
         {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.deleteChosen(); }},
-        {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { zoom(1); }},
-        {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { zoom(-1); }},
-        {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { resetView(); }},
+        {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { canvasPanel.zoom(1); }},
+        {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { canvasPanel.zoom(-1); }},
+        {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { canvasPanel.resetView(); }},
         {"&Checkerboard", Menu::view, "B", {'b'}, 0, {}, flip(&CanvasView::checkerboard)},
         {"Pixel &grid", Menu::view, "G", {'g'}, 0, {}, flip(&CanvasView::pixelGrid)},
         {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
-        {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { togglePreview(); }},
+        {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { canvasPanel.togglePreview(); }},
         {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [this] { openAnimations(); }},
         {"Play animatio&n",
          Menu::view,
          "K",
          {'k'},
          0,
-         [this] { return animationPlayer.has_value() || document.getChosenAnimation().has_value(); },
-         [this] { togglePlay(); }},
-        {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { toggleSheets(); }},
-        {"Previous s&heet", Menu::view, ",", {','}, 0, {}, [this] { showSheet(sheetView.sheet - 1); }},
-        {"Next sh&eet", Menu::view, ".", {'.'}, 0, {}, [this] { showSheet(sheetView.sheet + 1); }},
+         [this] { return canvasPanel.isPlaying() || document.getChosenAnimation().has_value(); },
+         [this] { canvasPanel.togglePlay(); }},
+        {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { canvasPanel.toggleSheets(); }},
+        {"Previous s&heet",
+         Menu::view,
+         ",",
+         {','},
+         0,
+         {},
+         [this] { canvasPanel.showSheet(canvasPanel.shownSheet() - 1); }},
+        {"Next sh&eet",
+         Menu::view,
+         ".",
+         {'.'},
+         0,
+         {},
+         [this] { canvasPanel.showSheet(canvasPanel.shownSheet() + 1); }},
         {"&Add picture as a sheet...",
          Menu::sheets,
          "",
@@ -254,7 +242,7 @@ void EditorWindow::makeActions() {
          {},
          [this] {
              if (const auto picture = choosePicture("Replace this sheet")) {
-                 const int sheet = sheetView.sheet;
+                 const int sheet = canvasPanel.shownSheet();
                  editSheets(
                      "replacing sheet " + std::to_string(sheet) + "...",
                      [this, sheet, picture] { return document.replaceSheet(sheet, *picture); }, sheet);
@@ -267,7 +255,7 @@ void EditorWindow::makeActions() {
          0,
          {},
          [this] {
-             const int sheet = sheetView.sheet;
+             const int sheet = canvasPanel.shownSheet();
              editSheets(
                  "removing sheet " + std::to_string(sheet) + "...",
                  [this, sheet] { return document.removeSheet(sheet); }, std::max(1, sheet - 1));
@@ -282,7 +270,8 @@ void EditorWindow::makeActions() {
              if (const auto picture = choosePicture("Replace background")) {
                  editSheets(
                      "replacing the background...",
-                     [this, picture] { return document.replaceBackground(*picture); }, sheetView.sheet);
+                     [this, picture] { return document.replaceBackground(*picture); },
+                     canvasPanel.shownSheet());
              }
          }},
     };
@@ -330,31 +319,12 @@ void EditorWindow::updateActions() {
     }
 }
 
-std::string EditorWindow::describeChosen(std::size_t index) const {
-    const SpritePart& part = document.getParts()[index];
-    return "part " + std::to_string(part.getId()) + " " + part.getName() +
-           " chosen: Add part puts it after the selected slot, Use here into the selected slot";
-}
-
 void EditorWindow::showWhole(const std::string& text) {
     setStatus(text);
     // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
     if (!statusLine.holds(text)) {
         showLines("Finding", {text}, {"OK"});
     }
-}
-
-std::size_t EditorWindow::addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave) {
-    fields.push_back(std::make_unique<TypedField>(std::move(onEnter), applyOnLeave));
-    return fields.back()->build(dialog, x, y, w);
-}
-
-void EditorWindow::putField(std::size_t index, const std::string& value) {
-    static_cast<TypedField*>(dialog[index].dp3)->put(value);
-}
-
-const char* EditorWindow::fieldText(std::size_t index) const {
-    return static_cast<const TypedField*>(dialog[index].dp3)->text();
 }
 
 void EditorWindow::addShortcuts() {
@@ -386,10 +356,7 @@ void EditorWindow::addShortcuts() {
 void EditorWindow::build() {
     dialog.clear();
     dialog.reserve(96);
-    const auto text = [this](int x, int y, const char* words) {
-        addObject(
-            object(d_text_proc, x, y, static_cast<int>(std::strlen(words)) * 8, 8, const_cast<char*>(words)));
-    };
+    const auto text = [this](int x, int y, const char* words) { PlacedObject::addText(dialog, x, y, words); };
     addObject(object(d_clear_proc, 0, 0, 0, 0));
 
     makeActions();
@@ -413,9 +380,7 @@ void EditorWindow::build() {
     text(4, 496, "P preview");
 
     // Middle: the canvas.
-    canvasObject = dialog.size();
-    DIALOG canvasDialog = object(canvasProc, canvasX, canvasY, CanvasView::width, CanvasView::height, this);
-    addObject(canvasDialog);
+    canvasObject = canvasPanel.buildCanvas(dialog, canvasX, canvasY);
 
     // Right: the selected slot and the palette.
     slotFieldsPanel.buildSlot(dialog, 838, 20);
@@ -434,14 +399,7 @@ void EditorWindow::build() {
     text(572, 574, "instead");
     partFieldsPanel.buildReplacement(dialog, 636, 572, 80);
     addButton(724, 570, 120, "Delete part", "Delete pa&rt");
-    text(572, 594, "new parts");
-    // An input of an action rather than a value shown: leaving it does nothing.
-    baseNameField = addField(
-        652, 592, 100, [] {}, false);
-    text(760, 594, "grid");
-    gridFields[0] = addField(800, 592, 40, [this] { applyGrid(); });
-    text(846, 594, "x");
-    gridFields[1] = addField(860, 592, 40, [this] { applyGrid(); });
+    canvasPanel.buildSheetFields(dialog, 572, 592);
     addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
     partFieldsPanel.buildUsedBy(dialog, 572, 622, 448, 120);
     statusLine.build(dialog, 0, 746, width, 22);
@@ -468,115 +426,13 @@ int EditorWindow::menuProc() {
     return D_O_K;
 }
 
-int EditorWindow::canvasProc(int msg, DIALOG* d, int c) {
-    return static_cast<EditorWindow*>(d->dp)->canvasMessage(msg, d, c);
-}
-
-int EditorWindow::canvasMessage(int msg, DIALOG* d, int c) {
-    switch (msg) {
-    case MSG_DRAW: {
-        if (sheetMode) {
-            sheetView.draw(gui_get_screen(), d->x, d->y, data, document.getParts(),
-                           document.getSelection().part, sheetRange);
-            return D_O_K;
-        }
-        const Selection& selection = document.getSelection();
-        if (shownRevision != document.getRevision()) {
-            shown = selection.sprite ? document.getSprites()[*selection.sprite] : Sprite();
-            if (!selection.sprite) {
-                shown.setPartCount(0);
-            }
-            document.assemble(shown);
-            shownRevision = document.getRevision();
-        }
-        if (animationPlayer) {
-            drawPlaying(d);
-            return D_O_K;
-        }
-        Sprite& drawn = previewing ? preview.getSprite() : shown;
-        canvas.draw(gui_get_screen(), d->x, d->y, drawn, previewing ? -1 : selection.slot,
-                    document.getCatalogue(), data, previewing);
-        return D_O_K;
-    }
-    case MSG_WANTFOCUS:
-        return D_WANTFOCUS;
-    case MSG_CLICK:
-        if (sheetMode) {
-            dragOnSheet(d);
-        } else {
-            dragOnCanvas(d);
-        }
-        return D_O_K;
-    case MSG_WHEEL:
-        // Towards the pointer: the pixel under it stays under it.
-        if (sheetMode) {
-            sheetView.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        } else {
-            canvas.zoomBy(c > 0 ? 1 : -1, gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        }
-        markDirty(canvasObject);
-        return D_O_K;
-    case MSG_CHAR: {
-        const int scancode = c >> 8;
-        const int step = shiftHeld() ? 10 : 1;
-        int dx = 0;
-        int dy = 0;
-        if (scancode == KEY_LEFT) {
-            dx = -step;
-        } else if (scancode == KEY_RIGHT) {
-            dx = step;
-        } else if (scancode == KEY_UP) {
-            dy = -step;
-        } else if (scancode == KEY_DOWN) {
-            dy = step;
-        } else {
-            return D_O_K;
-        }
-        if (sheetMode) {
-            // Arrows scroll the sheet by a cell.
-            sheetView.origin.x += dx * std::max(1, sheetView.cellWidth) / step;
-            sheetView.origin.y += dy * std::max(1, sheetView.cellHeight) / step;
-            markDirty(canvasObject);
-        } else {
-            show(document.nudge(dx, dy));
-        }
-        return D_USED_CHAR;
-    }
-    default:
-        return D_O_K;
-    }
-}
-
-void EditorWindow::dragOnCanvas(DIALOG* d) {
-    if (previewing) {
-        togglePreview();
-    }
-    if (animationPlayer) {
-        togglePlay();
-    }
-    show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
-    object_message(d, MSG_DRAW, 0);
-    while (gui_mouse_b() & 1) {
-        if (pointer.moveTo(gui_mouse_x() - d->x, gui_mouse_y() - d->y)) {
-            if (pointer.isDragging()) {
-                setStatus(pointer.describe());
-                statusLine.drawNow();
-            }
-            object_message(d, MSG_DRAW, 0);
-        }
-        rest(1);
-    }
-    pointer.release();
-    sync();
-}
-
 void EditorWindow::markDirty(std::size_t index) {
     dialog[index].flags |= D_DIRTY;
 }
 
 void EditorWindow::setStatus(std::string text) {
     statusLine.set(std::move(text));
-    statusPart.reset();
+    chosenStatus.forget();
 }
 
 void EditorWindow::show(const EditorDocument::Outcome& outcome) {
@@ -601,8 +457,8 @@ void EditorWindow::sync() {
     if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
         showWhole(*chosen);
     }
-    if (partFieldsPanel.takeChoice() && sheetMode) {
-        toggleSheets();
+    if (partFieldsPanel.takeChoice() && canvasPanel.showsSheet()) {
+        canvasPanel.toggleSheets();
     }
     refresh(document.takeChanges());
 }
@@ -611,17 +467,12 @@ void EditorWindow::refresh(ChangeMask changed) {
     if (changed.bits == 0) {
         return;
     }
-    const bool partsOrChoice = changed.has(ChangeMask::catalogue | ChangeMask::selection);
     palettePanel.refresh(changed);
-    if (partsOrChoice) {
-        followChosenPart();
-    }
+    canvasPanel.refresh(changed);
     partFieldsPanel.refresh(changed);
-    if (changed.has(ChangeMask::catalogue) && statusPart) {
-        // The status names the chosen part by its id and name, which may have just changed.
-        const std::optional<std::size_t> part = statusPart;
-        setStatus(part && *part < document.getParts().size() ? describeChosen(*part) : "");
-        statusPart = part && *part < document.getParts().size() ? part : std::nullopt;
+    if (const std::optional<std::string> words = chosenStatus.follow(document, changed)) {
+        // Set past setStatus, which would stop the following.
+        statusLine.set(*words);
     }
     findingsPanel.refresh(changed);
     spriteListPanel.refresh(changed);
@@ -629,22 +480,10 @@ void EditorWindow::refresh(ChangeMask changed) {
         setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
                   "applies it");
     }
-    const Selection& now = document.getSelection();
-    if (previewing && now.sprite &&
-        changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue)) {
-        preview.start(document.getSprites()[*now.sprite], document.getCatalogue());
-    }
     if (changed.has(ChangeMask::sheets)) {
         // The views draw from the datafile that the document made anew from its entries.
         data = document.getData();
-        const int entries = DatafileEntries::count(data);
-        sheetView.sheet = std::clamp(sheetView.sheet, 1, std::max(1, entries - 1));
         palettePanel.setData(data);
-        markDirty(canvasObject);
-    }
-    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue |
-                    ChangeMask::sheets)) {
-        markDirty(canvasObject);
     }
     if (changed.has(ChangeMask::saved)) {
         updateTitle();
@@ -675,46 +514,6 @@ void EditorWindow::pasteClip() {
     show(document.paste(*clip));
 }
 
-void EditorWindow::resetView() {
-    if (sheetMode) {
-        sheetView.zoom = 2;
-        sheetView.origin = {};
-        setStatus("sheet zoom 2x from its corner");
-    } else {
-        canvas.zoom = CanvasView::home().zoom;
-        canvas.origin = CanvasView::home().origin;
-        setStatus("zoom 1x: the sprite as the program shows it");
-    }
-    markDirty(canvasObject);
-}
-
-void EditorWindow::followChosenPart() {
-    if (document.getSelection().part == seenPart) {
-        return;
-    }
-    seenPart = document.getSelection().part;
-    if (!seenPart) {
-        return;
-    }
-    // The grid and the sheet follow the chosen part, its cell brought into view.
-    const SpritePart& part = document.getParts()[*seenPart];
-    sheetView.cellWidth = std::max<int>(1, part.getWidth());
-    sheetView.cellHeight = std::max<int>(1, part.getHeight());
-    if (part.getSheetIndex() >= 1 && part.getSheetIndex() < DatafileEntries::count(data)) {
-        sheetView.sheet = part.getSheetIndex();
-    }
-    const int cellX = part.getColumn() * part.getWidth();
-    const int cellY = part.getRow() * part.getHeight();
-    const int viewW = SheetView::width / sheetView.zoom;
-    const int viewH = SheetView::height / sheetView.zoom;
-    if (cellX < sheetView.origin.x || cellX + part.getWidth() > sheetView.origin.x + viewW ||
-        cellY < sheetView.origin.y || cellY + part.getHeight() > sheetView.origin.y + viewH) {
-        sheetView.origin = {std::max(0, cellX - viewW / 4), std::max(0, cellY - viewH / 4)};
-    }
-    putField(gridFields[0], std::to_string(sheetView.cellWidth));
-    putField(gridFields[1], std::to_string(sheetView.cellHeight));
-}
-
 void EditorWindow::addChosenPart() {
     if (!palettePanel.chosen()) {
         setStatus(noPartChosen(document));
@@ -743,146 +542,22 @@ void EditorWindow::redo() {
     }
 }
 
-void EditorWindow::zoom(int steps) {
-    if (sheetMode) {
-        // Kept over the middle of the view.
-        sheetView.zoomBy(steps, SheetView::width / 2, SheetView::height / 2);
-        setStatus("sheet zoom " + std::to_string(sheetView.zoom) + "x");
-        markDirty(canvasObject);
-        return;
-    }
-    canvas.zoomBy(steps, CanvasView::width / 2, CanvasView::height / 2);
-    setStatus("zoom " + std::to_string(canvas.zoom) + "x");
-    markDirty(canvasObject);
-}
-
 void EditorWindow::openAnimations() {
-    if (animationPlayer) {
-        togglePlay();
+    if (canvasPanel.isPlaying()) {
+        canvasPanel.togglePlay();
     }
     AnimationsPanel panel(document);
     const AnimationsPanel::Result result = panel.run(
-        onionSkin,
+        canvasPanel.onionSkinOption(),
         [](void* window, const EditorDocument::Outcome& outcome) {
             static_cast<EditorWindow*>(window)->show(outcome);
         },
         this);
     sync();
-    markDirty(canvasObject);
+    canvasPanel.markDirty();
     if (result == AnimationsPanel::Result::play) {
-        togglePlay();
+        canvasPanel.togglePlay();
     }
-}
-
-void EditorWindow::togglePlay() {
-    if (animationPlayer) {
-        animationPlayer.reset();
-        played.reset();
-        playedSprites.reset();
-        playedFrame = -1;
-        setStatus("animation stopped");
-        markDirty(canvasObject);
-        return;
-    }
-    const std::optional<std::size_t> chosen = document.getChosenAnimation();
-    if (!chosen) {
-        setStatus("choose an animation in the Animations panel (F) to play it");
-        return;
-    }
-    if (previewing) {
-        togglePreview();
-    }
-    playedSprites = std::make_unique<SpriteList>();
-    for (const Sprite& sprite : document.getSprites()) {
-        playedSprites->append(sprite);
-    }
-    played = std::make_unique<SpriteAnimation>(document.getAnimations()[*chosen]);
-    animationPlayer.emplace(*played);
-    {
-        // A frame's id that the list lacks would draw its lookup line and pause a second.
-        const QuietLoads quiet;
-        animationPlayer->start(*playedSprites);
-    }
-    previewTicks.store(0);
-    playedFrame = animationPlayer->frameIndex();
-    setStatus("playing " + played->getName() + " at its durations" + (onionSkin ? ", onion skin on" : "") +
-              " (K stops)");
-    markDirty(canvasObject);
-}
-
-void EditorWindow::drawPlaying(DIALOG* d) {
-    const auto assembled = [this](const Sprite& record) {
-        Sprite sprite;
-        sprite = record;
-        document.assemble(sprite);
-        return sprite;
-    };
-    Sprite shownSprite = assembled(animationPlayer->shown());
-    const std::uint16_t frames = played->getFrameCount();
-    const SpriteNode* before = nullptr;
-    if (onionSkin && frames > 1) {
-        const auto previous = static_cast<std::size_t>((animationPlayer->frameIndex() + frames - 1) % frames);
-        before = played->getFrame(previous).getNode();
-    }
-    if (before == nullptr) {
-        canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
-        return;
-    }
-    // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
-    // the frame shown leaves the screen bare and the frame before does not, the earlier pose shows
-    // faintly, under the current one; by hand, since the library's blenders mix whole pictures.
-    Sprite earlier = assembled(before->getSprite());
-    Sprite empty;
-    empty.setPartCount(0);
-    const std::unique_ptr<BITMAP, BitmapDeleter> shownFrame(create_bitmap(d->w, d->h));
-    const std::unique_ptr<BITMAP, BitmapDeleter> earlierFrame(create_bitmap(d->w, d->h));
-    const std::unique_ptr<BITMAP, BitmapDeleter> bare(create_bitmap(d->w, d->h));
-    if (shownFrame == nullptr || earlierFrame == nullptr || bare == nullptr) {
-        canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
-        return;
-    }
-    canvas.draw(shownFrame.get(), 0, 0, shownSprite, -1, document.getCatalogue(), data);
-    canvas.draw(earlierFrame.get(), 0, 0, earlier, -1, document.getCatalogue(), data);
-    canvas.draw(bare.get(), 0, 0, empty, -1, document.getCatalogue(), data);
-    constexpr int faint = 35; // per cent of the earlier pose
-    for (int y = 0; y < d->h; ++y) {
-        for (int x = 0; x < d->w; ++x) {
-            const int ground = getpixel(bare.get(), x, y);
-            const int then = getpixel(earlierFrame.get(), x, y);
-            if (getpixel(shownFrame.get(), x, y) != ground || then == ground) {
-                continue;
-            }
-            const auto mix = [&](int a, int b) { return (a * faint + b * (100 - faint)) / 100; };
-            putpixel(shownFrame.get(), x, y,
-                     makecol(mix(getr(then), getr(ground)), mix(getg(then), getg(ground)),
-                             mix(getb(then), getb(ground))));
-        }
-    }
-    blit(shownFrame.get(), gui_get_screen(), 0, 0, d->x, d->y, d->w, d->h);
-}
-
-void EditorWindow::togglePreview() {
-    const Selection& selection = document.getSelection();
-    if (!previewing && !selection.sprite) {
-        setStatus("select a sprite to preview");
-        return;
-    }
-    previewing = !previewing;
-    if (previewing) {
-        preview.start(document.getSprites()[*selection.sprite], document.getCatalogue());
-        previewTicks.store(0);
-        const SpritePart* standing = document.getCatalogue().find(SwapPreview::standingPart);
-        const SpritePart* swapped = document.getCatalogue().find(SwapPreview::swappedPart);
-        if (standing != nullptr && swapped != nullptr &&
-            (standing->getWidth() != swapped->getWidth() || standing->getHeight() != swapped->getHeight())) {
-            setStatus("preview: parts 1 and 5 differ in size, so the figure jumps at every swap");
-        } else {
-            setStatus("preview: part 1 and part 5 swap every 21 ticks, as in the program (P stops)");
-        }
-    } else {
-        setStatus("preview stopped");
-    }
-    markDirty(canvasObject);
 }
 
 std::optional<std::string> EditorWindow::choosePicture(const char* what) {
@@ -906,9 +581,7 @@ void EditorWindow::editSheets(const std::string& underWay,
     const EditorDocument::Outcome outcome = edit();
     refresh(document.takeChanges());
     if (outcome.changed) {
-        const int entries = DatafileEntries::count(data);
-        sheetView.sheet = std::clamp(showAfter, 1, std::max(1, entries - 1));
-        markDirty(canvasObject);
+        canvasPanel.setData(data, showAfter);
     }
     show(outcome);
 }
@@ -950,7 +623,7 @@ void EditorWindow::newDataFolder() {
     data = document.getData();
     baseName = folder;
     titleSet = false;
-    sheetView.sheet = 1;
+    canvasPanel.setData(data, 1);
     palettePanel.setData(data);
     clip.reset();
     refresh(document.takeChanges());
@@ -995,18 +668,15 @@ void EditorWindow::reload() {
 }
 
 void EditorWindow::offerReload() {
-    const std::vector<std::string> changed = document.changedOnDisk();
-    if (changed.empty() || changed == declinedReload) {
+    const std::optional<ReloadOffer::Question> question = reloadOffer.question(document);
+    if (!question) {
         return;
     }
-    declinedReload.clear();
-    const std::string question =
-        document.isModified() ? "Reload them? The edits not saved are lost." : "Reload them?";
-    if (showLines("Another program changed these files. " + question, changed, {"Reload", "Keep"}) == 0) {
+    if (showLines(question->text, question->files, {"Reload", "Keep"}) == 0) {
         reload();
     } else {
         // Asked once per outside change; a save still asks before overwriting it.
-        declinedReload = changed;
+        reloadOffer.keep();
         setStatus("kept the files as the editor has them; saving asks before overwriting the outside change");
     }
 }
@@ -1052,120 +722,6 @@ int EditorWindow::showLines(const std::string& title, const std::vector<std::str
     const int firstButton = 3;
     const int chosen = popup_dialog(box.data(), firstButton);
     return chosen >= firstButton ? chosen - firstButton : static_cast<int>(buttons.size()) - 1;
-}
-
-void EditorWindow::dragOnSheet(DIALOG* d) {
-    // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
-    const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
-    const SheetView::CellRange start{sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
-                                     sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
-    sheetRange = start;
-    object_message(d, MSG_DRAW, 0);
-    while (gui_mouse_b() & 1) {
-        const EditorDocument::Cell now = sheetView.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
-        if (!(now == sheetRange->last)) {
-            sheetRange->last = now;
-            setStatus(std::to_string(sheetRange->cells().size()) + " cells of " +
-                      std::to_string(sheetView.cellWidth) + "x" + std::to_string(sheetView.cellHeight));
-            statusLine.drawNow();
-            object_message(d, MSG_DRAW, 0);
-        }
-        rest(1);
-    }
-    const std::vector<EditorDocument::Cell> cells = sheetRange->cells();
-    sheetRange.reset();
-    markDirty(canvasObject);
-    for (const EditorDocument::Cell& cell : cells) {
-        if (cell.column < 0 || cell.row < 0) {
-            setStatus("that is outside the sheet");
-            return;
-        }
-    }
-    // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
-    // among them), the cell becomes a new part as a drag over several cells does.
-    if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
-        show(document.repointPart(sheetView.sheet, cells[0].column, cells[0].row));
-        return;
-    }
-    std::vector<EditorDocument::Cell> chosen = cells;
-    const std::vector<EditorDocument::Cell> empty =
-        document.maskOnlyCells(sheetView.sheet, cells, sheetView.cellWidth, sheetView.cellHeight);
-    if (!empty.empty()) {
-        const std::string line = std::to_string(empty.size()) + " of the " + std::to_string(cells.size()) +
-                                 " cells hold nothing but the mask colour:";
-        const int answer = alert3(line.c_str(), "parts made of them draw nothing.", nullptr, "Make &all",
-                                  "&Skip them", "&Cancel", 'a', 's', 'c');
-        if (answer == 3) {
-            setStatus("no parts made");
-            return;
-        }
-        if (answer == 2) {
-            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
-                                        [&](const EditorDocument::Cell& cell) {
-                                            return std::find(empty.begin(), empty.end(), cell) != empty.end();
-                                        }),
-                         chosen.end());
-        }
-    }
-    if (chosen.empty()) {
-        setStatus("no parts made");
-        return;
-    }
-    // With no base name typed, new parts are named part1, part2, ...: a first part must not wait
-    // for a field the user has not found yet.
-    const std::string typed = fieldText(baseNameField);
-    show(document.makeParts(sheetView.sheet, chosen, sheetView.cellWidth, sheetView.cellHeight,
-                            typed.empty() ? "part" : typed));
-}
-
-void EditorWindow::toggleSheets() {
-    if (previewing) {
-        togglePreview();
-    }
-    sheetMode = !sheetMode;
-    if (sheetMode) {
-        setStatus(
-            "sheet " + std::to_string(sheetView.sheet) +
-            ": click a cell to point the chosen part at it, Ctrl+click a cell or drag over cells to make new "
-            "parts (S: back)");
-    } else {
-        setStatus("sprite view");
-    }
-    markDirty(canvasObject);
-}
-
-void EditorWindow::showSheet(int sheet) {
-    const int entries = DatafileEntries::count(data);
-    if (entries < 2) {
-        setStatus("data.dat holds no sheet yet: add one with partsprite-tool sheets add FOLDER PICTURE");
-        return;
-    }
-    if (sheet < 1 || sheet >= entries) {
-        setStatus(entries == 2
-                      ? std::string("data.dat holds one sheet, entry 1")
-                      : "sheets are the entries 1 to " + std::to_string(entries - 1) + " of data.dat");
-        return;
-    }
-    sheetView.sheet = sheet;
-    sheetView.origin = {};
-    if (!sheetMode) {
-        toggleSheets();
-    }
-    const bool bitmap = data[sheet].type == DAT_BITMAP;
-    setStatus("sheet " + std::to_string(sheet) + (bitmap ? "" : ": not a bitmap, so no part on it is drawn"));
-    markDirty(canvasObject);
-}
-
-void EditorWindow::applyGrid() {
-    const std::optional<std::int64_t> w = TypedField::wholeNumber(fieldText(gridFields[0]));
-    const std::optional<std::int64_t> h = TypedField::wholeNumber(fieldText(gridFields[1]));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 65535 || *h > 65535) {
-        setStatus("the grid's cells are 1 to 65535 pixels wide and high");
-        return;
-    }
-    sheetView.cellWidth = static_cast<int>(*w);
-    sheetView.cellHeight = static_cast<int>(*h);
-    markDirty(canvasObject);
 }
 
 void EditorWindow::redrawAll() {
@@ -1214,24 +770,7 @@ void EditorWindow::run() {
         } else {
             findingsWait.reset();
         }
-        if (animationPlayer) {
-            for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
-                animationPlayer->tick();
-            }
-            if (animationPlayer->frameIndex() != playedFrame) {
-                playedFrame = animationPlayer->frameIndex();
-                markDirty(canvasObject);
-            }
-        }
-        if (previewing) {
-            bool swapped = false;
-            for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
-                swapped = preview.tick(document.getCatalogue()) || swapped;
-            }
-            if (swapped) {
-                markDirty(canvasObject);
-            }
-        }
+        canvasPanel.advance();
         sync();
     }
     shutdown_dialog(player);

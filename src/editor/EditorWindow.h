@@ -1,20 +1,16 @@
 #pragma once
 
-#include "app/SwapPreview.h"
-#include "data/SpriteList.h"
-#include "editor/CanvasPointer.h"
-#include "editor/CanvasView.h"
+#include "editor/CanvasPanel.h"
+#include "editor/ChosenPartStatus.h"
 #include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
 #include "editor/FindingsPanel.h"
 #include "editor/PalettePanel.h"
 #include "editor/PartFieldsPanel.h"
-#include "editor/SheetView.h"
+#include "editor/ReloadOffer.h"
 #include "editor/SlotFieldsPanel.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
-#include "editor/TypedField.h"
-#include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
 
@@ -31,7 +27,8 @@
 namespace partsprite {
 
 /// The editor's window: the library's dialog manager running the sprite list, the canvas, the
-/// slot fields, the palette, the findings panel and the status line over one document. A thin
+/// slot and part fields, the palette, the findings panel and the status line over one document,
+/// with the actions' menus, buttons and keys. A thin
 /// view: it shows the document and turns input into the document's edits. One per process, on
 /// the screen the caller has set up.
 class EditorWindow {
@@ -60,15 +57,8 @@ public:
 private:
     using Action = std::function<void()>;
 
-    static int canvasProc(int msg, DIALOG* d, int c);
     static int actionButtonProc(int msg, DIALOG* d, int c);
     static int menuProc();
-
-    int canvasMessage(int msg, DIALOG* d, int c);
-    void dragOnCanvas(DIALOG* d);
-    /// A click on a cell re-points the chosen part; a drag over several makes parts of them.
-    void dragOnSheet(DIALOG* d);
-    /// What the status line says where a part must be chosen first.
 
     void build();
     void addObject(DIALOG object);
@@ -80,27 +70,17 @@ private:
     /// Greys the menu items and buttons of the actions that cannot run now.
     void updateActions();
     bool hasSpriteAndPart() const;
-    /// A typed field at (`x`, `y`), `w` wide; Enter runs `onEnter`, and so does leaving it with
-    /// text that differs from what the window put there, when `applyOnLeave`.
-    std::size_t addField(int x, int y, int w, TypedField::Action onEnter, bool applyOnLeave = true);
-    /// Shows `value` in field `index`, whole: the field grows to hold it.
-    void putField(std::size_t index, const std::string& value);
-    const char* fieldText(std::size_t index) const;
     /// One object per key of every action, which runs it wherever the focus is.
     void addShortcuts();
     void copySelection();
     void pasteClip();
-    /// The sprite in the middle at 1x, or the sheet from its corner at 2x.
-    void resetView();
 
     /// Takes in what the user chose in the lists, then brings the widgets in line with the document.
     void sync();
     /// Refreshes the panels that show what `changed` names.
     void refresh(ChangeMask changed);
-    void followChosenPart();
     /// Shows `text` in the status line, and in a box when the line cannot hold it.
     void showWhole(const std::string& text);
-    std::string describeChosen(std::size_t part) const;
     void reload();
     /// Asks whether to reload files that another program changed; asked once per change.
     void offerReload();
@@ -124,41 +104,15 @@ private:
     void undo();
     void redo();
     void requestQuit();
-    void togglePreview();
     /// Shows the Animations panel; its Play button plays the chosen animation.
     void openAnimations();
-    /// Plays the chosen animation on the canvas at its durations, or stops it.
-    void togglePlay();
-    /// The canvas of a playing animation: the frame shown, over it the frame before, faintly, with
-    /// the onion skin.
-    void drawPlaying(DIALOG* d);
-    void toggleSheets();
-    void showSheet(int sheet);
-    void applyGrid();
-    void zoom(int steps);
     /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
     int showLines(const std::string& title, const std::vector<std::string>& lines,
                   const std::vector<std::string>& buttons);
 
     EditorDocument& document;
     DATAFILE* data;
-    CanvasView canvas;
-    CanvasPointer pointer{document, canvas};
-    SheetView sheetView;
-    bool sheetMode = false;
-    std::optional<SheetView::CellRange> sheetRange;
     PalettePanel palettePanel;
-    SwapPreview preview;
-    bool previewing = false;
-    // The animation being played: a copy of the chosen one, bound to a copy of the sprites taken
-    // when it started, so that edits meanwhile cannot pull a node away from it.
-    std::unique_ptr<SpriteList> playedSprites;
-    std::unique_ptr<SpriteAnimation> played;
-    std::optional<AnimationPlayer> animationPlayer;
-    int playedFrame = -1;
-    bool onionSkin = false;
-    Sprite shown;
-    std::uint64_t shownRevision = ~std::uint64_t{0};
 
     std::vector<DIALOG> dialog;
     // Stable addresses: the dialog's objects point into these.
@@ -167,7 +121,6 @@ private:
     std::vector<std::vector<std::size_t>> actionButtons;
     std::vector<std::string> menuTexts;
     std::optional<EditorDocument::Clip> clip;
-    std::vector<std::unique_ptr<TypedField>> fields;
     std::vector<MENU> fileMenu;
     std::vector<MENU> editMenu;
     std::vector<MENU> spriteMenu;
@@ -176,23 +129,19 @@ private:
     std::vector<MENU> menuBar;
 
     std::size_t canvasObject = 0;
-    std::array<std::size_t, 2> gridFields{};
-    std::size_t baseNameField = 0;
-    std::optional<std::size_t> seenPart;
     std::string baseName;
 
     StatusLine statusLine;
+    // What the editing panels tell the window.
+    PanelEvents told{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
+                     [this](const std::string& text) { setStatus(text); }, [this] { statusLine.drawNow(); }};
+    CanvasPanel canvasPanel{document, data, told};
     FindingsPanel findingsPanel{document};
     SpriteListPanel spriteListPanel{document};
-    SlotFieldsPanel slotFieldsPanel{
-        document, SlotFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                                          [this](const std::string& text) { setStatus(text); }}};
-    PartFieldsPanel partFieldsPanel{
-        document, PartFieldsPanel::Events{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                                          [this](const std::string& text) { setStatus(text); }}};
-    // The status names this part as chosen, and follows its id and name.
-    std::optional<std::size_t> statusPart;
-    std::vector<std::string> declinedReload;
+    SlotFieldsPanel slotFieldsPanel{document, told};
+    PartFieldsPanel partFieldsPanel{document, told};
+    ChosenPartStatus chosenStatus;
+    ReloadOffer reloadOffer;
     // Since when the findings have been older than the edits.
     std::optional<std::chrono::steady_clock::time_point> findingsWait;
     bool quitting = false;

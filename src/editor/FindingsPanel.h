@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ChangeMask.h"
+#include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
 
 #include <allegro.h>
@@ -13,12 +14,11 @@
 namespace partsprite {
 
 /// The findings of the check, one row each; choosing a row goes to the sprite and slot, or the
-/// part, that it is about. One per window: the library's list asks its rows of a function.
+/// part, that it is about.
 class FindingsPanel {
 public:
     /// `document` is not owned and must outlive the panel.
     explicit FindingsPanel(EditorDocument& document);
-    ~FindingsPanel();
     FindingsPanel(const FindingsPanel&) = delete;
     FindingsPanel& operator=(const FindingsPanel&) = delete;
 
@@ -31,13 +31,9 @@ public:
     std::optional<std::string> takeChoice();
 
 private:
-    static char* row(int index, int* listSize);
-
     EditorDocument& document;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t list = 0;
     std::vector<std::string> rows;
-    int seen = -1;
+    ChoiceList list{[this] { return rows.size(); }, [this](std::size_t index) { return rows[index]; }};
 };
 
 } // namespace partsprite

@@ -8,36 +8,13 @@ PalettePanel::PalettePanel(EditorDocument& edited, DATAFILE* sheets, Events told
     : document(edited), data(sheets), events(std::move(told)) {}
 
 void PalettePanel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    dialog = &into;
-    static const char title[] = "Parts (click to choose)";
-    DIALOG label{};
-    label.proc = d_text_proc;
-    label.x = x;
-    label.y = y - 12;
-    label.w = static_cast<int>(sizeof title - 1) * 8;
-    label.h = 8;
-    label.dp = const_cast<char*>(title);
-    into.push_back(label);
-    object = into.size();
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.dp = this;
-    into.push_back(d);
-}
-
-void PalettePanel::markDirty() {
-    (*dialog)[object].flags |= D_DIRTY;
+    PlacedObject::addText(into, x, y - 12, "Parts (click to choose)");
+    object.place(into, PlacedObject::make(proc, x, y, w, h, this));
 }
 
 void PalettePanel::setData(DATAFILE* sheets) {
     data = sheets;
-    if (dialog != nullptr) {
-        markDirty();
-    }
+    object.markDirty();
 }
 
 void PalettePanel::refresh(ChangeMask changed) {
@@ -46,9 +23,9 @@ void PalettePanel::refresh(ChangeMask changed) {
     }
     view.chosen = document.getSelection().part;
     if (view.chosen) {
-        view.reveal(*view.chosen, (*dialog)[object].w, (*dialog)[object].h);
+        view.reveal(*view.chosen, object.get().w, object.get().h);
     }
-    markDirty();
+    object.markDirty();
 }
 
 int PalettePanel::proc(int msg, DIALOG* d, int c) {
@@ -70,7 +47,7 @@ int PalettePanel::message(int msg, DIALOG* d, int c) {
         if (view.chosen) {
             events.chosen(*view.chosen);
         }
-        markDirty();
+        object.markDirty();
         while (gui_mouse_b() & 1) {
             rest(1);
         }
@@ -81,27 +58,24 @@ int PalettePanel::message(int msg, DIALOG* d, int c) {
         return D_O_K;
     case MSG_IDLE: {
         // The thumbnails cut long names; the one under the pointer is named whole in the status.
-        const int x = gui_mouse_x() - d->x;
-        const int y = gui_mouse_y() - d->y;
         const std::optional<std::size_t> under =
-            x >= 0 && y >= 0 && x < d->w && y < d->h ? view.partAt(x, y, d->w, partCount) : std::nullopt;
+            view.partUnder(gui_mouse_x() - d->x, gui_mouse_y() - d->y, d->w, d->h, partCount);
         if (under != hovered) {
             hovered = under;
             if (under) {
-                const SpritePart& part = document.getParts()[*under];
-                events.tell("part " + std::to_string(part.getId()) + " " + part.getName());
+                events.tell(PaletteView::hoverText(document.getParts()[*under]));
             }
         }
         return D_O_K;
     }
     case MSG_WHEEL:
         view.scroll(-c, d->w, d->h, partCount);
-        markDirty();
+        object.markDirty();
         return D_O_K;
     case MSG_CHAR:
         if ((c >> 8) == KEY_UP || (c >> 8) == KEY_DOWN) {
             view.scroll((c >> 8) == KEY_UP ? -1 : 1, d->w, d->h, partCount);
-            markDirty();
+            object.markDirty();
             return D_USED_CHAR;
         }
         return D_O_K;

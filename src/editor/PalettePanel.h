@@ -3,6 +3,7 @@
 #include "editor/ChangeMask.h"
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
+#include "editor/PlacedObject.h"
 
 #include <allegro.h>
 
@@ -45,14 +46,12 @@ public:
 private:
     static int proc(int msg, DIALOG* d, int c);
     int message(int msg, DIALOG* d, int c);
-    void markDirty();
 
     EditorDocument& document;
     DATAFILE* data;
     Events events;
     PaletteView view;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t object = 0;
+    PlacedObject object;
     std::optional<std::size_t> hovered;
 };
 

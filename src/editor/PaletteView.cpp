@@ -86,6 +86,18 @@ std::optional<std::size_t> PaletteView::partAt(int localX, int localY, int w, st
     return index < partCount ? std::optional<std::size_t>(index) : std::nullopt;
 }
 
+std::optional<std::size_t> PaletteView::partUnder(int localX, int localY, int w, int h,
+                                                  std::size_t partCount) const {
+    if (localX < 0 || localY < 0 || localX >= w || localY >= h) {
+        return std::nullopt;
+    }
+    return partAt(localX, localY, w, partCount);
+}
+
+std::string PaletteView::hoverText(const SpritePart& part) {
+    return "part " + std::to_string(part.getId()) + " " + part.getName();
+}
+
 void PaletteView::scroll(int rows, int w, int h, std::size_t partCount) {
     const int columns = columnsFor(w);
     const int totalRows = static_cast<int>((partCount + static_cast<std::size_t>(columns) - 1) /

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace partsprite {
@@ -33,6 +34,11 @@ public:
               DATAFILE* data, const std::function<bool(std::size_t)>& hidden = {});
     /// The part under the point (`localX`, `localY`) of an area `w` wide, when there is one.
     std::optional<std::size_t> partAt(int localX, int localY, int w, std::size_t partCount) const;
+    /// The part under the pointer at (`localX`, `localY`) of the `w` x `h` area, when there is
+    /// one: none outside the area, though the rows go on below it.
+    std::optional<std::size_t> partUnder(int localX, int localY, int w, int h, std::size_t partCount) const;
+    /// How the part under the pointer is named, whole, where its thumbnail may cut the name.
+    static std::string hoverText(const SpritePart& part);
     /// Scrolls by `rows` (kept within the list) for an area of `w` x `h`.
     void scroll(int rows, int w, int h, std::size_t partCount);
     /// Scrolls so that `index` is in view.

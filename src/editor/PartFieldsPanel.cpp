@@ -1,8 +1,8 @@
 #include "editor/PartFieldsPanel.h"
 
 #include "editor/NoPartChosen.h"
-
 #include "editor/PanelEdits.h"
+#include "editor/PlacedObject.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,36 +12,11 @@
 
 namespace partsprite {
 
-namespace {
-
-// The library's list callback carries no context of its own.
-PartFieldsPanel* listed = nullptr;
-
-void addText(std::vector<DIALOG>& dialog, int x, int y, const char* words) {
-    DIALOG d{};
-    d.proc = d_text_proc;
-    d.x = x;
-    d.y = y;
-    d.w = static_cast<int>(std::strlen(words)) * 8;
-    d.h = 8;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    d.dp = const_cast<char*>(words);
-    dialog.push_back(d);
-}
-
-} // namespace
-
-PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, Events told)
+PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, PanelEvents told)
     : document(edited), events(std::move(told)), replacement([this] { deleteChosen(); }, false) {
     for (std::unique_ptr<TypedField>& field : fields) {
         field = std::make_unique<TypedField>([this] { applyPart(); });
     }
-    listed = this;
-}
-
-PartFieldsPanel::~PartFieldsPanel() {
-    listed = nullptr;
 }
 
 void PartFieldsPanel::buildFields(std::vector<DIALOG>& into, int x, int y) {
@@ -53,7 +28,7 @@ void PartFieldsPanel::buildFields(std::vector<DIALOG>& into, int x, int y) {
     static const int w[] = {150, 100, 60, 60, 60, 60, 60};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int labelWidth = static_cast<int>(std::strlen(labels[i])) * 8 + 4;
-        addText(into, x + dx[i], y + dy[i] + 2, labels[i]);
+        PlacedObject::addText(into, x + dx[i], y + dy[i] + 2, labels[i]);
         fields[i]->build(into, x + dx[i] + labelWidth, y + dy[i], w[i]);
     }
 }
@@ -63,42 +38,15 @@ void PartFieldsPanel::buildReplacement(std::vector<DIALOG>& into, int x, int y, 
 }
 
 void PartFieldsPanel::buildUsedBy(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    dialog = &into;
-    addText(into, x, y - 10, "Used by (choose one to go to it)");
-    usedByList = into.size();
-    DIALOG d{};
-    d.proc = d_list_proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    d.dp = reinterpret_cast<void*>(usedByRow);
-    // Nothing chosen until the user chooses.
-    d.d1 = -1;
-    into.push_back(d);
-}
-
-char* PartFieldsPanel::usedByRow(int index, int* listSize) {
-    const std::vector<std::string>& rows = listed->usedByRows;
-    if (index < 0) {
-        *listSize = static_cast<int>(rows.size());
-        return nullptr;
-    }
-    return const_cast<char*>(rows[static_cast<std::size_t>(index)].c_str());
+    usedBy.build(into, x, y, w, h, "Used by (choose one to go to it)");
 }
 
 bool PartFieldsPanel::takeChoice() {
-    DIALOG& usedBy = (*dialog)[usedByList];
-    if (usedBy.d1 == seenUsedBy) {
+    const std::optional<std::size_t> chosen = usedBy.takeNewChoice();
+    if (!chosen || *chosen >= usedByPlaces.size()) {
         return false;
     }
-    seenUsedBy = usedBy.d1;
-    if (seenUsedBy < 0 || static_cast<std::size_t>(seenUsedBy) >= usedByPlaces.size()) {
-        return false;
-    }
-    const EditorDocument::SlotPlace place = usedByPlaces[static_cast<std::size_t>(seenUsedBy)];
+    const EditorDocument::SlotPlace place = usedByPlaces[*chosen];
     document.selectSprite(place.sprite);
     document.selectSlot(place.slot);
     return true;
@@ -154,11 +102,7 @@ void PartFieldsPanel::fill() {
                                                                        : "no slot finds it");
         }
     }
-    DIALOG& usedBy = (*dialog)[usedByList];
-    usedBy.d1 = -1;
-    usedBy.d2 = 0;
-    seenUsedBy = -1;
-    usedBy.flags |= D_DIRTY;
+    usedBy.clear();
 }
 
 void PartFieldsPanel::applyPart() {

@@ -2,14 +2,15 @@
 
 #include "editor/ChangeMask.h"
 #include "editor/ChangingLabel.h"
+#include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
+#include "editor/PanelEvents.h"
 #include "editor/TypedField.h"
 
 #include <allegro.h>
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,21 +19,11 @@ namespace partsprite {
 
 /// The chosen part's name, id and cell as typed fields that Enter (or leaving one) applies as one
 /// step, the part to put in its place when it is deleted, and the list of the slots that use it;
-/// choosing a row of that list selects its sprite and slot. One per window: the library's list asks
-/// its rows of a function.
+/// choosing a row of that list selects its sprite and slot.
 class PartFieldsPanel {
 public:
-    /// What the panel tells the window.
-    struct Events {
-        /// What an edit it made did, or why it did nothing.
-        std::function<void(const EditorDocument::Outcome&)> show;
-        /// A text for the status line.
-        std::function<void(const std::string&)> tell;
-    };
-
     /// `document` is not owned and must outlive the panel.
-    PartFieldsPanel(EditorDocument& document, Events events);
-    ~PartFieldsPanel();
+    PartFieldsPanel(EditorDocument& document, PanelEvents events);
     PartFieldsPanel(const PartFieldsPanel&) = delete;
     PartFieldsPanel& operator=(const PartFieldsPanel&) = delete;
 
@@ -54,20 +45,18 @@ public:
     void deleteChosen();
 
 private:
-    static char* usedByRow(int index, int* listSize);
     void fill();
 
     EditorDocument& document;
-    Events events;
+    PanelEvents events;
     std::array<std::unique_ptr<TypedField>, 7> fields;
     ChangingLabel title;
     // An input of Delete part rather than a value shown: leaving it does nothing.
     TypedField replacement;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t usedByList = 0;
     std::vector<std::string> usedByRows;
     std::vector<EditorDocument::SlotPlace> usedByPlaces;
-    int seenUsedBy = -1;
+    ChoiceList usedBy{[this] { return usedByRows.size(); },
+                      [this](std::size_t index) { return usedByRows[index]; }};
 };
 
 } // namespace partsprite

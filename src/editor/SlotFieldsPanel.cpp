@@ -1,34 +1,17 @@
 #include "editor/SlotFieldsPanel.h"
 
 #include "editor/PanelEdits.h"
+#include "editor/PlacedObject.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 
 namespace partsprite {
 
-namespace {
-
-void addText(std::vector<DIALOG>& dialog, int x, int y, const char* words) {
-    DIALOG d{};
-    d.proc = d_text_proc;
-    d.x = x;
-    d.y = y;
-    d.w = static_cast<int>(std::strlen(words)) * 8;
-    d.h = 8;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    d.dp = const_cast<char*>(words);
-    dialog.push_back(d);
-}
-
-} // namespace
-
-SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, Events told)
+SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, PanelEvents told)
     : document(edited), events(std::move(told)) {
     for (std::unique_ptr<TypedField>& field : header) {
         field = std::make_unique<TypedField>([this] { applyHeader(); });
@@ -39,11 +22,11 @@ SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, Events told)
 }
 
 void SlotFieldsPanel::buildHeader(std::vector<DIALOG>& dialog, int x, int y) {
-    addText(dialog, x, y, "Header values");
+    PlacedObject::addText(dialog, x, y, "Header values");
     static const char* const labels[] = {"1", "2", "3"};
     for (std::size_t i = 0; i < header.size(); ++i) {
         const int row = y + 12 + static_cast<int>(i) * 16;
-        addText(dialog, x, row + 2, labels[i]);
+        PlacedObject::addText(dialog, x, row + 2, labels[i]);
         header[i]->build(dialog, x + 16, row, 100);
     }
 }
@@ -53,7 +36,7 @@ void SlotFieldsPanel::buildSlot(std::vector<DIALOG>& dialog, int x, int y) {
     static const char* const labels[] = {"part", "x", "y"};
     for (std::size_t i = 0; i < slot.size(); ++i) {
         const int row = y + 14 + static_cast<int>(i) * 16;
-        addText(dialog, x, row + 2, labels[i]);
+        PlacedObject::addText(dialog, x, row + 2, labels[i]);
         slot[i]->build(dialog, x + 42, row, 136);
     }
 }

@@ -3,12 +3,12 @@
 #include "editor/ChangeMask.h"
 #include "editor/ChangingLabel.h"
 #include "editor/EditorDocument.h"
+#include "editor/PanelEvents.h"
 #include "editor/TypedField.h"
 
 #include <allegro.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +19,8 @@ namespace partsprite {
 /// typed field that Enter (or leaving it) applies, with a title naming the sprite and the slot.
 class SlotFieldsPanel {
 public:
-    /// What the panel tells the window.
-    struct Events {
-        /// What an edit it made did, or why it did nothing.
-        std::function<void(const EditorDocument::Outcome&)> show;
-        /// A text for the status line.
-        std::function<void(const std::string&)> tell;
-    };
-
     /// `document` is not owned and must outlive the panel.
-    SlotFieldsPanel(EditorDocument& document, Events events);
+    SlotFieldsPanel(EditorDocument& document, PanelEvents events);
 
     /// Adds the header values' title, labels and fields to `dialog` (kept, not owned), from (`x`, `y`).
     void buildHeader(std::vector<DIALOG>& dialog, int x, int y);
@@ -47,7 +39,7 @@ private:
     bool fill();
 
     EditorDocument& document;
-    Events events;
+    PanelEvents events;
     std::array<std::unique_ptr<TypedField>, 3> header;
     std::array<std::unique_ptr<TypedField>, 3> slot;
     ChangingLabel title;

@@ -1,23 +1,23 @@
 #pragma once
 
 #include "editor/ChangeMask.h"
+#include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
 
 #include <allegro.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace partsprite {
 
 /// The list of sprites in file order, each with its id and part count ("hidden" when a later
-/// record repeats its id); choosing a row selects that sprite. One per window: the library's list
-/// asks its rows of a function.
+/// record repeats its id); choosing a row selects that sprite.
 class SpriteListPanel {
 public:
     /// `document` is not owned and must outlive the panel.
     explicit SpriteListPanel(EditorDocument& document);
-    ~SpriteListPanel();
     SpriteListPanel(const SpriteListPanel&) = delete;
     SpriteListPanel& operator=(const SpriteListPanel&) = delete;
 
@@ -30,11 +30,10 @@ public:
     void refresh(ChangeMask changed);
 
 private:
-    static char* row(int index, int* listSize);
+    std::string row(std::size_t index) const;
 
     EditorDocument& document;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t list = 0;
+    ChoiceList list;
 };
 
 } // namespace partsprite

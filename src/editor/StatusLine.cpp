@@ -6,27 +6,16 @@
 namespace partsprite {
 
 void StatusLine::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    dialog = &into;
-    object = into.size();
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.dp = this;
-    into.push_back(d);
+    object.place(into, PlacedObject::make(proc, x, y, w, h, this));
 }
 
 void StatusLine::set(std::string text) {
     shown = std::move(text);
-    if (dialog != nullptr) {
-        (*dialog)[object].flags |= D_DIRTY;
-    }
+    object.markDirty();
 }
 
 std::size_t StatusLine::charactersPerRow() const {
-    const int w = dialog != nullptr ? (*dialog)[object].w : 0;
+    const int w = object.isPlaced() ? object.get().w : 0;
     return static_cast<std::size_t>(std::max(1, (w - 12) / std::max(1, text_length(font, "m"))));
 }
 
@@ -35,9 +24,7 @@ bool StatusLine::holds(const std::string& text) const {
 }
 
 void StatusLine::drawNow() {
-    if (dialog != nullptr) {
-        object_message(&(*dialog)[object], MSG_DRAW, 0);
-    }
+    object.drawNow();
 }
 
 int StatusLine::proc(int msg, DIALOG* d, int) {

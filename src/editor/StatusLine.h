@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PlacedObject.h"
+
 #include <allegro.h>
 
 #include <cstddef>
@@ -26,8 +28,7 @@ private:
     static int proc(int msg, DIALOG* d, int c);
     std::size_t charactersPerRow() const;
 
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t object = 0;
+    PlacedObject object;
     std::string shown;
 };
 

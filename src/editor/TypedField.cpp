@@ -21,21 +21,10 @@ TypedField::TypedField(Action enter, bool leaveApplies)
 }
 
 std::size_t TypedField::build(std::vector<DIALOG>& into, int x, int y, int w) {
-    dialog = &into;
-    object = into.size();
-    DIALOG d{};
-    d.proc = proc;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = fieldHeight;
-    d.fg = gui_fg_color;
-    d.bg = gui_bg_color;
-    d.dp = buffer.get();
+    DIALOG d = PlacedObject::make(proc, x, y, w, fieldHeight, buffer.get());
     d.d1 = static_cast<int>(capacity);
     d.dp3 = this;
-    into.push_back(d);
-    return object;
+    return object.place(into, d);
 }
 
 void TypedField::resize(std::size_t characters) {
@@ -49,7 +38,7 @@ void TypedField::resize(std::size_t characters) {
 }
 
 bool TypedField::put(const std::string& value) {
-    DIALOG& d = (*dialog)[object];
+    DIALOG& d = object.get();
     const std::string typed = buffer.get();
     const bool kept = typed == shown || typed == value;
     if (value.size() + fieldRoom / 2 > capacity) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PlacedObject.h"
+
 #include <allegro.h>
 
 #include <cstddef>
@@ -42,8 +44,7 @@ private:
 
     Action onEnter;
     bool applyOnLeave = true;
-    std::vector<DIALOG>* dialog = nullptr;
-    std::size_t object = 0;
+    PlacedObject object;
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     /// What was last put there; anything else was typed.

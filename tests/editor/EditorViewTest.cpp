@@ -137,6 +137,43 @@ TEST_F(Views, CanvasAndProgramPixelsConvertBothWays) {
     EXPECT_EQ(canvas.zoom, CanvasView::minZoom);
 }
 
+TEST(PaletteHover, ThePartUnderThePointerIsNamedWholeAndOnlyInsideThePalette) {
+    // Five parts in two columns, the third row half in view; one name far longer than a thumbnail.
+    std::vector<SpritePart> parts(5);
+    const char* const names[] = {"legs", "head_with_a_name_of_forty_characters_xyz", "arms", "torso", "hat"};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].setId(static_cast<std::int32_t>(10 + i));
+        parts[i].setName(names[i]);
+    }
+    const int w = 2 * PaletteView::cellWidth + 5;
+    const int h = 2 * PaletteView::cellHeight + PaletteView::cellHeight / 2;
+    struct Case {
+        const char* what;
+        int firstRow;
+        int x;
+        int y;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"the long name whole", 0, PaletteView::cellWidth + 3, 3,
+         "part 11 head_with_a_name_of_forty_characters_xyz"},
+        {"the third row where it shows", 0, 3, h - 1, "part 14 hat"},
+        {"scrolled by a row", 1, PaletteView::cellWidth + 3, 3, "part 13 torso"},
+        {"below the palette, over the next row's place", 0, 3, h, std::nullopt},
+        {"right of the columns, within the palette", 0, w - 2, 3, std::nullopt},
+        {"left of it", 0, -1, 3, std::nullopt},
+        {"a cell with no part", 1, PaletteView::cellWidth + 3, PaletteView::cellHeight + 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaletteView palette;
+        palette.firstRow = c.firstRow;
+        const std::optional<std::size_t> under = palette.partUnder(c.x, c.y, w, h, parts.size());
+        EXPECT_EQ(under ? std::optional<std::string>(PaletteView::hoverText(parts[*under])) : std::nullopt,
+                  c.text);
+    }
+}
+
 TEST_F(Views, ThePaletteFindsThePartUnderAPointAndScrollsByRows) {
     PaletteView palette;
     const int w = 2 * PaletteView::cellWidth + 5;

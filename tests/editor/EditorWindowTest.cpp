@@ -182,19 +182,47 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
-    // Runs the program on the folder under a display of its own until `wanted` holds for its
-    // screen; its first frames come after the one-second pause per record of both files.
-    bool programShows(const std::function<bool(BITMAP*)>& wanted) {
-        VirtualDisplay programDisplay;
-        ChildProcess::Options options;
-        options.workingDirectory = folder.root();
-        options.environment["DISPLAY"] = programDisplay.name();
-        ChildProcess demo({program.string()}, options);
-        const bool shown =
-            test::DisplayedProgram(programDisplay, demo, folder.root()).waitForScreen(wanted, 40s);
-        demo.stop(SIGTERM);
-        return shown;
+    // A click held a moment, as the dialog manager polls the button.
+    void click(Point at) {
+        EXPECT_TRUE(shownEditor().xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(shownEditor().xdotool({"mousedown", "1"}));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(shownEditor().xdotool({"mouseup", "1"}));
+        std::this_thread::sleep_for(400ms);
     }
+
+    // The program started on a copy of the folder as it stands now, under a display of its own.
+    // Its first frames come only after the one-second pause per record of both files, ten seconds
+    // for the sample, which a test may spend on the editor meanwhile.
+    class ProgramRun {
+    public:
+        explicit ProgramRun(const FixtureFolder& from) {
+            std::filesystem::copy(from.root(), copy.root(),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+            ChildProcess::Options options;
+            options.workingDirectory = copy.root();
+            options.environment["DISPLAY"] = programDisplay.name();
+            demo = std::make_unique<ChildProcess>(std::vector<std::string>{program.string()}, options);
+        }
+        ProgramRun(const ProgramRun&) = delete;
+        ProgramRun& operator=(const ProgramRun&) = delete;
+        ~ProgramRun() { demo->stop(SIGTERM); }
+
+        // Whether `wanted` comes to hold for its screen within 40 s from now.
+        bool shows(const std::function<bool(BITMAP*)>& wanted) const {
+            return test::DisplayedProgram(programDisplay, *demo, copy.root()).waitForScreen(wanted, 40s);
+        }
+
+    private:
+        FixtureFolder copy;
+        VirtualDisplay programDisplay;
+        std::unique_ptr<ChildProcess> demo;
+    };
+
+    // Runs the program on the folder until `wanted` holds for its screen.
+    bool programShows(const std::function<bool(BITMAP*)>& wanted) { return ProgramRun(folder).shows(wanted); }
 
     std::string windowTitle() const {
         ChildProcess::Options options;
@@ -239,11 +267,8 @@ TEST_F(EditorInWindow, ADragSavesOneOffsetWhichTheProgramShowsAndUndoGivesTheFil
     ASSERT_EQ(changed, std::vector<std::size_t>{slot2X}) << saved;
     EXPECT_EQ(std::stoi(after[slot2X]), std::stoi(before[slot2X]) + 20);
 
-    // The program on the saved folder shows the arms 20 pixels to the right; the head covers their
-    // upper half, their lower rows show.
-    EXPECT_TRUE(programShows([&](BITMAP* shot) {
-        return sample.showsPart(shot, 4, {128, 60}, 16) && !sample.showsPart(shot, 4, {108, 60}, 16);
-    })) << "the program never showed the arms at (128, 60)";
+    // The program on the saved folder, started now and looked at last, when its pauses are over.
+    const ProgramRun onSaved(folder);
 
     key("ctrl+z");
     key("ctrl+s");
@@ -270,6 +295,12 @@ TEST_F(EditorInWindow, ADragSavesOneOffsetWhichTheProgramShowsAndUndoGivesTheFil
     ASSERT_TRUE(status) << "still running after Discard";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(folder.read("sprits.txt"), edited);
+
+    // It shows the arms 20 pixels to the right; the head covers their upper half, their lower
+    // rows show.
+    EXPECT_TRUE(onSaved.shows([&](BITMAP* shot) {
+        return sample.showsPart(shot, 4, {128, 60}, 16) && !sample.showsPart(shot, 4, {108, 60}, 16);
+    })) << "the program never showed the arms at (128, 60)";
 }
 
 TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsIt) {
@@ -277,10 +308,10 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
     const std::string oldCatalogue = folder.read("charparts.txt");
     // Choose the head in the palette (second row, first column), so the sheet view shows its sheet
     // with its grid of 32x32, then switch to the sheet view.
-    drag({900, 250}, {900, 250});
+    click({900, 250});
     key("s");
     // The base name for the new parts.
-    drag({700, 596}, {700, 596});
+    click({700, 596});
     for (const char* letter : {"m", "a", "r", "k"}) {
         key(letter);
     }
@@ -321,7 +352,7 @@ TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
     ASSERT_EQ(longName.size(), 40u);
     // Clicks the part field at `at`, empties it and types `text`, then Enter applies the part.
     const auto typeInto = [&](Point at, const std::string& text) {
-        drag(at, at);
+        click(at);
         key("End");
         for (int i = 0; i < 16; ++i) {
             EXPECT_TRUE(shownEditor().xdotool({"key", "BackSpace"}));
@@ -334,13 +365,13 @@ TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
     const Point head{900, 250};
     const Point legs{880, 190};
     // The head gets the long name; legs_standing, longer than the field is wide, only a new row.
-    drag(head, head);
+    click(head);
     typeInto(nameField, longName);
-    drag(legs, legs);
+    click(legs);
     typeInto(rowField, "1");
     // Chosen again, the head's fields are filled from the document: its row changes, its name
     // goes through the field a second time.
-    drag(head, head);
+    click(head);
     typeInto(rowField, "1");
     const std::string before = folder.read("charparts.txt");
     key("ctrl+s");
@@ -358,10 +389,10 @@ TEST_F(EditorInWindow, AValueTypedIntoAFieldIsAppliedWhenTheFieldIsLeft) {
     // Slot 2 of sprite 1 (the arms, part 4) chosen by a click; its part field gets the focus, which
     // selects its text, so typing 2 makes it 2 (not 42 or 24); a click on the empty canvas leaves
     // the field.
-    drag({canvasX + 140, canvasY + 100}, {canvasX + 140, canvasY + 100});
-    drag({920, 40}, {920, 40});
+    click({canvasX + 140, canvasY + 100});
+    click({920, 40});
     key("2");
-    drag({canvasX + 560, canvasY + 420}, {canvasX + 560, canvasY + 420});
+    click({canvasX + 560, canvasY + 420});
     key("ctrl+s");
     const std::string saved = waitForSave(original);
     ASSERT_NE(saved, original) << "the typed value was dropped";
@@ -446,15 +477,6 @@ TEST_F(EditorInWindow, ADatafileTheProgramRefusesEndsWithOneLineAndNothingWritte
 
 TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWithItsDelays) {
     startEditor();
-    const auto click = [&](Point at) {
-        EXPECT_TRUE(shownEditor().xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
-        std::this_thread::sleep_for(200ms);
-        // Held a moment: the dialog manager polls the button.
-        EXPECT_TRUE(shownEditor().xdotool({"mousedown", "1"}));
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(shownEditor().xdotool({"mouseup", "1"}));
-        std::this_thread::sleep_for(400ms);
-    };
     // The panel's box stands at (120, 120).
     constexpr Point nameField{240, 374};
     constexpr Point newButton{160, 394};
