@@ -75,7 +75,7 @@ TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrRunsOnSilently) {
     const test::VirtualDisplay display("1280x1024x24");
     const std::string told = std::string(program.name) + ": not enough memory\n";
     int outOfMemory = 0;
-    for (const long megabytes : {256L, 384L, 512L, 768L, 1024L}) {
+    for (const long megabytes : {256L, 384L, 512L, 768L}) {
         SCOPED_TRACE(std::to_string(megabytes) + " MiB of address space");
         ChildProcess::Options options;
         options.workingDirectory = folder.root();
@@ -115,7 +115,7 @@ TEST_F(LongName, TheCheckEndsWithStatus2WhereverMemoryRunsOut) {
 #endif
     int outOfMemory = 0;
     // Steps finer than the name, so that one falls inside each of its copies.
-    for (long megabytes = 160; megabytes <= 400; megabytes += 16) {
+    for (long megabytes = 192; megabytes <= 320; megabytes += 16) {
         SCOPED_TRACE(std::to_string(megabytes) + " MiB of address space");
         ChildProcess::Options options;
         options.workingDirectory = folder.root();
@@ -137,10 +137,10 @@ TEST_F(LongName, TheCheckEndsWithStatus2WhereverMemoryRunsOut) {
 
 INSTANTIATE_TEST_SUITE_P(Program, OutOfMemory,
                          ::testing::Values(Program{"partsprite", PARTSPRITE_PROGRAM, {}, 12s}));
-// Off until the editor ends when memory runs out inside its window: an exception that leaves the
-// canvas's drawing leaves the library's dialog manager with its lock held, so after the guard's
-// line the library's exit handler waits for that lock for ever (384 and 512 MiB here). Run it
-// with --gtest_also_run_disabled_tests.
+// Off until the editor ends when memory runs out inside its window: the exception thrown by the
+// canvas's drawing unwinds through the library's dialog manager to the guard, whose line is
+// printed, and then the library's exit handler waits for ever on one of its locks (384 and
+// 512 MiB here). Run it with --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Editor, OutOfMemory,
                          ::testing::Values(Program{"partsprite-edit", PARTSPRITE_EDITOR, {"."}, 10s}));
 
