@@ -4,6 +4,7 @@
 // status 1 and one line, or run on having said nothing; never an abort, a crash or a hang after
 // their last word.
 
+#include "support/AddressSanitized.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/VirtualDisplay.h"
@@ -17,14 +18,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PARTSPRITE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PARTSPRITE_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace partsprite {
 namespace {
