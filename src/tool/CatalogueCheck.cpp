@@ -7,6 +7,7 @@
 #include "tool/RecordSurvey.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace partsprite {
@@ -90,6 +91,11 @@ std::vector<std::int32_t> CatalogueCheck::run() {
 void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
     if (!review.progress().sound(record)) {
         return; // what held values made of it is told where the reads failed
+    }
+    if (record >= static_cast<std::size_t>(loading->count())) {
+        // The loader leaves a whole record out only when memory for it ran out, and findings of
+        // a list it never held would be false (the newest node is another record's, or none).
+        throw std::bad_alloc();
     }
     const SpritePart& part = loading->getNewest()->getPart();
     datafile.checkSheet(review, part);
