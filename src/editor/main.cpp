@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -19,7 +20,11 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("partsprite-edit: an unknown failure\n", stderr);
     }
-    return 1;
+    // An exception from a widget's drawing unwinds through the library's dialog manager, which
+    // may leave one of its locks held; its exit handler would then wait for it for ever. The run
+    // is over and its line told, so it ends here without the handlers.
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 // The library renames main and supplies the real entry, which calls it.
 END_OF_MAIN()

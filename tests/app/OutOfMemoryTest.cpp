@@ -129,13 +129,8 @@ TEST_F(LongName, TheCheckEndsWithStatus2WhereverMemoryRunsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutOfMemory,
-                         ::testing::Values(Program{"partsprite", PARTSPRITE_PROGRAM, {}, 12s}));
-// Off until the editor ends when memory runs out inside its window: the exception thrown by the
-// canvas's drawing unwinds through the library's dialog manager to the guard, whose line is
-// printed, and then the library's exit handler waits for ever on one of its locks (384 and
-// 512 MiB here). Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Editor, OutOfMemory,
-                         ::testing::Values(Program{"partsprite-edit", PARTSPRITE_EDITOR, {"."}, 10s}));
+                         ::testing::Values(Program{"partsprite", PARTSPRITE_PROGRAM, {}, 12s},
+                                           Program{"partsprite-edit", PARTSPRITE_EDITOR, {"."}, 10s}));
 
 } // namespace
 } // namespace partsprite
