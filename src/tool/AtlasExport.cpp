@@ -56,31 +56,6 @@ struct Tag {
     std::size_t to = 0;
 };
 
-// A copy of the datafile's entry table whose entry 0 is a frame of the mask colour: the sprites are
-// then drawn exactly as `SpriteRender` draws them, with the mask colour wherever the background
-// would show. The sheets stay the datafile's own.
-class MaskedData {
-public:
-    explicit MaskedData(DATAFILE* data) {
-        std::size_t count = 0;
-        while (data[count].type != DAT_END) {
-            ++count;
-        }
-        entries.assign(data, data + count + 1);
-        background.reset(create_bitmap_ex(depth, frameWidth, frameHeight));
-        if (background != nullptr) {
-            clear_to_color(background.get(), MASK_COLOR_24);
-            entries[0].dat = background.get();
-        }
-    }
-    bool ok() const { return background != nullptr; }
-    DATAFILE* get() { return entries.data(); }
-
-private:
-    std::vector<DATAFILE> entries;
-    Picture background;
-};
-
 std::uint32_t pixelAt(BITMAP* picture, int x, int y) {
     // The three bytes of a 24-bit pixel, as the library reads them, lowest first.
     const unsigned char* p = picture->line[y] + 3 * x;
@@ -284,12 +259,17 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         return atlas;
     }
 
-    MaskedData masked(folder.getData());
-    if (!masked.ok()) {
+    // Frames drawn over the mask colour rather than the background: the sprites are then drawn
+    // exactly as `SpriteRender` draws them, with the mask colour wherever the background would
+    // show. Only the frame's start changes; the parts are still cut from the datafile as it is,
+    // entry 0 too, which a part may be cut from.
+    const Picture clear(create_bitmap_ex(depth, frameWidth, frameHeight));
+    if (clear == nullptr) {
         atlas.outOfMemory = true;
         return atlas;
     }
-    const SpriteRender render(masked.get());
+    clear_to_color(clear.get(), MASK_COLOR_24);
+    const SpriteRender render(folder.getData(), clear.get());
 
     std::vector<Source> sources;
     std::map<std::int32_t, std::size_t> sourceOf;

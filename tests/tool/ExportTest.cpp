@@ -115,12 +115,15 @@ protected:
 TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
     // Sprite 4's root is its lowest and rightmost slot: the head stands up and to the left of it, at
     // odd offsets, so that halving keeps the even pixels of the doubled frame.
-    folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "4,") +
-                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n");
+    // Sprite 5 is a part cut from the background itself, entry 0, as the program lets a part be.
+    folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "5,") +
+                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n5,0,32,32,1,8,0,0,\n");
+    folder.write("charparts.txt",
+                 std::string(folder.read("charparts.txt")).replace(0, 2, "8,") + "ground\n8,0,3,11,32,32,\n");
     folder.write("animations.txt", "1,\nwalk\n3,1,1,4,1,2,1,\n");
     const std::map<std::string, std::int32_t> shown = {{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3},
-                                                       {"sprite 4", 4}, {"walk #0", 1},  {"walk #1", 4},
-                                                       {"walk #2", 2}};
+                                                       {"sprite 4", 4}, {"sprite 5", 5}, {"walk #0", 1},
+                                                       {"walk #1", 4},  {"walk #2", 2}};
     for (const int scale : {2, 1}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         const test::ToolRun run = exportAtlas({"--scale", std::to_string(scale), "--padding", "1"});
