@@ -61,9 +61,12 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
     std::uint32_t value = 0;
     std::uint32_t partId = 0;
     std::int32_t offset = 0;
-    // The second bound only keeps the signed count from overflowing; memory runs out long before.
-    while (static_cast<std::uint32_t>(nodeCount) < spriteTotal &&
-           nodeCount < std::numeric_limits<std::int32_t>::max()) {
+    // The records the list holds as the count counts them: its nodes, and the records a filter
+    // let go of. The second bound only keeps the signed count from overflowing; memory runs out
+    // long before.
+    std::int32_t counted = nodeCount;
+    while (static_cast<std::uint32_t>(counted) < spriteTotal &&
+           counted < std::numeric_limits<std::int32_t>::max()) {
         drawWhiteText(screen, "loading sprites", 300, 400);
         sleepFor(1000);
         std::unique_ptr<SpriteNode> node;
@@ -115,6 +118,10 @@ template <class Reader> void SpriteList::loadFrom(Reader& file) {
             }
         }
 
+        ++counted;
+        if (onlyId && sprite.getId() != *onlyId) {
+            continue;
+        }
         node->setOlder(newest);
         if (newest != nullptr) {
             newest->setNewer(node.get());

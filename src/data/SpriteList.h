@@ -4,6 +4,7 @@
 #include "sprite/Sprite.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace partsprite {
 
@@ -29,6 +30,10 @@ public:
     void load(RecordReader& file);
     /// The same load, every read told to the reader's observer.
     void load(ObservedReader& file);
+    /// Makes every later load keep only the records with `id`: the others are read as ever, with
+    /// the count, the texts and the pauses, and let go of, so that a caller after one sprite holds
+    /// the records of that one rather than the whole list.
+    void keepOnly(std::int32_t id) { onlyId = id; }
     /// Adds a copy of `sprite` as the newest node, as a load adds a record. Draws nothing.
     void append(const Sprite& sprite);
     /// Writes the list, oldest sprite first (the order of the file it came from), in the format
@@ -60,6 +65,7 @@ private:
 
     SpriteNode* newest = nullptr;
     std::int32_t nodeCount = 0;
+    std::optional<std::int32_t> onlyId;
     Sprite missSprite;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <new>
+#include <vector>
 
 namespace partsprite {
 
@@ -67,18 +68,27 @@ WholeFile WholeFile::read(const char* fileName, std::size_t most) {
         // one that reports no size, as some system files do), up to the limit.
         whole.text.resize(size > 0 ? size : 1 << 16);
         std::size_t got = 0;
+        // Whether anything lies past the text read so far is asked of a block of its own: a file
+        // of the size it reported is then never copied into a string grown for more, which for a
+        // large file would hold it twice.
+        std::vector<char> more;
         for (;;) {
-            if (got == whole.text.size()) {
-                if (got > most) {
-                    whole.text.clear();
-                    whole.error = tooLarge(0, most);
-                    return whole;
-                }
-                whole.text.resize(got + (1 << 16));
+            const bool full = got == whole.text.size();
+            if (full && got > most) {
+                whole.text.clear();
+                whole.error = tooLarge(0, most);
+                return whole;
             }
-            const ssize_t read = ::read(file.value, whole.text.data() + got, whole.text.size() - got);
+            if (full && more.empty()) {
+                more.resize(1 << 16);
+            }
+            const ssize_t read = full ? ::read(file.value, more.data(), more.size())
+                                      : ::read(file.value, whole.text.data() + got, whole.text.size() - got);
             if (read < 0 && errno == EINTR) {
                 continue;
+            }
+            if (full && read > 0) {
+                whole.text.append(more.data(), static_cast<std::size_t>(read));
             }
             if (read < 0) {
                 // A read that fails is an error, not the end of the file: the rest was never seen.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,17 +34,7 @@ constexpr std::uint32_t stillTicks = swapTicks;
 
 using Picture = std::unique_ptr<BITMAP, BitmapDeleter>;
 
-// What one region of the atlas shows: a sprite of the list, or one picture of the swap.
-struct Source {
-    std::int32_t spriteId = 0;
-    int swapPicture = -1;
-    // Where the root part stands, in the program's 640x480 frame.
-    int rootX = 0;
-    int rootY = 0;
-    // The drawn part of the (scaled) frame, and its place in the atlas.
-    SpriteRender::Area area;
-    AtlasPacking::Place place;
-};
+using Region = AtlasExport::Region;
 
 struct Frame {
     std::string name;
@@ -55,31 +46,6 @@ struct Tag {
     std::string name;
     std::size_t from = 0;
     std::size_t to = 0;
-};
-
-// A copy of the datafile's entry table whose entry 0 is a frame of the mask colour: the sprites are
-// then drawn exactly as `SpriteRender` draws them, with the mask colour wherever the background
-// would show. The sheets stay the datafile's own.
-class MaskedData {
-public:
-    explicit MaskedData(DATAFILE* data) {
-        std::size_t count = 0;
-        while (data[count].type != DAT_END) {
-            ++count;
-        }
-        entries.assign(data, data + count + 1);
-        background.reset(create_bitmap_ex(depth, frameWidth, frameHeight));
-        if (background != nullptr) {
-            clear_to_color(background.get(), MASK_COLOR_24);
-            entries[0].dat = background.get();
-        }
-    }
-    bool ok() const { return background != nullptr; }
-    DATAFILE* get() { return entries.data(); }
-
-private:
-    std::vector<DATAFILE> entries;
-    Picture background;
 };
 
 std::uint32_t pixelAt(BITMAP* picture, int x, int y) {
@@ -103,6 +69,37 @@ Picture halved(BITMAP* frame) {
         }
     }
     return half;
+}
+
+// The frame `source` shows, at `scale`; null when memory ran out.
+Picture drawRegion(const Region& source, SpriteList& list, const SpriteRender& render,
+                   const std::vector<SwapAnimation::Picture>& swapPictures, int scale) {
+    Picture frame;
+    if (source.swapPicture >= 0) {
+        BITMAP* kept = swapPictures[static_cast<std::size_t>(source.swapPicture)].get();
+        frame.reset(create_bitmap_ex(depth, kept->w, kept->h));
+        if (frame != nullptr) {
+            blit(kept, frame.get(), 0, 0, 0, 0, kept->w, kept->h);
+        }
+    } else {
+        frame.reset(render.frame(list.findSprite(source.spriteId)));
+    }
+    if (frame != nullptr && scale == 1) {
+        frame = halved(frame.get());
+    }
+    return frame;
+}
+
+// A frame of the mask colour for the sprites to be drawn over, rather than the background: they
+// are then drawn exactly as `SpriteRender` draws them, with the mask colour wherever the background
+// would show. Only the frame's start changes; the parts are still cut from the datafile as it is,
+// entry 0 too, which a part may be cut from. Null when memory ran out.
+Picture clearFrame() {
+    Picture clear(create_bitmap_ex(depth, frameWidth, frameHeight));
+    if (clear != nullptr) {
+        clear_to_color(clear.get(), MASK_COLOR_24);
+    }
+    return clear;
 }
 
 // The smallest area holding every pixel that is not the mask colour; empty when there is none.
@@ -146,9 +143,11 @@ SpriteRender::Area drawnArea(BITMAP* picture) {
     return SpriteRender::Area{left, top, right - left + 1, bottom - top + 1};
 }
 
-void copyInto(BITMAP* picture, const Source& source, std::vector<std::uint8_t>& rgba, int atlasWidth) {
+// Copies the drawn area of `picture` into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
+void copyInto(BITMAP* picture, const Region& source, std::vector<std::uint8_t>& rgba, int atlasWidth,
+              int top) {
     for (int y = 0; y < source.area.height; ++y) {
-        std::uint8_t* to = rgba.data() + (static_cast<std::size_t>(source.place.y + y) *
+        std::uint8_t* to = rgba.data() + (static_cast<std::size_t>(source.place.y - top + y) *
                                               static_cast<std::size_t>(atlasWidth) +
                                           static_cast<std::size_t>(source.place.x)) *
                                              4;
@@ -173,7 +172,7 @@ nlohmann::ordered_json rectangle(int x, int y, int w, int h) {
 
 // One line per frame and per animation, each dumped as soon as it is made: a tree of the whole
 // description would cost more memory than the atlas for many thousand frames.
-std::string describe(const std::vector<Frame>& frames, const std::vector<Source>& sources,
+std::string describe(const std::vector<Frame>& frames, const std::vector<Region>& sources,
                      const std::vector<Tag>& tags, const AtlasExport::Options& options, int width,
                      int height) {
     using Json = nlohmann::ordered_json;
@@ -185,7 +184,7 @@ std::string describe(const std::vector<Frame>& frames, const std::vector<Source>
     text += "{\n\"frames\": {";
     const char* separator = "\n\t";
     for (const Frame& frame : frames) {
-        const Source& source = sources[frame.source];
+        const Region& source = sources[frame.source];
         // The fraction of the frame is the same at either scale: the halved frame halves the
         // root's place too.
         const Json pivot = {{"x", static_cast<double>(source.rootX) / frameWidth},
@@ -226,6 +225,41 @@ std::string describe(const std::vector<Frame>& frames, const std::vector<Source>
                        {"frameTags", frameTags}};
     text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";
     return text;
+}
+
+// Encodes `height` rows of `width` RGBA pixels into `file` as a PNG, each row asked of `rowAt` in
+// turn, which gives null when it cannot (and says why through `file`). False when a row was not
+// had or a write failed. Apart from the rest, since libpng reports a failure by a jump back here.
+bool encodePng(StagedFile& file, int width, int height,
+               const std::function<const std::uint8_t*(int)>& rowAt) {
+    png_structp png = stagedPngWriter(file);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rowAt(y);
+        if (row == nullptr) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_write_row(png, const_cast<png_bytep>(row));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -270,14 +304,14 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         return atlas;
     }
 
-    MaskedData masked(folder.getData());
-    if (!masked.ok()) {
+    const Picture clear = clearFrame();
+    if (clear == nullptr) {
         atlas.outOfMemory = true;
         return atlas;
     }
-    const SpriteRender render(masked.get());
+    const SpriteRender render(folder.getData(), clear.get());
 
-    std::vector<Source> sources;
+    std::vector<Region> sources;
     std::map<std::int32_t, std::size_t> sourceOf;
     std::vector<Frame> frames;
     std::vector<Tag> tags;
@@ -294,7 +328,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     std::vector<SwapAnimation::Picture> swapPictures;
     if (sourceOf.contains(1)) {
         // A copy: the frames pushed below may move `sources`.
-        const Source one = sources[sourceOf[1]];
+        const Region one = sources[sourceOf[1]];
         swapPictures = SwapAnimation::loop(list.findSprite(1), catalogue, render);
         if (swapPictures.empty()) {
             atlas.outOfMemory = true;
@@ -348,32 +382,16 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         }
     }
 
-    // Drawn twice, once to measure and once into the atlas, so that no more than one frame is held
-    // beside the atlas: the memory stays that of the atlas however many frames there are.
+    // Drawn twice, once to measure and once as the picture is written, so that no more than one
+    // frame is held beside a band of the atlas, however many frames there are.
     const std::size_t total = 2 * sources.size();
     std::size_t done = 0;
-    const auto draw = [&](const Source& source) -> Picture {
-        Picture frame;
-        if (source.swapPicture >= 0) {
-            BITMAP* kept = swapPictures[static_cast<std::size_t>(source.swapPicture)].get();
-            frame.reset(create_bitmap_ex(depth, kept->w, kept->h));
-            if (frame != nullptr) {
-                blit(kept, frame.get(), 0, 0, 0, 0, kept->w, kept->h);
-            }
-        } else {
-            frame.reset(render.frame(list.findSprite(source.spriteId)));
-        }
-        if (frame != nullptr && options.scale == 1) {
-            frame = halved(frame.get());
-        }
+    std::vector<AtlasPacking::Size> sizes;
+    for (Region& source : sources) {
+        const Picture frame = drawRegion(source, list, render, swapPictures, options.scale);
         if (progress) {
             progress(++done, total);
         }
-        return frame;
-    };
-    std::vector<AtlasPacking::Size> sizes;
-    for (Source& source : sources) {
-        const Picture frame = draw(source);
         if (frame == nullptr) {
             atlas.outOfMemory = true;
             return atlas;
@@ -395,46 +413,75 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     }
     atlas.width = packed.width;
     atlas.height = packed.height;
-    atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4, 0);
+    atlas.scale = options.scale;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         sources[i].place = packed.places[i];
-        const Picture frame = draw(sources[i]);
-        if (frame == nullptr) {
-            atlas.outOfMemory = true;
-            atlas.rgba.clear();
-            return atlas;
-        }
-        copyInto(frame.get(), sources[i], atlas.rgba, atlas.width);
     }
     atlas.json = describe(frames, sources, tags, options, atlas.width, atlas.height);
+    atlas.regions = std::move(sources);
+    atlas.swapPictures = std::move(swapPictures);
     return atlas;
 }
 
-bool AtlasExport::writePng(const Atlas& atlas, StagedFile& file) {
-    png_structp png = stagedPngWriter(file);
-    if (png == nullptr) {
-        return false;
+bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile& file,
+                           const Progress& progress, int bandRows) {
+    // The regions by the row they start on: each is drawn into the band it starts in, and what
+    // reaches below that band is kept for the next, so that every region is drawn once here.
+    std::vector<std::size_t> order(atlas.regions.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return atlas.regions[a].place.y < atlas.regions[b].place.y;
+    });
+    int tallest = 0;
+    for (const Region& region : atlas.regions) {
+        tallest = std::max(tallest, region.area.height);
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(atlas.width), static_cast<png_uint_32>(atlas.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    const int band = std::max(1, std::min(bandRows, atlas.height));
+    // Rows from the band's top: the band itself and what regions starting in it reach below it.
+    const int windowRows = std::min(atlas.height, band + tallest);
     const std::size_t stride = static_cast<std::size_t>(atlas.width) * 4;
-    for (int y = 0; y < atlas.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(atlas.rgba.data() + static_cast<std::size_t>(y) * stride));
+    std::vector<std::uint8_t> window;
+    const Picture clear = clearFrame();
+    try {
+        window.assign(stride * static_cast<std::size_t>(windowRows), 0);
+    } catch (const std::bad_alloc&) {
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    if (clear == nullptr || window.empty()) {
+        file.fail("not enough memory to draw the atlas");
+        return false;
+    }
+    const SpriteRender render(folder.getData(), clear.get());
+    const std::size_t total = 2 * atlas.regions.size();
+    std::size_t next = 0;
+    const auto rowAt = [&](int y) -> const std::uint8_t* {
+        const int top = y - y % band;
+        if (y == top) {
+            if (top > 0) {
+                // What reaches below the band written last moves up to the window's top, and the
+                // rows after it are cleared for this band's regions.
+                const auto written = static_cast<std::size_t>(band) * stride;
+                std::memmove(window.data(), window.data() + written, window.size() - written);
+                std::memset(window.data() + window.size() - written, 0, written);
+            }
+            for (; next < order.size() && atlas.regions[order[next]].place.y < top + band; ++next) {
+                const Region& region = atlas.regions[order[next]];
+                const Picture frame =
+                    drawRegion(region, folder.getSprites(), render, atlas.swapPictures, atlas.scale);
+                if (frame == nullptr) {
+                    file.fail("not enough memory to draw the atlas");
+                    return nullptr;
+                }
+                copyInto(frame.get(), region, window, atlas.width, top);
+                if (progress) {
+                    progress(atlas.regions.size() + next + 1, total);
+                }
+            }
+        }
+        return window.data() + static_cast<std::size_t>(y - top) * stride;
+    };
+    return encodePng(file, atlas.width, atlas.height, rowAt);
 }
 
 } // namespace partsprite

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/AnimationList.h"
+#include "tool/AtlasPacking.h"
 #include "tool/LoadedFolder.h"
+#include "tool/SpriteRender.h"
+#include "tool/SwapAnimation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,18 @@ public:
     /// Told how many of `total` drawings are done, now and then while the atlas is made.
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
+    /// One region of the atlas: a sprite of the list, or one picture of the swap.
+    struct Region {
+        std::int32_t spriteId = 0;
+        int swapPicture = -1;
+        /// Where the root part stands, in the program's 640x480 frame.
+        int rootX = 0;
+        int rootY = 0;
+        /// The drawn part of the (scaled) frame, and its place in the atlas.
+        SpriteRender::Area area;
+        AtlasPacking::Place place;
+    };
+
     struct Atlas {
         /// Why nothing was made ("sprite 9 ..."), with `outOfMemory` when memory ran out; empty
         /// when made.
@@ -46,17 +61,24 @@ public:
         std::vector<std::string> notes;
         int width = 0;
         int height = 0;
-        /// Rows top to bottom, 4 bytes a pixel (red, green, blue, alpha).
-        std::vector<std::uint8_t> rgba;
+        int scale = 2;
         std::string json;
+        /// What `writePng` draws: every region, and the swap's pictures that some of them show.
+        std::vector<Region> regions;
+        std::vector<SwapAnimation::Picture> swapPictures;
     };
 
-    /// Makes the atlas of `folder` (loaded) with `animations` (empty when the folder has none).
+    /// Lays out the atlas of `folder` (loaded) with `animations` (empty when the folder has none)
+    /// and describes it; its pixels are drawn only as `writePng` writes them. Progress counts the
+    /// first of the two drawings of each region.
     static Atlas make(LoadedFolder& folder, AnimationList& animations, const Options& options,
                       const Progress& progress);
 
-    /// Writes `atlas` as an 8-bit RGBA PNG into `file`; false when a write failed.
-    static bool writePng(const Atlas& atlas, StagedFile& file);
+    /// Draws `atlas`, made from `folder`, into `file` as an 8-bit RGBA PNG, `bandRows` rows at a
+    /// time, so that only a band of the atlas is held, not all of it. False when memory ran out
+    /// (`file` then fails with the reason) or a write failed. Progress counts the second drawings.
+    static bool writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile& file, const Progress& progress,
+                         int bandRows = 256);
 };
 
 } // namespace partsprite

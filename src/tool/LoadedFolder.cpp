@@ -84,13 +84,19 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> 
     if (readError) {
         return;
     }
+    // Each text is let go of once its list is made, before the next list grows beside it.
+    const auto release = [](RecordReader& text) { text = RecordReader::fromText({}); };
     if (!onlySprite) {
         loadSurveyed(catalogue, partText);
+        release(partText);
         loadSurveyed(sprites, spriteText);
         return;
     }
     {
+        // Only the records of the id are kept as the list is read: a million sprites are then
+        // never held at once to find one.
         SpriteList all;
+        all.keepOnly(*onlySprite);
         loadForLookups(all, spriteText, spriteNumbers);
         // The newest node with the id, as every lookup finds it.
         for (const SpriteNode* node = all.getNewest(); node != nullptr; node = node->older()) {
@@ -100,6 +106,7 @@ LoadedFolder::LoadedFolder(const DataFiles& toLoad, std::optional<std::int32_t> 
             }
         }
     }
+    release(spriteText);
     // Of the catalogue only the parts that a lookup for the sprite's part ids, or for the
     // animation's pair, finds: a lookup then walks a handful of parts instead of a million. Ids
     // differ from each other, so their order among themselves changes no lookup.

@@ -23,8 +23,8 @@ public:
     /// Loads `files`. On failure `getErrors` says why, one line per file ("cannot read PATH:
     /// reason", or "PATH: " and what is wrong with the datafile's background). With `onlySprite`,
     /// the sprite list keeps only the sprite that a lookup of that id finds (none when no sprite
-    /// has it), and is let go of before the catalogue loads: drawing one sprite then holds one
-    /// list at a time.
+    /// has it), and no other record is kept as it is read: drawing one sprite then holds the
+    /// catalogue but not the sprite list.
     explicit LoadedFolder(const DataFiles& files, std::optional<std::int32_t> onlySprite = std::nullopt);
     LoadedFolder(const LoadedFolder&) = delete;
     LoadedFolder& operator=(const LoadedFolder&) = delete;

@@ -21,7 +21,7 @@ BITMAP* SpriteRender::frame(Sprite& sprite) const {
     if (picture == nullptr) {
         return nullptr;
     }
-    blit(static_cast<BITMAP*>(data[0].dat), picture, 0, 0, 0, 0, frameWidth, frameHeight);
+    blit(backdrop, picture, 0, 0, 0, 0, frameWidth, frameHeight);
     // The slots in use, in slot order, each drawn by the sprite itself as its own draw does it,
     // minus the status text.
     const std::size_t inUse = std::min(sprite.getPartCount(), Sprite::maxParts);
@@ -39,7 +39,7 @@ SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
 SpriteRender::Area SpriteRender::boundsOf(BITMAP* picture) const {
     // Compared with the background rather than worked out from the slots, so the bounds are
     // those of what was really drawn: masked pixels and slots that draw nothing leave no trace.
-    return grown(difference(picture, static_cast<BITMAP*>(data[0].dat)), frameWidth, frameHeight);
+    return grown(difference(picture, backdrop), frameWidth, frameHeight);
 }
 
 SpriteRender::Area SpriteRender::difference(BITMAP* picture, BITMAP* other) {

@@ -33,8 +33,11 @@ public:
     /// Pixels around a sprite's bounds in cropped pictures.
     static constexpr int margin = 8;
 
-    /// `data` is the program's datafile, entry 0 a background of at least 640x480; not owned.
-    explicit SpriteRender(DATAFILE* sheets) : data(sheets) {}
+    /// `sheets` is the program's datafile, entry 0 a background of at least 640x480; not owned.
+    /// Frames start from `background` (not owned, at least 640x480) when one is given, and from
+    /// entry 0 otherwise; the parts are cut from `sheets` either way, entry 0 included.
+    explicit SpriteRender(DATAFILE* sheets, BITMAP* background = nullptr)
+        : data(sheets), backdrop(background != nullptr ? background : static_cast<BITMAP*>(sheets[0].dat)) {}
 
     /// The program's frame with `sprite` (already assembled) drawn on it slot by slot.
     BITMAP* frame(Sprite& sprite) const;
@@ -43,7 +46,7 @@ public:
     /// the frame; empty when it draws nothing there.
     Area bounds(Sprite& sprite) const;
 
-    /// Where `picture`, a frame of this datafile, differs from the background, grown by `margin`
+    /// Where `picture`, a frame of this render, differs from its background, grown by `margin`
     /// and kept inside the frame; empty when it does not differ.
     Area boundsOf(BITMAP* picture) const;
 
@@ -65,6 +68,7 @@ public:
 
 private:
     DATAFILE* data;
+    BITMAP* backdrop;
 };
 
 } // namespace partsprite

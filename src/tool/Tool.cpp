@@ -322,13 +322,15 @@ int Tool::exportAtlas(const ToolRequest& request) {
     options.trim = request.trim;
     options.sprites = request.spriteIds;
     options.image = std::filesystem::path(request.out).filename().string();
+    // The count goes on from the layout's drawings to the picture's, each shown while it runs.
+    const auto counted = [](TerminalProgress& progress) {
+        return [&progress](std::size_t done, std::size_t total) { progress.update(done, total); };
+    };
+    const bool terminal = isatty(STDERR_FILENO) == 1;
     AtlasExport::Atlas atlas;
     {
-        TerminalProgress progress(err, isatty(STDERR_FILENO) == 1, name + "frames drawn, twice each");
-        atlas =
-            AtlasExport::make(folder, animations, options, [&progress](std::size_t done, std::size_t total) {
-                progress.update(done, total);
-            });
+        TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
+        atlas = AtlasExport::make(folder, animations, options, counted(progress));
     }
     for (const std::string& note : atlas.notes) {
         err << name << note << '\n';
@@ -345,8 +347,11 @@ int Tool::exportAtlas(const ToolRequest& request) {
     // a picture and a description of two different exports.
     const std::string jsonPath = std::filesystem::path(request.out).replace_extension(".json").string();
     StagedFile picture(request.out);
-    if (picture.ok() && !AtlasExport::writePng(atlas, picture) && picture.ok()) {
-        picture.fail("the picture could not be encoded");
+    if (picture.ok()) {
+        TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
+        if (!AtlasExport::writePng(atlas, folder, picture, counted(progress)) && picture.ok()) {
+            picture.fail("the picture could not be encoded");
+        }
     }
     if (!picture.finish()) {
         err << name << "cannot write " << request.out << ": " << picture.error() << '\n';

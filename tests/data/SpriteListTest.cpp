@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,51 @@ TEST(SpriteList, SpritesPastAFailedReadTakeWhatTheirHoldingVariablesHeld) {
         EXPECT_EQ(loaded.list.indexOf(1), 0);
         EXPECT_EQ(loaded.list.findSprite(3), listed(3, 1, 2, 3, {{8, 0, 0}}));
         EXPECT_EQ(loaded.list.findSprite(1), listed(1, 1, 1, 1, {{8, 0, 0}}));
+    }
+}
+
+TEST(SpriteList, KeepingOneIdKeepsWhatAWholeLoadHoldsOfItAndReadsAsMuch) {
+    const struct {
+        const char* name;
+        const char* content;
+        std::int32_t id;
+        std::int32_t kept;
+    } cases[] = {
+        {"records of the id among others",
+         "4,\n2,0,32,32,1,3,0,0,\n1,0,32,32,1,4,0,0,\n2,0,32,32,1,5,1,1,\n3,0,0,0,0,\n", 2, 2},
+        // The count counts the records let go of too: the third record is never read.
+        {"a count below the records", "2,\n1,0,32,32,1,3,0,0,\n1,0,32,32,1,4,0,0,\n2,0,32,32,1,5,1,1,\n", 2,
+         0},
+        {"no record of the id", "2,\n1,0,32,32,1,3,0,0,\n3,0,32,32,1,4,0,0,\n", 2, 0},
+        // Past the file the next record takes the held values: its id is the part count read last.
+        {"a record made of held values", "2,\n2,0,32,32,1,3,4,5,\n", 1, 1},
+    };
+    const auto newestFirst = [](SpriteList& list, std::optional<std::int32_t> id) {
+        std::vector<Sprite> sprites;
+        for (const SpriteNode* node = list.getNewest(); node != nullptr; node = node->older()) {
+            if (!id || node->getSprite().getId() == *id) {
+                sprites.push_back(node->getSprite());
+            }
+        }
+        return sprites;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sprite> expected;
+        int pauses = 0;
+        {
+            LoadedList whole(c.content);
+            expected = newestFirst(whole.list, c.id);
+            pauses = whole.watch.pauses();
+        }
+        FixtureFolder folder;
+        ScreenWatch watch;
+        SpriteList kept;
+        kept.keepOnly(c.id);
+        kept.load(folder.write("sprits.txt", c.content).c_str());
+        EXPECT_EQ(kept.count(), c.kept);
+        EXPECT_EQ(newestFirst(kept, std::nullopt), expected);
+        EXPECT_EQ(watch.pauses(), pauses);
     }
 }
 

@@ -70,6 +70,8 @@ TEST(WholeFile, TheLimitHoldsForTheSizeReportedAndForWhatIsRead) {
             EXPECT_EQ(whole.error, "");
             if (limit.size > 0) {
                 EXPECT_EQ(whole.text, std::string(limit.size, 'x'));
+                // Held once: not copied into a string grown for more than the file said it holds.
+                EXPECT_LT(whole.text.capacity(), 2 * limit.size);
             } else {
                 // Read to its end, past the reported size of 0.
                 EXPECT_NE(whole.text.find("VmRSS"), std::string::npos);

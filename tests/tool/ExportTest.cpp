@@ -1,7 +1,10 @@
 // The export command through the built tool: what it writes against `render --sprite`, and what
 // it refuses.
+#include "data/StagedFile.h"
 #include "support/FixtureFolder.h"
+#include "support/PauseCounter.h"
 #include "tool/AtlasCheck.h"
+#include "tool/AtlasExport.h"
 #include "tool/GifDelays.h"
 #include "tool/TerminalProgress.h"
 #include "tool/ToolRun.h"
@@ -115,12 +118,15 @@ protected:
 TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
     // Sprite 4's root is its lowest and rightmost slot: the head stands up and to the left of it, at
     // odd offsets, so that halving keeps the even pixels of the doubled frame.
-    folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "4,") +
-                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n");
+    // Sprite 5 is a part cut from the background itself, entry 0, as the program lets a part be.
+    folder.write("sprits.txt", std::string(folder.read("sprits.txt")).replace(0, 2, "5,") +
+                                   "4,0,32,32,2,1,0,0,3,-41,-31,\n5,0,32,32,1,8,0,0,\n");
+    folder.write("charparts.txt",
+                 std::string(folder.read("charparts.txt")).replace(0, 2, "8,") + "ground\n8,0,3,11,32,32,\n");
     folder.write("animations.txt", "1,\nwalk\n3,1,1,4,1,2,1,\n");
     const std::map<std::string, std::int32_t> shown = {{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3},
-                                                       {"sprite 4", 4}, {"walk #0", 1},  {"walk #1", 4},
-                                                       {"walk #2", 2}};
+                                                       {"sprite 4", 4}, {"sprite 5", 5}, {"walk #0", 1},
+                                                       {"walk #1", 4},  {"walk #2", 2}};
     for (const int scale : {2, 1}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         const test::ToolRun run = exportAtlas({"--scale", std::to_string(scale), "--padding", "1"});
@@ -278,6 +284,45 @@ TEST_F(Export, ALongExportIsQuietWithoutATerminal) {
     const test::ToolRun quiet = exportAtlas({"--scale", "1"});
     ASSERT_EQ(quiet.status, 0) << quiet.output;
     EXPECT_EQ(quiet.output, "");
+}
+
+TEST_F(Export, ThePictureIsTheSameWrittenInBandsOfAnyHeight) {
+    // Frames of many heights, so that bands begin and end inside them: each writes what reaches
+    // below its band into the next.
+    std::string many = "40,\n";
+    for (int id = 1; id <= 40; ++id) {
+        many += std::to_string(id) + ",0,32,32,3,1,0,0,3," + std::to_string(id % 9 - 4) + "," +
+                std::to_string(-30 - id % 13) + ",6," + std::to_string(id % 5) + "," +
+                std::to_string(id % 17) + ",\n";
+    }
+    folder.write("sprits.txt", many);
+    const test::PauseCounter noPauses;
+    LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(loaded.isLoaded());
+    AnimationList none;
+    AtlasExport::Options options;
+    options.padding = 1;
+    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
+    ASSERT_EQ(atlas.error, "");
+    ASSERT_GT(atlas.height, 100);
+    const auto written = [&](int bandRows) {
+        const std::string name = "band" + std::to_string(bandRows) + ".png";
+        StagedFile file((folder.root() / name).string());
+        EXPECT_TRUE(AtlasExport::writePng(atlas, loaded, file, {}, bandRows));
+        EXPECT_TRUE(file.commit()) << file.error();
+        return test::readPng(folder.root() / name);
+    };
+    // One band of the whole atlas holds every frame at once.
+    const test::RgbaImage whole = written(atlas.height);
+    ASSERT_EQ(whole.height, atlas.height);
+    EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
+    for (const int bandRows : {1, 7, 50, atlas.height - 1}) {
+        SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
+        const test::RgbaImage banded = written(bandRows);
+        EXPECT_EQ(banded.width, whole.width);
+        EXPECT_EQ(banded.height, whole.height);
+        EXPECT_TRUE(banded.rgba == whole.rgba);
+    }
 }
 
 TEST(TerminalProgress, ShowsTheCountInPlaceOnlyOnATerminalAndOnlyAfterASecond) {
