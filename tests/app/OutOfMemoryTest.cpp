@@ -81,8 +81,14 @@ TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrRunsOnSilently) {
             command += " '" + argument + "'";
         }
         ChildProcess process({"sh", "-c", command}, options);
-        const std::optional<int> status = process.waitFor(program.runsOnAfter);
-        const std::string output = test::readFile(folder.root() / "output.txt");
+        std::optional<int> status = process.waitFor(program.runsOnAfter);
+        std::string output = test::readFile(folder.root() / "output.txt");
+        if (!status && !output.empty()) {
+            // The line came as the time ran out (a loaded machine starts slowly); the way out after
+            // it takes moments, and one stuck on it is still there seconds later.
+            status = process.waitFor(5s);
+            output = test::readFile(folder.root() / "output.txt");
+        }
         if (!status) {
             process.stop(SIGKILL);
             // Running on after a line of its own is the program stuck on its way out.
