@@ -13,9 +13,7 @@
 #include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -225,41 +223,6 @@ std::string describe(const std::vector<Frame>& frames, const std::vector<Region>
                        {"frameTags", frameTags}};
     text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";
     return text;
-}
-
-// Encodes `height` rows of `width` RGBA pixels into `file` as a PNG, each row asked of `rowAt` in
-// turn, which gives null when it cannot (and says why through `file`). False when a row was not
-// had or a write failed. Apart from the rest, since libpng reports a failure by a jump back here.
-bool encodePng(StagedFile& file, int width, int height,
-               const std::function<const std::uint8_t*(int)>& rowAt) {
-    png_structp png = stagedPngWriter(file);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rowAt(y);
-        if (row == nullptr) {
-            png_destroy_write_struct(&png, &info);
-            return false;
-        }
-        png_write_row(png, const_cast<png_bytep>(row));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 } // namespace
@@ -481,7 +444,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
         }
         return window.data() + static_cast<std::size_t>(y - top) * stride;
     };
-    return encodePng(file, atlas.width, atlas.height, rowAt);
+    return encodeStagedPng(file, atlas.width, atlas.height, PNG_COLOR_TYPE_RGBA, rowAt);
 }
 
 } // namespace partsprite

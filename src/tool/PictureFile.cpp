@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csetjmp>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -23,46 +23,22 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-void writePngRows(png_structp png, BITMAP* picture, std::vector<png_byte>& row) {
-    const int depth = bitmap_color_depth(picture);
-    for (int y = 0; y < picture->h; ++y) {
-        for (int x = 0; x < picture->w; ++x) {
-            const int c = getpixel(picture, x, y);
-            const auto at = static_cast<std::size_t>(x) * 3;
-            row[at] = static_cast<png_byte>(getr_depth(depth, c));
-            row[at + 1] = static_cast<png_byte>(getg_depth(depth, c));
-            row[at + 2] = static_cast<png_byte>(getb_depth(depth, c));
-        }
-        png_write_row(png, row.data());
-    }
-}
-
 // PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
 // own without a look at whether the last bytes reached the disk. 8-bit RGB whatever the picture's
 // depth: the tool draws at 24 bits, and its pictures have no transparency to keep.
 bool savePng(BITMAP* picture, StagedFile& staged) {
-    png_structp png = stagedPngWriter(staged);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<std::size_t>(picture->w) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture->w), static_cast<png_uint_32>(picture->h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    writePngRows(png, picture, row);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    const int depth = bitmap_color_depth(picture);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture->w) * 3);
+    return encodeStagedPng(staged, picture->w, picture->h, PNG_COLOR_TYPE_RGB, [&](int y) {
+        for (int x = 0; x < picture->w; ++x) {
+            const int c = getpixel(picture, x, y);
+            const auto at = static_cast<std::size_t>(x) * 3;
+            row[at] = static_cast<std::uint8_t>(getr_depth(depth, c));
+            row[at + 1] = static_cast<std::uint8_t>(getg_depth(depth, c));
+            row[at + 2] = static_cast<std::uint8_t>(getb_depth(depth, c));
+        }
+        return static_cast<const std::uint8_t*>(row.data());
+    });
 }
 
 // The library's saver for each of its formats, as save_bitmap would pick it by the extension.

@@ -2,6 +2,8 @@
 
 #include "data/StagedFile.h"
 
+#include <csetjmp>
+
 namespace partsprite {
 
 namespace {
@@ -30,6 +32,38 @@ png_structp stagedPngWriter(StagedFile& file) {
         png_set_write_fn(png, &file, writeStaged, flushNothing);
     }
     return png;
+}
+
+// Apart from the callers' work, since libpng reports a failure by a jump back here.
+bool encodeStagedPng(StagedFile& file, int width, int height, int colourType,
+                     const std::function<const std::uint8_t*(int)>& rowAt) {
+    png_structp png = stagedPngWriter(file);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rowAt(y);
+        if (row == nullptr) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_write_row(png, const_cast<png_bytep>(row));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace partsprite

@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace partsprite {
 
 class StagedFile;
@@ -10,5 +13,11 @@ class StagedFile;
 /// to the struct's png_jmpbuf with the cause kept in `file`, and libpng prints nothing of its own.
 /// Null when libpng has no memory for it; freed with png_destroy_write_struct.
 png_structp stagedPngWriter(StagedFile& file);
+
+/// Encodes `height` rows of `width` 8-bit pixels of `colourType` (PNG_COLOR_TYPE_RGB or _RGBA) into
+/// `file`, each row asked of `rowAt` in turn, which gives null when it cannot (and says why through
+/// `file`). False when a row was not had or a write failed, the cause then kept in `file`.
+bool encodeStagedPng(StagedFile& file, int width, int height, int colourType,
+                     const std::function<const std::uint8_t*(int)>& rowAt);
 
 } // namespace partsprite
