@@ -7,6 +7,10 @@ option(PARTSPRITE_FUZZ "Build the libFuzzer targets, instrumenting all of the pr
 # Off for a user's build, where a newer compiler's new warning must not stop it; the project's own
 # scripts and CI turn it on, so no warning gets in.
 option(PARTSPRITE_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's code as errors" OFF)
+# What keeps the code sound rather than what it is made of: on in a developer's build, off where
+# another build of the same sources already compiles them (the package, the sanitized suite).
+option(PARTSPRITE_BENCH "Build the benchmarks" ON)
+option(PARTSPRITE_HEADERS_ALONE "Compile every header in a source of its own" ON)
 
 function(partsprite_target_options target)
     target_compile_features(${target} PUBLIC cxx_std_20)
@@ -38,6 +42,9 @@ endfunction()
 # folder>) and nothing else, so that a header that leans on what its includers happened to include
 # before it stops the build. The libraries give the include paths the headers are written against.
 function(partsprite_headers_alone target folder prefix)
+    if(NOT PARTSPRITE_HEADERS_ALONE)
+        return()
+    endif()
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.h)
     set(sources)
     foreach(header ${headers})
