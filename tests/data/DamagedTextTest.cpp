@@ -12,6 +12,7 @@
 #include "data/SpritePartList.h"
 #include "data/SpritePartNode.h"
 #include "platform/ScopedSleepHandler.h"
+#include "support/AddressSanitized.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PARTSPRITE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PARTSPRITE_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace partsprite {
 namespace {

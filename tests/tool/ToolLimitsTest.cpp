@@ -2,6 +2,7 @@
 // of a check ends with a message and status 2, never an abort; findings that cannot be written to
 // the output are a failure too.
 
+#include "support/AddressSanitized.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/SmallDisk.h"
@@ -16,14 +17,6 @@
 #include <fstream>
 #include <regex>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PARTSPRITE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PARTSPRITE_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace partsprite {
 namespace {
