@@ -1,17 +1,25 @@
 #include "tool/PictureImport.h"
 
-#include <loadpng.h>
+#include "data/WholeFile.h"
+#include "tool/PictureDecoders.h"
+#include "tool/PictureRefusal.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
+#include <span>
 #include <system_error>
 
 namespace partsprite {
 
 namespace {
 
-constexpr int opaqueFrom = 128;
+// Far past any picture within the limits (4096x4096 at 32 bits, or run-length encoded at its
+// worst, is below 100 MiB), and read only after the file was found to be no larger.
+constexpr std::size_t mostPictureBytes = std::size_t{256} << 20;
+
+using Decoder = std::unique_ptr<BITMAP, BitmapDeleter> (*)(std::span<const std::uint8_t>);
 
 std::string lowerExtension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
@@ -20,55 +28,25 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-// The library's loaders convert to the colour depth and palette settings of the moment; the
-// picture is asked for as it is stored, with no gamma applied, so that the conversion below is
-// the only one and its pixels are those the file holds.
-class StoredColours {
-public:
-    StoredColours() : conversion(get_color_conversion()), gamma(_png_screen_gamma) {
-        set_color_conversion(COLORCONV_NONE);
-        _png_screen_gamma = 0.0;
+// By the name's extension, as the library's loaders chose: a TGA has no mark of its own to be
+// known by, so the content alone could not tell it.
+Decoder decoderFor(const std::string& extension) {
+    if (extension == ".png") {
+        return decodePng;
     }
-    ~StoredColours() {
-        set_color_conversion(conversion);
-        _png_screen_gamma = gamma;
+    if (extension == ".bmp") {
+        return decodeBmp;
     }
-    StoredColours(const StoredColours&) = delete;
-    StoredColours& operator=(const StoredColours&) = delete;
-
-private:
-    int conversion;
-    double gamma;
-};
-
-// The library's blit converts between true-colour depths; paletted pixels and the alpha channel,
-// which decides the mask, are converted by hand: the blit would go through the palette selected
-// for the whole program and drop the alpha.
-std::unique_ptr<BITMAP, BitmapDeleter> at24Bits(BITMAP* stored, const PALETTE palette, bool keepsAlpha) {
-    std::unique_ptr<BITMAP, BitmapDeleter> picture(create_bitmap_ex(24, stored->w, stored->h));
-    if (picture == nullptr) {
-        return picture;
+    if (extension == ".pcx") {
+        return decodePcx;
     }
-    const int depth = bitmap_color_depth(stored);
-    if (depth != 8 && !(depth == 32 && keepsAlpha)) {
-        blit(stored, picture.get(), 0, 0, 0, 0, stored->w, stored->h);
-        return picture;
+    if (extension == ".tga") {
+        return decodeTga;
     }
-    const int mask = makecol24(255, 0, 255);
-    for (int y = 0; y < stored->h; ++y) {
-        for (int x = 0; x < stored->w; ++x) {
-            int colour = 0;
-            if (depth == 8) {
-                const RGB& entry = palette[_getpixel(stored, x, y)];
-                colour = makecol24(_rgb_scale_6[entry.r], _rgb_scale_6[entry.g], _rgb_scale_6[entry.b]);
-            } else {
-                const int c = _getpixel32(stored, x, y);
-                colour = geta32(c) < opaqueFrom ? mask : makecol24(getr32(c), getg32(c), getb32(c));
-            }
-            _putpixel24(picture.get(), x, y, colour);
-        }
+    if (extension == ".lbm") {
+        return decodeLbm;
     }
-    return picture;
+    return nullptr;
 }
 
 } // namespace
@@ -82,37 +60,43 @@ std::string entryNameFor(const std::string& path) {
     return name;
 }
 
+std::string decodePicture(const std::string& extension, std::span<const std::uint8_t> bytes,
+                          std::unique_ptr<BITMAP, BitmapDeleter>& bitmap) {
+    const Decoder decoder = decoderFor(extension);
+    if (decoder == nullptr) {
+        return "is not a picture that can be read (its name ends in none of .png, .bmp, .pcx, .tga, .lbm)";
+    }
+    try {
+        bitmap = decoder(bytes);
+        return {};
+    } catch (const PictureRefusal& refusal) {
+        return refusal.what();
+    } catch (const std::bad_alloc&) {
+        return "there is no memory to read it";
+    }
+}
+
 std::string importPicture(const std::string& path, ImportedPicture& picture) {
-    const std::string notAPicture =
-        path + " is not a picture the library can read (PNG, BMP, PCX, TGA or LBM)";
     std::error_code failure;
     if (!std::filesystem::is_regular_file(path, failure)) {
         return std::filesystem::exists(path, failure) ? path + " is not a file" : path + " does not exist";
     }
     const std::string extension = lowerExtension(path);
-    PALETTE palette;
-    std::unique_ptr<BITMAP, BitmapDeleter> stored;
-    {
-        const StoredColours asStored;
-        // PNG goes to the add-on directly, so that it is read whether or not the program has
-        // registered the type with the library.
-        stored.reset(extension == ".png" ? load_png(path.c_str(), palette)
-                                         : load_bitmap(path.c_str(), palette));
+    if (decoderFor(extension) == nullptr) {
+        return path +
+               " is not a picture that can be read (PNG, BMP, PCX, TGA or LBM, by its name's extension)";
     }
-    if (stored == nullptr) {
-        return notAPicture;
+    const WholeFile file = WholeFile::read(path.c_str(), mostPictureBytes);
+    if (!file.error.empty()) {
+        return "cannot read " + path + ": " + file.error;
     }
-    if (stored->w > largestPictureSide || stored->h > largestPictureSide) {
-        return path + " is " + std::to_string(stored->w) + "x" + std::to_string(stored->h) +
-               ": a picture may be at most " + std::to_string(largestPictureSide) + " pixels wide and tall";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.text.data()),
+                                              file.text.size());
+    std::unique_ptr<BITMAP, BitmapDeleter> bitmap;
+    if (const std::string reason = decodePicture(extension, bytes, bitmap); !reason.empty()) {
+        return path + ": " + reason;
     }
-    // Only PNG and TGA keep an alpha channel; the fourth byte of a 32-bit BMP is mostly zero.
-    const bool keepsAlpha = extension == ".png" || extension == ".tga";
-    picture.bitmap = at24Bits(stored.get(), palette, keepsAlpha);
-    if (picture.bitmap == nullptr) {
-        return "there is no memory for the " + std::to_string(stored->w) + "x" + std::to_string(stored->h) +
-               " picture " + path;
-    }
+    picture.bitmap = std::move(bitmap);
     picture.name = entryNameFor(path);
     picture.origin = std::filesystem::absolute(path, failure).string();
     return {};
