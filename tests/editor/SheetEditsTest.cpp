@@ -48,6 +48,7 @@ protected:
         savePicture("wide.bmp", 700, 500, makecol24(4, 5, 6));
         savePicture("small.bmp", 320, 240, makecol24(7, 8, 9));
         folder.write("text.png", "not a picture at all\n");
+        folder.write("cut.bmp", folder.read("sheet.bmp").substr(0, 100));
         opened = {folder.read("data.dat"), folder.read("charparts.txt"), folder.read("sprits.txt")};
         document.emplace(DataFiles::inFolder(folder.root().string()));
         ASSERT_EQ(document->getDatafile().entries.size(), 3u);
@@ -159,7 +160,13 @@ TEST_F(SheetEdits, RefusalsLeaveTheDocumentAndItsHistoryAsTheyWere) {
     const std::vector<Case> cases{
         {"a text file named .png",
          [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("text.png")); },
-         "is not a picture"},
+         "text.png: it is not a PNG picture"},
+        {"a cut-short picture",
+         [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("cut.bmp")); },
+         "cut.bmp: the BMP file ends before its pixels do (cut short?)"},
+        {"a cut-short background",
+         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceBackground(f.path("cut.bmp")); },
+         "cut.bmp: the BMP file ends before its pixels do (cut short?)"},
         {"a missing file",
          [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("none.png")); },
          "none.png"},

@@ -7,6 +7,7 @@
 #include "support/FixtureFolder.h"
 #include "support/PackedDatafile.h"
 #include "support/SmallDisk.h"
+#include "tool/PictureFileBytes.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FixtureFolder;
+using test::PictureFileBytes;
 using test::runTool;
 using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
 
@@ -201,7 +203,7 @@ TEST_F(SheetCommandsTest, BackgroundReplacesEntryZero) {
 }
 
 TEST_F(SheetCommandsTest, RefusalsWriteNothing) {
-    const std::string notAPicture = " is not a picture the library can read (PNG, BMP, PCX, TGA or LBM)";
+    const std::string notAPicture = ": it is not a PNG picture (it does not begin with the PNG signature)";
     const std::vector<Refusal> refusals = {
         {"a text named .png among pictures",
          {"sheets", "add", ".", art.path("new.png"), art.path("text.png")},
@@ -296,11 +298,104 @@ TEST_F(SheetCommandsTest, NewRefusesFoldersWithFilesAndPicturesThatDoNotServe) {
         {"a text background",
          {"new", "fresh", "--background", "text.png"},
          1,
-         "partsprite-tool new: text.png" +
-             std::string(" is not a picture the library can read (PNG, BMP, PCX, "
-                         "TGA or LBM)")},
+         "partsprite-tool new: text.png: it is not a PNG picture (it does not begin with the PNG signature)"},
     };
     expectRefused(refusals, art.root(), art.path("fresh"));
+}
+
+// Pictures that crashed the library's loaders, made it read a header's size whole or took a cut
+// file's missing rows as white: each refused with its reason in one line by every command that
+// brings a picture in, and nothing written.
+TEST_F(SheetCommandsTest, DamagedPicturesAreRefusedWithOneLine) {
+    using Bytes = PictureFileBytes::Bytes;
+    const std::vector<PictureFileBytes::Colour> grey{{128, 128, 128}, {0, 0, 0}};
+    // 32x32 in runs of 32, the data ending after 20 rows.
+    Bytes earlyEnd;
+    for (int y = 0; y < 20; ++y) {
+        earlyEnd.insert(earlyEnd.end(), {32, static_cast<std::uint8_t>(y % 2), 0, 0});
+    }
+    const Bytes fullMap = PictureFileBytes::tga(1, 4, 4, 8, 0, {}, {}, 65535);
+    const std::string tooLarge =
+        " pixels: a picture may hold at most 16777216 (4096x4096) and be at most 16384 wide or tall";
+    const std::string cutShort = " file ends before its pixels do (cut short?)";
+    const Bytes plainBmp = PictureFileBytes::bmp(8, 8, 24, 0, {}, Bytes(8 * 8 * 3, 90));
+    const Bytes plainTga = PictureFileBytes::tga(2, 8, 8, 24, 0, Bytes(8 * 8 * 3, 90));
+    const Bytes plainPcx =
+        PictureFileBytes::pcx(8, 8, 3, 8, PictureFileBytes::pcxRuns(Bytes(8 * 8 * 3, 90)), {});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string reason;
+    } pictures[] = {
+        {"huge.png", PictureFileBytes::png(60000, 60000, 8, 2, {}), "it is 60000x60000" + tooLarge},
+        {"rgba.png", PictureFileBytes::png(32768, 32768, 8, 6, Bytes(4000, 0)),
+         "it is 32768x32768" + tooLarge},
+        {"early-end.bmp", PictureFileBytes::bmp(32, 32, 8, 1, grey, earlyEnd), "the BMP" + cutShort},
+        {"upside.bmp", PictureFileBytes::bmp(1, -2147483647, 24, 0, {}, {}), "it is 1x2147483647" + tooLarge},
+        {"declared.bmp", PictureFileBytes::bmp(16384, 16384, 24, 0, {}, {}), "it is 16384x16384" + tooLarge},
+        {"runs.tga", PictureFileBytes::tga(10, 16, 16, 24, 0, {127, 1, 2, 3}), "the TGA" + cutShort},
+        {"map.tga", Bytes(fullMap.begin(), fullMap.begin() + 1000), "the TGA" + cutShort},
+        {"overrun.lbm", PictureFileBytes::lbm(false, 16, 4, 2, 1, grey, {127, 1, 2, 3}),
+         "the LBM" + cutShort},
+        {"table.lbm",
+         PictureFileBytes::lbm(false, 4, 4, 8, 0,
+                               std::vector<PictureFileBytes::Colour>(300, PictureFileBytes::Colour{7, 7, 7}),
+                               Bytes(4 * 8 * 2, 0)),
+         "its colour map (CMAP) of 300 entries is larger than 256"},
+        {"cut.bmp", Bytes(plainBmp.begin(), plainBmp.end() - 30), "the BMP" + cutShort},
+        {"cut.tga", Bytes(plainTga.begin(), plainTga.end() - 30), "the TGA" + cutShort},
+        {"cut.pcx", Bytes(plainPcx.begin(), plainPcx.end() - 1), "the PCX" + cutShort},
+        {"empty.bmp", PictureFileBytes::bmp(0, 0, 24, 0, {}, {}),
+         "it is 0x0 pixels: a picture must hold at least one"},
+        {"empty.tga", PictureFileBytes::tga(2, 0, 0, 24, 0, {}),
+         "it is 0x0 pixels: a picture must hold at least one"},
+        {"empty.lbm", PictureFileBytes::lbm(false, 0, 0, 1, 0, grey, {}),
+         "it is 0x0 pixels: a picture must hold at least one"},
+    };
+    std::vector<Refusal> refusals;
+    for (const auto& picture : pictures) {
+        const std::string path = art.path(picture.name);
+        art.write(picture.name, PictureFileBytes::text(picture.bytes));
+        const std::string line = path + ": " + picture.reason;
+        refusals.push_back({picture.name,
+                            {"sheets", "add", ".", art.path("new.png"), path},
+                            1,
+                            "partsprite-tool sheets: " + line});
+        refusals.push_back(
+            {picture.name, {"sheets", "replace", ".", "2", path}, 1, "partsprite-tool sheets: " + line});
+        refusals.push_back(
+            {picture.name, {"background", ".", path}, 1, "partsprite-tool background: " + line});
+        refusals.push_back({picture.name,
+                            {"new", art.path("fresh"), "--background", path},
+                            1,
+                            "partsprite-tool new: " + line});
+    }
+    expectRefused(refusals, data.root(), art.path("fresh"));
+}
+
+// A paletted PNG's colours reach the program as the file holds them: a 6-bit palette on the way
+// made (20, 40, 160) into (20, 40, 162).
+TEST_F(SheetCommandsTest, PalettedBackgroundsKeepTheirColours) {
+    using Bytes = PictureFileBytes::Bytes;
+    Bytes rows;
+    for (int y = 0; y < 480; ++y) {
+        rows.push_back(0);
+        // One bit a pixel: colour 1 in the first 8 pixels of each row, colour 0 after.
+        rows.push_back(0xff);
+        rows.insert(rows.end(), 640 / 8 - 1, 0);
+    }
+    art.write("two.png", PictureFileBytes::text(PictureFileBytes::png(
+                             640, 480, 1, 3, rows, {{"PLTE", {20, 40, 160, 201, 9, 250}}})));
+    const test::ToolRun run = runTool({"new", "two", "--background", "two.png"}, art.root());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::unique_ptr<DATAFILE, DatafileDeleter> made(load_datafile(art.path("two/data.dat").c_str()));
+    ASSERT_NE(made, nullptr);
+    auto* background = static_cast<BITMAP*>(made.get()[0].dat);
+    const int first = getpixel(background, 3, 100);
+    const int rest = getpixel(background, 300, 400);
+    EXPECT_EQ((std::vector<int>{getr24(first), getg24(first), getb24(first)}),
+              (std::vector<int>{201, 9, 250}));
+    EXPECT_EQ((std::vector<int>{getr24(rest), getg24(rest), getb24(rest)}), (std::vector<int>{20, 40, 160}));
 }
 
 // A data.dat that is a link is replaced at the end of the link, which stays.
