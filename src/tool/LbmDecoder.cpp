@@ -26,6 +26,7 @@ constexpr std::uint32_t holdAndModify = 0x800;
 constexpr std::uint32_t extraHalfBright = 0x80;
 constexpr unsigned maskPlane = 1;
 constexpr std::size_t headerBytes = 20;
+constexpr std::size_t longestRun = 128;
 
 // The decoded bytes of BODY, row after row: plain, or packed with ByteRun1 (a count byte n: n + 1
 // literal bytes for n up to 127, one byte 1 - n times for n from -127, nothing for -128). A run
@@ -153,6 +154,12 @@ std::unique_ptr<BITMAP, BitmapDeleter> decodeLbm(std::span<const std::uint8_t> c
     const std::size_t lineBytes = chunky ? w + w % 2 : (w + 15) / 16 * 2;
     const std::size_t lines = chunky ? 1 : planes + (masking == maskPlane ? 1 : 0);
     std::vector<std::uint8_t> row(lineBytes * lines);
+    // Before the bitmap is made, so that a header alone asks for no memory: every row given, or
+    // the fewest ByteRun1 runs (of at most 128) that could give them.
+    const std::size_t decodedSize = row.size() * static_cast<std::size_t>(height);
+    if (bodySize < (compression == 1 ? decodedSize / longestRun * 2 : decodedSize)) {
+        bytes.cutShort();
+    }
     PictureCanvas canvas(width, height);
     // The rows are read from BODY alone: one that ends before they do is cut short.
     const PictureBytes bodyBytes(bytes.range(at, bodySize), "LBM");

@@ -18,6 +18,7 @@ constexpr std::size_t headerSize = 128;
 constexpr std::size_t tableSize = 1 + 256 * 3;
 constexpr std::uint8_t tableMark = 12;
 constexpr std::size_t linePadding = 8;
+constexpr std::size_t longestRun = 63;
 
 } // namespace
 
@@ -58,6 +59,10 @@ std::unique_ptr<BITMAP, BitmapDeleter> decodePcx(std::span<const std::uint8_t> c
         }
     }
     const PictureBytes pixels(bytes.range(0, end), "PCX");
+    // Before the bitmap is made, so that a header alone asks for no memory: the fewest bytes that
+    // could give every line, in runs of at most 63.
+    const std::size_t decodedSize = lineBytes * planes * static_cast<std::size_t>(height);
+    pixels.need(headerSize, decodedSize / longestRun * 2);
     PictureCanvas canvas(width, height);
     // Runs may cross from one plane's line to the next, and some writers let them cross from row
     // to row: the data is one stream of decoded bytes, laid out line after line.

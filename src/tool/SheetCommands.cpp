@@ -36,11 +36,13 @@ constexpr const char* programName = "partsprite-tool";
 const char* const newHelp = R"(Usage: partsprite-tool new FOLDER [--background PICTURE]
 Makes the data folder FOLDER (which must not exist, or be empty): a data.dat
 whose entry 0 is the background, and an empty charparts.txt and sprits.txt.
-The background is PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480), or a
-plain 640x480 picture without --background.
+The background is PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480 and at
+most 16777216 pixels, such as 4096x4096, and 16384 wide or tall), or a plain
+640x480 picture without --background.
 
 Exit status: 0 when the folder was made, 1 when refused (the folder is not
-empty, the picture does not serve), 2 when a file cannot be read or written.
+empty, the picture does not serve: too large, damaged or cut short), 2 when a
+file cannot be read or written.
 )";
 
 const char* const sheetsHelp = R"(Usage: partsprite-tool sheets FOLDER
@@ -50,8 +52,10 @@ const char* const sheetsHelp = R"(Usage: partsprite-tool sheets FOLDER
 Lists the entries of FOLDER/data.dat (index, type, size and depth of a bitmap,
 its NAME, and how many parts of FOLDER/charparts.txt use it), or changes its
 sheets, the bitmap entries from 1 on, from picture files (PNG, BMP, PCX, TGA or
-LBM, stored at 24 bits per pixel; alpha below 128 becomes the mask colour).
-Every other entry is kept as it is stored.
+LBM, stored at 24 bits per pixel; alpha below 128 becomes the mask colour). A
+picture may hold at most 16777216 pixels (4096x4096) and be at most 16384 wide
+or tall; a larger, damaged or cut-short one is refused. Every other entry is
+kept as it is stored.
   add      appends each PICTURE as a new entry and prints its index
   replace  puts PICTURE in place of sheet INDEX; its parts keep their cells,
            and those that now reach outside the picture are reported
@@ -64,8 +68,9 @@ a file cannot be read or written.
 )";
 
 const char* const backgroundHelp = R"(Usage: partsprite-tool background FOLDER PICTURE
-Puts PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480) in place of the
-background, entry 0 of FOLDER/data.dat. Every other entry is kept as stored.
+Puts PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480 and at most 16777216
+pixels, such as 4096x4096, and 16384 wide or tall) in place of the background,
+entry 0 of FOLDER/data.dat. Every other entry is kept as stored.
 
 Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.

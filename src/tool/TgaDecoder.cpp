@@ -85,10 +85,9 @@ std::unique_ptr<BITMAP, BitmapDeleter> decodeTga(std::span<const std::uint8_t> c
     const std::size_t pixelBytes = (bits + 7) / 8;
     const auto count = static_cast<std::size_t>(width * height);
     std::size_t at = mapAt + mapBytes;
-    if ((type & runs) == 0) {
-        // Before the bitmap is made: a header alone asks for no memory.
-        bytes.need(at, count * pixelBytes);
-    }
+    // Before the bitmap is made, so that a header alone asks for no memory: the pixels given,
+    // or the fewest packets that could give them (each at most 128 pixels of one colour).
+    bytes.need(at, (type & runs) == 0 ? count * pixelBytes : (count + 127) / 128 * (1 + pixelBytes));
     PictureCanvas canvas(width, height);
     const auto put = [&](std::size_t index, const std::uint8_t* p) {
         Rgba colour;
