@@ -4,8 +4,8 @@
 // no bitmap.
 #include "fuzz/FuzzInput.h"
 
-#include "tool/PictureCanvas.h"
-#include "tool/PictureImport.h"
+#include "folder/PictureCanvas.h"
+#include "folder/PictureImport.h"
 
 #include <allegro.h>
 

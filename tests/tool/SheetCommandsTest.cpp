@@ -1,13 +1,13 @@
 // partsprite-tool new, sheets and background, run as a user runs them: folders made and changed
 // from picture files, refusals that write nothing, and faults that leave the old files.
-#include "app/DatafileContents.h"
+#include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PackedDatafile.h"
+#include "support/PictureFileBytes.h"
 #include "support/SmallDisk.h"
-#include "tool/PictureFileBytes.h"
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,105 @@
+#include "folder/PictureImport.h"
+
+#include "data/WholeFile.h"
+#include "folder/PictureDecoders.h"
+#include "folder/PictureRefusal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <new>
+#include <span>
+#include <system_error>
+
+namespace partsprite {
+
+namespace {
+
+// Far past any picture within the limits (4096x4096 at 32 bits, or run-length encoded at its
+// worst, is below 100 MiB), and read only after the file was found to be no larger.
+constexpr std::size_t mostPictureBytes = std::size_t{256} << 20;
+
+using Decoder = std::unique_ptr<BITMAP, BitmapDeleter> (*)(std::span<const std::uint8_t>);
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return extension;
+}
+
+// By the name's extension, as the library's loaders chose: a TGA has no mark of its own to be
+// known by, so the content alone could not tell it.
+Decoder decoderFor(const std::string& extension) {
+    if (extension == ".png") {
+        return decodePng;
+    }
+    if (extension == ".bmp") {
+        return decodeBmp;
+    }
+    if (extension == ".pcx") {
+        return decodePcx;
+    }
+    if (extension == ".tga") {
+        return decodeTga;
+    }
+    if (extension == ".lbm") {
+        return decodeLbm;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string entryNameFor(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = std::isalnum(byte) != 0 ? static_cast<char>(std::toupper(byte)) : '_';
+    }
+    return name;
+}
+
+std::string decodePicture(const std::string& extension, std::span<const std::uint8_t> bytes,
+                          std::unique_ptr<BITMAP, BitmapDeleter>& bitmap) {
+    const Decoder decoder = decoderFor(extension);
+    if (decoder == nullptr) {
+        return "is not a picture that can be read (its name ends in none of .png, .bmp, .pcx, .tga, .lbm)";
+    }
+    try {
+        bitmap = decoder(bytes);
+        return {};
+    } catch (const PictureRefusal& refusal) {
+        return refusal.what();
+    } catch (const std::bad_alloc&) {
+        return "there is no memory to read it";
+    }
+}
+
+std::string importPicture(const std::string& path, ImportedPicture& picture) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        return std::filesystem::exists(path, failure) ? path + " is not a file" : path + " does not exist";
+    }
+    const std::string extension = lowerExtension(path);
+    if (decoderFor(extension) == nullptr) {
+        return path +
+               " is not a picture that can be read (PNG, BMP, PCX, TGA or LBM, by its name's extension)";
+    }
+    const WholeFile file = WholeFile::read(path.c_str(), mostPictureBytes);
+    if (!file.error.empty()) {
+        return "cannot read " + path + ": " + file.error;
+    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.text.data()),
+                                              file.text.size());
+    std::unique_ptr<BITMAP, BitmapDeleter> bitmap;
+    if (const std::string reason = decodePicture(extension, bytes, bitmap); !reason.empty()) {
+        return path + ": " + reason;
+    }
+    picture.bitmap = std::move(bitmap);
+    picture.name = entryNameFor(path);
+    picture.origin = std::filesystem::absolute(path, failure).string();
+    return {};
+}
+
+} // namespace partsprite
