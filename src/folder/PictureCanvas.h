@@ -17,9 +17,10 @@ class PictureCanvas {
 public:
     /// The widest and tallest picture taken, in pixels.
     static constexpr long long mostSide = 16384;
-    /// The most pixels a picture may hold: 4096x4096. A datafile holding a sheet of this size,
-    /// stored at 24 bits, is read back by `check`, the editor and the program in a few seconds
-    /// (its walk, the trial load in a child and the load), well within the 10 s they allow it.
+    /// The most pixels a picture may hold: 4096x4096. A datafile whose background is this size of
+    /// noise, the worst for its packing, takes `check` about 1.6 s of processor time (its walk, the
+    /// trial load in a child and the load, which the program does alike at its start): well
+    /// within the 10 s they allow the trial, also on a machine so busy that it took 7 s to wait.
     static constexpr long long mostPixels = 4096LL * 4096LL;
 
     /// Throws PictureRefusal when `width` or `height` is not positive or past the limits, or when
