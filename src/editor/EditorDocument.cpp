@@ -10,8 +10,6 @@
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
 #include "editor/CatalogueEdits.h"
-#include "editor/FolderCheck.h"
-#include "editor/FolderOnDisk.h"
 #include "editor/MaskOnlyCells.h"
 #include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
@@ -21,6 +19,8 @@
 #include "editor/SpriteEdits.h"
 #include "folder/BoundedLoad.h"
 #include "folder/FindingReport.h"
+#include "folder/FolderCheck.h"
+#include "folder/FolderOnDisk.h"
 #include "scene/AnimationList.h"
 
 #include <unistd.h>
