@@ -1,6 +1,7 @@
 #include "tool/SheetCommands.h"
 
 #include "app/DatafileContents.h"
+#include "data/FolderLock.h"
 #include "data/RecordWriter.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -260,6 +261,15 @@ int SheetCommands::list(const std::string& folderName) {
 
 int SheetCommands::change(const std::string& command, const std::string& folderName,
                           const std::function<int(Folder&, FolderChange&)>& edit) {
+    // Held from the read to the last rename: a second change of the folder waits for it and then
+    // reads what this one wrote, so that neither is lost.
+    const FolderLock lock(folderName);
+    if (lock.busy()) {
+        return fail(command, 2, lock.error());
+    }
+    if (!lock.note().empty()) {
+        err << programName << " " << command << ": " << lock.note() << '\n';
+    }
     Folder folder(folderName);
     std::string error;
     if (!folder.read(error)) {
