@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,11 +57,14 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
     return names;
 }
 
-// Every file of a folder and its bytes, to see that a refused change wrote nothing.
+// Every file of a folder with its size and a hash of its bytes, to see that a refused change wrote
+// nothing (pictures of megabytes would make a failure's message unreadable).
 std::map<std::string, std::string> filesOf(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = test::readFile(entry.path());
+        const std::string bytes = entry.is_regular_file() ? test::readFile(entry.path()) : "";
+        files[entry.path().filename().string()] =
+            std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }
