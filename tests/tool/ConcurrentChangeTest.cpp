@@ -1,8 +1,8 @@
 // Changes of one folder and exports to one name made at once, and runs interrupted or killed half
 // way: no change is ever lost, a pair is always one export's, and no temporary stays behind.
-#include "app/DatafileContents.h"
 #include "data/FolderLock.h"
 #include "data/StaleTemporaries.h"
+#include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
