@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace partsprite {
 
@@ -90,7 +92,18 @@ bool StaleTemporaries::isOurs(std::string_view name) {
 }
 
 bool StaleTemporaries::claim(int descriptor) {
-    return ::flock(descriptor, LOCK_SH | LOCK_NB) == 0;
+    // A sweep holds its exclusive lock only while it looks at the file, so a claim that meets one
+    // is tried again; never waited for without a bound, as anyone who can read the file can lock it.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(descriptor, LOCK_SH | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 int StaleTemporaries::sweep(const std::filesystem::path& folder) {

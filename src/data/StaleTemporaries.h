@@ -32,7 +32,8 @@ public:
     /// Whether `name` (a last part) is of the form `freshName` makes.
     static bool isOurs(std::string_view name);
     /// Marks the file open at `descriptor` as in use for as long as that stays open. False when
-    /// the file system keeps no locks (the file then relies on its age alone).
+    /// the file system keeps no locks, or another program keeps the file locked for a fifth of a
+    /// second (the file then relies on its age alone).
     static bool claim(int descriptor);
 
     /// Removes the stale files in `folder` (see above), once per folder and process: the first
