@@ -40,6 +40,9 @@ whose entry 0 is the background, and an empty charparts.txt and sprits.txt.
 The background is PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480), or a
 plain 640x480 picture without --background.
 
+It waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of FOLDER
+to end, and ends with 2, writing nothing, when that one goes on longer.
+
 Exit status: 0 when the folder was made, 1 when refused (the folder is not
 empty, the picture does not serve), 2 when a file cannot be read or written.
 )";
@@ -60,6 +63,9 @@ Every other entry is kept as it is stored.
            the sheet index of every part on a later sheet; refused while a part
            uses the sheet
 
+A change waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of
+FOLDER to end, and ends with 2, writing nothing, when that one goes on longer.
+
 Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.
 )";
@@ -67,6 +73,9 @@ a file cannot be read or written.
 const char* const backgroundHelp = R"(Usage: partsprite-tool background FOLDER PICTURE
 Puts PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480) in place of the
 background, entry 0 of FOLDER/data.dat. Every other entry is kept as stored.
+
+A change waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of
+FOLDER to end, and ends with 2, writing nothing, when that one goes on longer.
 
 Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.
