@@ -3,7 +3,7 @@
 #include "app/DatafileWalk.h"
 #include "data/HeldSignals.h"
 #include "data/StagedFile.h"
-#include "platform/WriteOnlyPackfile.h"
+#include "data/WriteOnlyPackfile.h"
 
 #include <fcntl.h>
 #include <pthread.h>

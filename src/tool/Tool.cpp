@@ -1,7 +1,6 @@
 #include "tool/Tool.h"
 
 #include "data/AllOrNothingWrite.h"
-#include "data/AnimationList.h"
 #include "data/FolderLock.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -14,6 +13,7 @@
 #include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
 #include "platform/BitmapDeleter.h"
+#include "scene/AnimationList.h"
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
 #include "tool/AtlasExport.h"
