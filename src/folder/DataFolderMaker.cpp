@@ -46,9 +46,13 @@ std::unique_ptr<BITMAP, BitmapDeleter> plainBackground() {
     return picture;
 }
 
+// Why `folder` is no place for a new data folder: it holds files, or is a file itself.
 std::string notEmpty(const std::string& folder) {
-    return folder + " is not an empty folder: a new data folder is made only in a new or empty one, so "
-                    "that nothing in it is overwritten";
+    std::error_code failure;
+    return fs::is_directory(folder, failure)
+               ? folder + " is not an empty folder: a new data folder is made only in a new or empty one, so "
+                          "that nothing in it is overwritten"
+               : folder + " is a file, not a folder: a new data folder is made only in a new or empty folder";
 }
 
 } // namespace
