@@ -17,8 +17,8 @@
 #include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
 #include "editor/SpriteEdits.h"
-#include "tool/BoundedLoad.h"
-#include "tool/FindingReport.h"
+#include "folder/BoundedLoad.h"
+#include "folder/FindingReport.h"
 
 #include <unistd.h>
 

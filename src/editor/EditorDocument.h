@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DatafileContents.h"
 #include "data/AllOrNothingWrite.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
@@ -20,11 +19,12 @@
 #include "editor/SlotPlace.h"
 #include "editor/SpriteClip.h"
 #include "editor/SpriteEdits.h"
+#include "folder/DataFiles.h"
+#include "folder/DatafileContents.h"
+#include "folder/Finding.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
-#include "tool/DataFiles.h"
-#include "tool/Finding.h"
 
 #include <allegro.h>
 
