@@ -7,7 +7,6 @@
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
-#include "editor/FolderOnDisk.h"
 #include "editor/GridCell.h"
 #include "editor/ProposedEdit.h"
 #include "editor/RecordPlaces.h"
@@ -22,6 +21,8 @@
 #include "folder/DataFiles.h"
 #include "folder/DatafileContents.h"
 #include "folder/Finding.h"
+#include "folder/FolderFiles.h"
+#include "folder/FolderOnDisk.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
@@ -304,21 +305,6 @@ public:
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    /// One text file of the folder: how it is named, read into the document, written and checked.
-    /// Loading, the save, the losses' confirmation and the check go over these rows.
-    struct FileRow {
-        std::string DataFiles::*name;
-        /// Reads `reader` into the document's records (null: into nothing, for the places alone).
-        void (*load)(EditorDocument* into, RecordReader& reader, RecordStarts& starts);
-        /// The text as `save` writes it.
-        std::string (*text)(const EditorDocument& document);
-        /// A folder may lack the file: it is then neither checked nor written while it would be
-        /// empty, and its absence is not worth a finding.
-        bool optional = false;
-    };
-    static constexpr std::size_t fileCount = 3;
-    static const std::array<FileRow, fileCount>& fileRows();
-
     /// The edits of the sprite records, the catalogue and the datafile's pictures, worked out from
     /// them as they are now.
     SpriteEdits spriteEdits() const;
@@ -326,11 +312,14 @@ private:
     SheetEdits sheetEdits() const;
     /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
     Outcome commitProposed(ProposedEdit proposed);
-    void apply(const DocumentEdit& edit, bool forwards);
+    /// Applies `edit`; empty, or why the views' datafile could not be made from the changed
+    /// entries (the views then keep the one they had).
+    std::string apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
     void rebuildCatalogue();
-    /// Loads the views' datafile anew from the entries.
-    void rebuildData();
+    /// Loads the views' datafile anew from the entries; empty, or why not (the views' datafile is
+    /// then left as it was).
+    std::string rebuildData();
     const SpritePart* selectedPart() const;
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;
@@ -378,7 +367,7 @@ private:
     // The revision whose records the findings are of.
     std::uint64_t findingsOf = 0;
     // Where each row's records begin, to place findings.
-    std::array<RecordPlaces, fileCount> filePlaces;
+    std::array<RecordPlaces, FolderFiles::textCount> filePlaces;
     // What the files held when opened or last saved, and what the loader lost of them.
     FolderOnDisk disk{{}, {}};
 };

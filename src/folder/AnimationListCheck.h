@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/AnimationList.h"
 #include "folder/FindingSink.h"
 #include "folder/TextReview.h"
+#include "scene/AnimationList.h"
 
 #include <cstddef>
 #include <cstdint>

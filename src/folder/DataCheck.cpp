@@ -3,6 +3,7 @@
 #include "folder/AnimationListCheck.h"
 #include "folder/CatalogueCheck.h"
 #include "folder/DatafileCheck.h"
+#include "folder/FolderFiles.h"
 #include "folder/GameDataFile.h"
 #include "folder/ReadableFile.h"
 #include "folder/ReferenceCheck.h"
@@ -49,21 +50,23 @@ bool DataCheck::run(FindingSink& sink) {
     const ScopedSleepHandler noPauses;
     readErrors.clear();
     // The text files are read whole once here, so that a read that fails midway is told as a read
-    // error before the sink is given any finding of them.
-    for (const std::string* path : {&files.parts, &files.sprites, &files.data}) {
-        const std::string reason =
-            path == &files.data ? unreadableReason(*path) : unreadableTextReason(*path);
-        if (!reason.empty()) {
-            readErrors.push_back("cannot read " + *path + ": " + reason);
-        }
-    }
-    // The animations are the tools' own file: a folder without one has none.
+    // error before the sink is given any finding of them. A file that a folder may lack (the
+    // animations, the tools' own file) is read when it is there.
     std::error_code ignored;
-    const bool animations =
-        std::filesystem::exists(std::filesystem::symlink_status(files.animations, ignored));
-    if (animations) {
-        if (const std::string reason = unreadableReason(files.animations); !reason.empty()) {
-            readErrors.push_back("cannot read " + files.animations + ": " + reason);
+    bool animations = false;
+    for (const FolderFile& file : FolderFiles::rows()) {
+        const std::string& path = files.*file.path;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+        if (&file == &FolderFiles::row(FolderFiles::Id::animations)) {
+            animations = there;
+        }
+        if (file.optional && !there) {
+            continue;
+        }
+        const std::string reason =
+            file.form == FolderFile::Form::text ? unreadableTextReason(path) : unreadableReason(path);
+        if (!reason.empty()) {
+            readErrors.push_back("cannot read " + path + ": " + reason);
         }
     }
     if (!readErrors.empty()) {

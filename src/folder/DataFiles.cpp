@@ -1,5 +1,7 @@
 #include "folder/DataFiles.h"
 
+#include "folder/FolderFiles.h"
+
 #include <filesystem>
 
 namespace partsprite {
@@ -10,10 +12,9 @@ DataFiles DataFiles::inFolder(const std::string& folder) {
         return files;
     }
     const std::filesystem::path root(folder);
-    files.parts = (root / files.parts).string();
-    files.sprites = (root / files.sprites).string();
-    files.data = (root / files.data).string();
-    files.animations = (root / files.animations).string();
+    for (const FolderFile& file : FolderFiles::rows()) {
+        files.*file.path = (root / file.defaultName).string();
+    }
     return files;
 }
 

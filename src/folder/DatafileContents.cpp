@@ -2,7 +2,7 @@
 
 #include "app/DatafileWalk.h"
 #include "data/StagedFile.h"
-#include "platform/WriteOnlyPackfile.h"
+#include "data/WriteOnlyPackfile.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/AnimationList.h"
 #include "folder/LoadedFolder.h"
+#include "scene/AnimationList.h"
 #include "tool/AtlasPacking.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"

@@ -1,6 +1,5 @@
 #include "tool/Tool.h"
 
-#include "data/AnimationList.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "data/StagedFile.h"
@@ -14,6 +13,7 @@
 #include "folder/ReadableFile.h"
 #include "folder/Utf8Text.h"
 #include "platform/BitmapDeleter.h"
+#include "scene/AnimationList.h"
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
 #include "tool/AtlasExport.h"

@@ -2,7 +2,7 @@
 // take the number last read, later names are empty, the count alone decides how many animations
 // are made), and a save of what was loaded giving the same bytes.
 
-#include "data/AnimationList.h"
+#include "scene/AnimationList.h"
 
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"

@@ -1,4 +1,4 @@
-#include "platform/WriteOnlyPackfile.h"
+#include "data/WriteOnlyPackfile.h"
 
 #include "data/StagedFile.h"
 

@@ -1,4 +1,4 @@
-#include "data/AnimationList.h"
+#include "scene/AnimationList.h"
 
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
