@@ -8,10 +8,12 @@
 #include "folder/BoundedLoad.h"
 #include "folder/DataCheck.h"
 #include "folder/DataFiles.h"
+#include "folder/FindingText.h"
 #include "folder/FindingWriter.h"
 #include "folder/LoadedFolder.h"
 #include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
+#include "folder/Utf8Text.h"
 #include "platform/BitmapDeleter.h"
 #include "scene/AnimationList.h"
 #include "tool/AnimatedGif.h"
@@ -63,6 +65,35 @@ int reportGif(std::ostream& err, const ToolRequest& request, const AnimatedGif::
             << (request.crop ? "" : " (--crop leaves out most of the background)") << '\n';
     }
     return 0;
+}
+
+// Why the atlas's JSON cannot carry a name it would hold (every string of JSON is UTF-8), with
+// the exit status; no reason when it can carry them all. Asked before anything is written. The
+// check reports such an animation name at its place, and export refuses data with errors, so this
+// is for the picture's file name, and for an animations.txt changed since the check.
+struct NameRefusal {
+    std::string reason;
+    int status = 0;
+};
+
+NameRefusal refusedJsonName(const std::string& image, const AnimationList& animations,
+                            const std::string& animationsPath) {
+    if (!isUtf8Text(image)) {
+        return {
+            "the picture's file name " + quotedText(image) +
+                " is not UTF-8, and the atlas's JSON, which names it, holds only UTF-8: nothing was written",
+            2};
+    }
+    for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
+        const std::string& name = animations.at(a).getName();
+        if (!isUtf8Text(name)) {
+            return {"record " + std::to_string(a + 1) + " of " + animationsPath + " names an animation " +
+                        quotedText(name) +
+                        ", which is not UTF-8, and the atlas's JSON holds only UTF-8: nothing was written",
+                    1};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -319,12 +350,18 @@ int Tool::exportAtlas(const ToolRequest& request) {
         ReadLog log(ReadLog::Limit::onePaddingRecord);
         loadBounded(animations, request.files.animations, log);
     }
+    const std::string image = std::filesystem::path(request.out).filename().string();
+    if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
+        !refusal.reason.empty()) {
+        err << name << refusal.reason << '\n';
+        return refusal.status;
+    }
     AtlasExport::Options options;
     options.scale = request.scale;
     options.padding = request.padding;
     options.trim = request.trim;
     options.sprites = request.spriteIds;
-    options.image = std::filesystem::path(request.out).filename().string();
+    options.image = image;
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
     const auto counted = [](TerminalProgress& progress) {
         return [&progress](std::size_t done, std::size_t total) { progress.update(done, total); };
