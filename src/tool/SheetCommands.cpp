@@ -15,6 +15,7 @@
 #include "tool/GameDataFile.h"
 #include "tool/PictureImport.h"
 #include "tool/SheetRefusal.h"
+#include "tool/ToolUsage.h"
 
 #include <allegro.h>
 
@@ -30,8 +31,6 @@ namespace partsprite {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* programName = "partsprite-tool";
 
 const char* const newHelp = R"(Usage: partsprite-tool new FOLDER [--background PICTURE]
 Makes the data folder FOLDER (which must not exist, or be empty): a data.dat
@@ -163,9 +162,7 @@ bool SheetCommands::handles(const std::string& command) {
 }
 
 int SheetCommands::usage(const std::string& command, const std::string& message) {
-    const std::string name = std::string(programName) + " " + command;
-    err << name << ": " << message << "\nTry '" << name << " --help' for more information.\n";
-    return 2;
+    return usageError(err, command, message);
 }
 
 int SheetCommands::fail(const std::string& command, int status, const std::string& message) {

@@ -1,6 +1,7 @@
 #include "tool/ToolCommandLine.h"
 
 #include "tool/PictureFile.h"
+#include "tool/ToolUsage.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,8 +14,6 @@
 namespace partsprite {
 
 namespace {
-
-constexpr const char* programName = "partsprite-tool";
 
 const char* const toolHelp = R"(Usage: partsprite-tool COMMAND [ARGUMENT]...
 Checks and draws the data files of partsprite: the part catalogue charparts.txt,
@@ -153,9 +152,7 @@ cannot be read or written or the command line is wrong.
 )";
 
 bool usage(std::ostream& err, const std::string& command, const std::string& message, int& status) {
-    const std::string name = command.empty() ? programName : std::string(programName) + " " + command;
-    err << name << ": " << message << "\nTry '" << name << " --help' for more information.\n";
-    status = 2;
+    status = usageError(err, command, message);
     return false;
 }
 
