@@ -1,24 +1,104 @@
-#include "tool/Tool.h"
+#include "tool/ExportCommand.h"
 
 #include "data/AnimationList.h"
 #include "data/StagedFile.h"
 #include "tool/AtlasExport.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
+#include "tool/FileOptions.h"
 #include "tool/FindingWriter.h"
 #include "tool/LoadedFolder.h"
 #include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
 #include "tool/TerminalProgress.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolUsage.h"
+
+#include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace partsprite {
 
-int Tool::exportAtlas(const ToolRequest& request) {
+namespace {
+
+const char* const exportHelp = R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
+Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
+of the list, drawn as the program draws it, with transparency where nothing is
+drawn, and NAME.json describes it in the JSON hash layout that most engines'
+atlas loaders read. Each frame gives its place in the atlas, its trim inside the
+640x480 frame (sourceSize, spriteSourceSize), its pivot (where the root part
+stands, as a fraction of that frame) and its duration in milliseconds.
+The frames are named "sprite ID". The program's part swap of sprite 1 is the
+animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
+animations.txt follows under its own name (frames "NAME #0" on, each for its
+ticks of 1/60 s, the rounding carried so that the loop keeps its length),
+listed both as top-level "animations" and as meta "frameTags".
+The data is checked first; nothing is written when the check finds errors.
+
+Options:
+      --out NAME.png   the atlas; its description goes to NAME.json beside it
+      --scale 1|2      2 (the default) as the program draws, parts at twice
+                       their cell size; 1 keeps every other pixel of that
+      --padding N      transparent pixels between frames and around them, 0 to
+                       256 (default 0)
+      --sprites IDS    only the sprites with these ids, comma-separated (an
+                       animation that shows another sprite is left out)
+      --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
+)";
+
+const char* const closing = R"(  -h, --help           show this help and exit
+
+On a terminal, an export that runs longer than a second shows how many frames
+are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
+refused, with how many would fit.
+
+Exit status: 0 when both files were written, 1 when the data has errors, or
+does not allow the atlas (no such sprite, too many frames), 2 when a file
+cannot be read or written or the command line is wrong.
+)";
+
+// What one command line asks export to write.
+struct Request {
+    DataFiles files;
+    /// --out NAME.png.
+    std::string out;
+    /// --scale, --padding, --no-trim and --sprites IDS (none: every sprite).
+    int scale = 2;
+    int padding = 0;
+    bool trim = true;
+    std::optional<std::vector<std::int32_t>> spriteIds;
+};
+
+// The ids of --sprites: numbers separated by commas, each once or more.
+bool readIds(const std::string& text, std::vector<std::int32_t>& ids) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::int32_t id = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        const auto [stop, error] = std::from_chars(first, last, id);
+        if (first == last || error != std::errc() || stop != last) {
+            return false;
+        }
+        ids.push_back(id);
+        if (end == text.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+int exportAtlas(const Request& request, std::ostream& err) {
     const std::string name = std::string(programName) + " export: ";
     // An atlas made of data the check calls wrong would carry the fault into a game unseen.
     DataCheck dataCheck(request.files);
@@ -111,6 +191,63 @@ int Tool::exportAtlas(const ToolRequest& request) {
         return 2;
     }
     return 0;
+}
+
+} // namespace
+
+std::string ExportCommand::help() {
+    return std::string(exportHelp) + FileOptions::help + closing;
+}
+
+void ExportCommand::options(CLI::App& command) {
+    FileOptions::declare(command);
+    addText(command, "--out");
+    addText(command, "--scale")->default_str("2");
+    addText(command, "--padding")->default_str("0");
+    addText(command, "--sprites");
+    command.add_flag("--no-trim");
+}
+
+int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err) {
+    const auto text = [&command](const char* option) {
+        return command.get_option(option)->as<std::string>();
+    };
+    const auto usage = [&err](const std::string& message) { return usageError(err, "export", message); };
+    Request request;
+    const std::string scale = text("--scale");
+    if (scale != "1" && scale != "2") {
+        return usage("the scale '" + scale + "' is neither 1 nor 2");
+    }
+    const std::string padding = text("--padding");
+    const auto [stop, error] =
+        std::from_chars(padding.data(), padding.data() + padding.size(), request.padding);
+    if (padding.empty() || error != std::errc() || stop != padding.data() + padding.size() ||
+        request.padding < 0 || request.padding > 256) {
+        return usage("the padding '" + padding + "' is not a number from 0 to 256");
+    }
+    if (command.count("--sprites") > 0) {
+        const std::string ids = text("--sprites");
+        std::vector<std::int32_t> chosen;
+        if (!readIds(ids, chosen)) {
+            return usage("the sprite ids '" + ids +
+                         "' are not numbers from -2147483648 to 2147483647 separated by commas");
+        }
+        request.spriteIds = std::move(chosen);
+    }
+    request.out = text("--out");
+    if (request.out.empty()) {
+        return usage("--out NAME.png is needed");
+    }
+    std::string extension = std::filesystem::path(request.out).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (extension != ".png") {
+        return usage("the atlas is written as PNG: end the name of '" + request.out + "' in .png");
+    }
+    request.files = FileOptions::read(command, err);
+    request.scale = scale == "1" ? 1 : 2;
+    request.trim = command.count("--no-trim") == 0;
+    return exportAtlas(request, err);
 }
 
 } // namespace partsprite

@@ -1,34 +1,15 @@
 #include "tool/Tool.h"
 
-#include "tool/SheetCommands.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolCommandLine.h"
-
-#include <optional>
 
 namespace partsprite {
 
 int Tool::run(const std::vector<std::string>& arguments) {
-    if (!arguments.empty() && SheetCommands::handles(arguments[0])) {
-        return SheetCommands(out, err).run(arguments);
-    }
+    ToolCommandLine commandLine;
     int status = 0;
-    const std::optional<ToolRequest> request = ToolCommandLine::read(arguments, out, err, status);
-    if (!request) {
-        return status;
-    }
-    if (request->command == ToolRequest::Command::check) {
-        return check(*request);
-    }
-    if (request->command == ToolRequest::Command::exportAtlas) {
-        return exportAtlas(*request);
-    }
-    if (request->diff) {
-        return diff(*request);
-    }
-    if (request->animation) {
-        return renderAnimation(*request);
-    }
-    return request->animate ? animate(*request) : render(*request);
+    const ToolCommand* command = commandLine.read(arguments, out, err, status);
+    return command == nullptr ? status : command->run(commandLine.parsed(*command), out, err);
 }
 
 } // namespace partsprite
