@@ -1,10 +1,10 @@
 #include "tool/BackgroundCommand.h"
 
-#include "app/DatafileContents.h"
-#include "tool/FolderChange.h"
+#include "folder/DatafileContents.h"
+#include "folder/FolderChange.h"
+#include "folder/PictureImport.h"
+#include "folder/SheetRefusal.h"
 #include "tool/PictureChange.h"
-#include "tool/PictureImport.h"
-#include "tool/SheetRefusal.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolUsage.h"
 

@@ -1,8 +1,8 @@
 #include "tool/CheckCommand.h"
 
-#include "tool/DataCheck.h"
+#include "folder/DataCheck.h"
+#include "folder/FindingWriter.h"
 #include "tool/FileOptions.h"
-#include "tool/FindingWriter.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolUsage.h"
 

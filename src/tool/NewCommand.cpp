@@ -1,7 +1,7 @@
 #include "tool/NewCommand.h"
 
-#include "tool/DataFiles.h"
-#include "tool/DataFolderMaker.h"
+#include "folder/DataFiles.h"
+#include "folder/DataFolderMaker.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolUsage.h"
 

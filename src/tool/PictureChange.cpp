@@ -1,9 +1,9 @@
 #include "tool/PictureChange.h"
 
 #include "data/SpritePartList.h"
-#include "tool/FolderChange.h"
-#include "tool/PictureImport.h"
-#include "tool/SheetRefusal.h"
+#include "folder/FolderChange.h"
+#include "folder/PictureImport.h"
+#include "folder/SheetRefusal.h"
 #include "tool/ToolUsage.h"
 
 #include <allegro.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DatafileContents.h"
+#include "folder/DataFiles.h"
+#include "folder/DatafileContents.h"
 #include "sprite/SpritePart.h"
-#include "tool/DataFiles.h"
 
 #include <cstddef>
 #include <functional>
