@@ -38,6 +38,7 @@ const ToolCommand* ToolCommandLine::read(const std::vector<std::string>& argumen
         status = usageError(err, "", "a command is needed: " + ToolCommands::names());
         return nullptr;
     }
+    // Told in the tool's words: the parser would call it an argument it did not expect.
     if (ToolCommands::find(arguments[0]) == nullptr && !isHelp(arguments[0])) {
         status = usageError(err, "", "unknown command '" + arguments[0] + "'");
         return nullptr;
