@@ -3,6 +3,7 @@
 #include "folder/DatafileContents.h"
 #include "folder/FolderChange.h"
 #include "folder/PictureImport.h"
+#include "folder/SheetFolder.h"
 #include "folder/SheetRefusal.h"
 #include "tool/PictureChange.h"
 #include "tool/ToolCommand.h"
@@ -24,7 +25,7 @@ a file cannot be read or written.
 
 int background(const std::string& folderName, const std::string& picture, std::ostream& out,
                PictureChange& edit) {
-    const int status = edit.change(folderName, [&](PictureChange::Folder& folder, FolderChange&) {
+    const int status = edit.change(folderName, [&](SheetFolder& folder, FolderChange&) {
         ImportedPicture imported;
         if (const int refused = edit.import(picture, imported); refused != 0) {
             return refused;

@@ -35,7 +35,7 @@ errors, 2 when a file cannot be read or the command line is wrong.
 } // namespace
 
 std::string CheckCommand::help() {
-    return std::string(description) + FileOptions::help + ownOptions;
+    return std::string(description) + FileOptions::help() + ownOptions;
 }
 
 void CheckCommand::options(CLI::App& command) {

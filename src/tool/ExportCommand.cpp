@@ -196,7 +196,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
 } // namespace
 
 std::string ExportCommand::help() {
-    return std::string(exportHelp) + FileOptions::help + closing;
+    return std::string(exportHelp) + FileOptions::help() + closing;
 }
 
 void ExportCommand::options(CLI::App& command) {

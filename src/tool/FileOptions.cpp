@@ -1,11 +1,13 @@
 #include "tool/FileOptions.h"
 
+#include "folder/FolderFiles.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolUsage.h"
 
 #include <CLI/CLI.hpp>
 
-#include <tuple>
+#include <algorithm>
+#include <cstddef>
 
 namespace partsprite {
 
@@ -23,18 +25,24 @@ const CLI::Option* oldSpellingOf(const CLI::App& command) {
 
 } // namespace
 
-const char* const FileOptions::help =
-    R"(      --parts FILE     the part catalogue (default: FOLDER/charparts.txt)
-      --sprite-list FILE  the sprite list (default: FOLDER/sprits.txt)
-      --data FILE      the datafile (default: FOLDER/data.dat)
-      --animations FILE  the animations (default: FOLDER/animations.txt)
-)";
+std::string FileOptions::help() {
+    // The layout of the commands' own option lines: the description from the twenty-fourth column,
+    // or two spaces after a longer option.
+    constexpr std::size_t descriptionColumn = 23;
+    std::string lines;
+    for (const FolderFile& file : FolderFiles::rows()) {
+        std::string line = std::string("      ") + file.option + " FILE";
+        line.resize(std::max(descriptionColumn, line.size() + 2), ' ');
+        lines += line + file.what + " (default: FOLDER/" + file.defaultName + ")\n";
+    }
+    return lines;
+}
 
 void FileOptions::declare(CLI::App& command) {
     // Room for more than one, so that a second folder is told as such.
     addText(command, "FOLDER")->expected(0, 1)->allow_extra_args();
-    for (const char* option : {"--parts", "--sprite-list", "--data", "--animations"}) {
-        addText(command, option);
+    for (const FolderFile& file : FolderFiles::rows()) {
+        addText(command, file.option);
     }
 }
 
@@ -44,8 +52,8 @@ void FileOptions::declareOldSpelling(CLI::App& command) {
 
 bool FileOptions::namesFiles(const CLI::App& command) {
     std::size_t named = 0;
-    for (const char* option : {"--parts", "--sprite-list", "--data", "--animations"}) {
-        named += command.count(option);
+    for (const FolderFile& file : FolderFiles::rows()) {
+        named += command.count(file.option);
     }
     const CLI::Option* old = oldSpellingOf(command);
     return named + (old != nullptr ? old->count() : 0) > 0;
@@ -54,11 +62,9 @@ bool FileOptions::namesFiles(const CLI::App& command) {
 DataFiles FileOptions::read(const CLI::App& command, std::ostream& err) {
     const CLI::Option* folder = command.get_option("FOLDER");
     DataFiles files = DataFiles::inFolder(folder->count() > 0 ? folder->as<std::string>() : ".");
-    for (const auto& [option, file] :
-         {std::tuple{"--parts", &files.parts}, std::tuple{"--sprite-list", &files.sprites},
-          std::tuple{"--data", &files.data}, std::tuple{"--animations", &files.animations}}) {
-        if (command.count(option) > 0) {
-            *file = command.get_option(option)->as<std::string>();
+    for (const FolderFile& file : FolderFiles::rows()) {
+        if (command.count(file.option) > 0) {
+            files.*file.path = command.get_option(file.option)->as<std::string>();
         }
     }
     if (const CLI::Option* old = oldSpellingOf(command); old != nullptr && old->count() > 0) {

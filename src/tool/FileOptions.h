@@ -3,6 +3,7 @@
 #include "folder/DataFiles.h"
 
 #include <ostream>
+#include <string>
 
 namespace CLI {
 class App;
@@ -11,12 +12,13 @@ class App;
 namespace partsprite {
 
 /// The data folder's files as every command that reads them takes them: FOLDER (default: the
-/// working directory), and --parts, --sprite-list, --data and --animations, each of which names one
-/// file in place of the folder's own.
+/// working directory), and the option of each row of FolderFiles (--parts, --sprite-list, --data,
+/// --animations), which names one file in place of the folder's own.
 class FileOptions {
 public:
-    /// The lines of a command's help that describe the four options.
-    static const char* const help;
+    /// The lines of a command's help that describe the four options, one for each row of
+    /// FolderFiles.
+    static std::string help();
 
     /// Declares FOLDER and the four options on `command`.
     static void declare(CLI::App& command);

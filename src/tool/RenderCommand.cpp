@@ -320,7 +320,7 @@ int Render::diff(const Request& request) {
 } // namespace
 
 std::string RenderCommand::help() {
-    return std::string(description) + FileOptions::help + closing;
+    return std::string(description) + FileOptions::help() + closing;
 }
 
 void RenderCommand::options(CLI::App& command) {

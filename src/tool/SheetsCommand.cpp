@@ -9,6 +9,7 @@
 #include "folder/FolderChange.h"
 #include "folder/GameDataFile.h"
 #include "folder/PictureImport.h"
+#include "folder/SheetFolder.h"
 #include "folder/SheetRefusal.h"
 #include "platform/DatafileDeleter.h"
 #include "tool/PictureChange.h"
@@ -46,8 +47,6 @@ Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.
 )";
 
-using Folder = PictureChange::Folder;
-
 std::string typeName(std::uint32_t type) {
     std::string name;
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -68,11 +67,11 @@ std::unique_ptr<DATAFILE, DatafileDeleter> loadAsStored(const std::string& path,
 }
 
 int list(const std::string& folderName, std::ostream& out, PictureChange& sheets) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
+    SheetFolder folder(folderName);
+    if (const std::string error = folder.read(); !error.empty()) {
         return sheets.fail(2, error);
     }
+    std::string error;
     const std::unique_ptr<DATAFILE, DatafileDeleter> data = loadAsStored(folder.files.data, error);
     if (data == nullptr) {
         return sheets.fail(2, error);
@@ -98,7 +97,7 @@ int list(const std::string& folderName, std::ostream& out, PictureChange& sheets
 int add(const std::string& folderName, const std::vector<std::string>& pictures, std::ostream& out,
         PictureChange& sheets) {
     std::vector<std::size_t> added;
-    const int status = sheets.change(folderName, [&](Folder& folder, FolderChange&) {
+    const int status = sheets.change(folderName, [&](SheetFolder& folder, FolderChange&) {
         for (const std::string& picture : pictures) {
             ImportedPicture imported;
             if (const int refused = sheets.import(picture, imported); refused != 0) {
@@ -122,7 +121,7 @@ int add(const std::string& folderName, const std::vector<std::string>& pictures,
 int replace(const std::string& folderName, const std::string& indexText, const std::string& picture,
             std::ostream& out, PictureChange& sheets) {
     std::size_t at = 0;
-    const int status = sheets.change(folderName, [&](Folder& folder, FolderChange&) {
+    const int status = sheets.change(folderName, [&](SheetFolder& folder, FolderChange&) {
         std::string refusal;
         const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/true, refusal);
         if (!sheet) {
@@ -154,10 +153,10 @@ int replace(const std::string& folderName, const std::string& indexText, const s
     return 0;
 }
 
-int remove(const std::string& folderName, const std::string& indexText, std::ostream& out,
+int remove(const std::string& folderName, const std::string& indexText, std::ostream& out, std::ostream& err,
            PictureChange& sheets) {
     std::size_t at = 0;
-    const int status = sheets.change(folderName, [&](Folder& folder, FolderChange& staged) {
+    const int status = sheets.change(folderName, [&](SheetFolder& folder, FolderChange& staged) {
         std::string refusal;
         const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/false, refusal);
         if (!sheet) {
@@ -179,6 +178,19 @@ int remove(const std::string& folderName, const std::string& indexText, std::ost
             renumbered.append(part);
         }
         if (moved) {
+            // The catalogue is written anew from what the loader made of it: where that differs
+            // from its text (a count that asks for records the file lacks, records or notes past
+            // the count), the rewrite would lose or make up records, so it is refused.
+            if (const std::vector<Finding> losses = folder.rewriteLosses(); !losses.empty()) {
+                for (const Finding& finding : losses) {
+                    err << findingLine(finding) << '\n';
+                }
+                return sheets.fail(
+                    1, "the parts on later sheets would move down one, but " + folder.files.parts +
+                           " does not read as written (the lines above): rewriting it would "
+                           "change more than their sheets; mend it first ('partsprite-tool check' "
+                           "shows every finding)");
+            }
             RecordWriter partsText(folder.files.parts.c_str());
             renumbered.write(partsText);
             staged.stageText(folder.files.parts, partsText.getText());
@@ -258,7 +270,8 @@ int SheetsCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
     }
     if (const CLI::App* chosen = command.get_subcommand("remove"); chosen->parsed()) {
         const auto given = allOf(*chosen, {"FOLDER", "INDEX"});
-        return given ? remove((*given)[0], (*given)[1], out, sheets) : usage("remove needs FOLDER and INDEX");
+        return given ? remove((*given)[0], (*given)[1], out, err, sheets)
+                     : usage("remove needs FOLDER and INDEX");
     }
     const auto folder = allOf(command, {"FOLDER"});
     return folder ? list(folder->front(), out, sheets) : usage("give FOLDER, or add, replace or remove");
