@@ -83,7 +83,7 @@ protected:
 
     test::RgbaImage background() {
         folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
-        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprites", "empty.txt",
+        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprite-list", "empty.txt",
                                            "--sprite", "1", "--out", "background.png"},
                                           folder.root());
         EXPECT_EQ(run.status, 0) << run.output;
