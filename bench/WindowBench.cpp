@@ -427,7 +427,9 @@ int measureEditor(int rounds) {
     document.selectSlot(1);
     window.redrawAll();
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
-        document.nudge(round % 2 == 0 ? 1 : -1, 0);
+        document.commit(EditorDocument::Needs::slot, [&document, round] {
+            return document.spriteEdits().nudge(round % 2 == 0 ? 1 : -1, 0);
+        });
         const Clock::time_point start = Clock::now();
         window.redrawChanged();
         const Milliseconds nudge = Clock::now() - start;

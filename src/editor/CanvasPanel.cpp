@@ -162,7 +162,8 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             // Arrows scroll the sheet by a cell.
             sheets.scroll(dx / step, dy / step);
         } else {
-            events.show(document.nudge(dx, dy));
+            events.show(document.commit(EditorDocument::Needs::slot,
+                                        [this, dx, dy] { return document.spriteEdits().nudge(dx, dy); }));
         }
         return D_USED_CHAR;
     }

@@ -113,9 +113,7 @@ void EditorWindow::makeActions() {
     const auto flip = [this](bool CanvasView::*option) {
         return [this, option] { canvasPanel.flip(option); };
     };
-    const auto edit = [this](EditorDocument::Outcome (EditorDocument::*operation)()) {
-        return [this, operation] { show((document.*operation)()); };
-    };
+    using Needs = EditorDocument::Needs;
     actionTable = {
         {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
         {"&New data folder...", Menu::file, "", {}, 0, {}, [this] { newDataFolder(); }},
@@ -142,8 +140,22 @@ void EditorWindow::makeActions() {
          0,
          [this] { return clip.has_value(); },
          [this] { pasteClip(); }},
-        {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
-        {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
+        {"&New sprite",
+         Menu::sprite,
+         "",
+         {},
+         0,
+         {},
+         [this] { show(document.commit(document.spriteEdits().newSprite())); }},
+        {"&Duplicate sprite",
+         Menu::sprite,
+         "",
+         {},
+         0,
+         hasSprite,
+         [this] {
+             show(document.commit(Needs::sprite, [this] { return document.spriteEdits().duplicate(); }));
+         }},
         {"De&lete sprite",
          Menu::sprite,
          "",
@@ -152,13 +164,18 @@ void EditorWindow::makeActions() {
          hasSprite,
          [this] {
              // Frames that show the sprite go with it only when the user says so.
-             EditorDocument::Outcome outcome = document.deleteSprite();
+             const auto remove = [this](bool removeFrames) {
+                 return document.commit(Needs::sprite, [this, removeFrames] {
+                     return document.spriteEdits().remove(document.animationEdits(), removeFrames);
+                 });
+             };
+             EditorDocument::Outcome outcome = remove(false);
              if (!outcome.changed && document.getSelection().sprite) {
                  const std::int32_t id = document.getSprites()[*document.getSelection().sprite].getId();
-                 if (!document.animationsUsing(id).empty() &&
+                 if (!document.animationEdits().animationsUsing(id).empty() &&
                      alert(outcome.message.c_str(), "Delete the sprite and remove those frames?", nullptr,
                            "&Delete", "&Keep", 'd', 'k') == 1) {
-                     outcome = document.deleteSprite(true);
+                     outcome = remove(true);
                  }
              }
              show(outcome);
@@ -179,15 +196,33 @@ void EditorWindow::makeActions() {
          [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
          [this] { useChosenPart(); }},
         {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { slotFieldsPanel.applySlot(); }},
-        {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
-        {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
+        {"&Remove slot",
+         Menu::sprite,
+         "Del",
+         {},
+         KEY_DEL,
+         hasSlot,
+         [this] {
+             show(document.commit(Needs::slot, [this] { return document.spriteEdits().removeSlot(); }));
+         }},
+        {"Slot &up",
+         Menu::sprite,
+         "PgUp",
+         {},
+         KEY_PGUP,
+         hasSlot,
+         [this] {
+             show(document.commit(Needs::slot, [this] { return document.spriteEdits().moveSlot(true); }));
+         }},
         {"Slot do&wn",
          Menu::sprite,
          "PgDn",
          {},
          KEY_PGDN,
          hasSlot,
-         [this] { show(document.moveSlot(false)); }},
+         [this] {
+             show(document.commit(Needs::slot, [this] { return document.spriteEdits().moveSlot(false); }));
+         }},
         {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.applyPart(); }},
         {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.deleteChosen(); }},
         {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { canvasPanel.zoom(1); }},
@@ -230,8 +265,8 @@ void EditorWindow::makeActions() {
              if (const auto picture = choosePicture("Add picture as a sheet")) {
                  const int added = static_cast<int>(document.getDatafile().entries.size());
                  editSheets(
-                     "adding " + *picture + "...", [this, picture] { return document.addSheet(*picture); },
-                     added);
+                     "adding " + *picture + "...",
+                     [this, picture] { return document.commit(document.sheetEdits().add(*picture)); }, added);
              }
          }},
         {"&Replace this sheet...",
@@ -245,7 +280,10 @@ void EditorWindow::makeActions() {
                  const int sheet = canvasPanel.shownSheet();
                  editSheets(
                      "replacing sheet " + std::to_string(sheet) + "...",
-                     [this, sheet, picture] { return document.replaceSheet(sheet, *picture); }, sheet);
+                     [this, sheet, picture] {
+                         return document.commit(document.sheetEdits().replace(sheet, *picture));
+                     },
+                     sheet);
              }
          }},
         {"Re&move this sheet",
@@ -258,7 +296,8 @@ void EditorWindow::makeActions() {
              const int sheet = canvasPanel.shownSheet();
              editSheets(
                  "removing sheet " + std::to_string(sheet) + "...",
-                 [this, sheet] { return document.removeSheet(sheet); }, std::max(1, sheet - 1));
+                 [this, sheet] { return document.commit(document.sheetEdits().remove(sheet)); },
+                 std::max(1, sheet - 1));
          }},
         {"Replace &background...",
          Menu::sheets,
@@ -270,7 +309,9 @@ void EditorWindow::makeActions() {
              if (const auto picture = choosePicture("Replace background")) {
                  editSheets(
                      "replacing the background...",
-                     [this, picture] { return document.replaceBackground(*picture); },
+                     [this, picture] {
+                         return document.commit(document.sheetEdits().replaceBackground(*picture));
+                     },
                      canvasPanel.shownSheet());
              }
          }},
@@ -492,7 +533,7 @@ void EditorWindow::refresh(ChangeMask changed) {
 }
 
 void EditorWindow::copySelection() {
-    clip = document.copy();
+    clip = document.spriteEdits().copy();
     if (!clip) {
         show(*document.refusedWithout(EditorDocument::Needs::sprite));
     } else if (clip->sprite) {
@@ -511,7 +552,7 @@ void EditorWindow::pasteClip() {
         setStatus("copy a slot or a sprite first");
         return;
     }
-    show(document.paste(*clip));
+    show(document.commit(document.spriteEdits().paste(*clip)));
 }
 
 void EditorWindow::addChosenPart() {
@@ -519,7 +560,9 @@ void EditorWindow::addChosenPart() {
         setStatus(noPartChosen(document));
         return;
     }
-    show(document.addSlot(document.getParts()[*palettePanel.chosen()].getId()));
+    const std::int32_t id = document.getParts()[*palettePanel.chosen()].getId();
+    show(document.commit(EditorDocument::Needs::sprite,
+                         [this, id] { return document.spriteEdits().addSlot(id); }));
 }
 
 void EditorWindow::useChosenPart() {
@@ -527,7 +570,9 @@ void EditorWindow::useChosenPart() {
         setStatus(noPartChosen(document));
         return;
     }
-    show(document.setPartId(document.getParts()[*palettePanel.chosen()].getId()));
+    const std::int32_t id = document.getParts()[*palettePanel.chosen()].getId();
+    show(document.commit(EditorDocument::Needs::slot,
+                         [this, id] { return document.spriteEdits().setPartId(id); }));
 }
 
 void EditorWindow::undo() {

@@ -90,7 +90,7 @@ void PartFieldsPanel::fill() {
             text += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
                     document.getParts()[found].getName() + ")";
         } else {
-            usedByPlaces = document.whereUsed(part->getId());
+            usedByPlaces = document.catalogueEdits().whereUsed(part->getId());
         }
         title.set(std::move(text));
         for (const EditorDocument::SlotPlace& place : usedByPlaces) {
@@ -142,7 +142,9 @@ void PartFieldsPanel::deleteChosen() {
         }
         replacing = static_cast<std::int32_t>(*value);
     }
-    events.show(document.deletePart(replacing));
+    events.show(document.commit(EditorDocument::Needs::part, [this, replacing] {
+        return document.catalogueEdits().remove(*document.getSelection().part, replacing);
+    }));
 }
 
 } // namespace partsprite

@@ -97,7 +97,9 @@ void SlotFieldsPanel::applyHeader() {
         }
         values[i] = *value;
     }
-    events.show(document.setHeaderValues(values[0], values[1], values[2]));
+    events.show(document.commit(EditorDocument::Needs::sprite, [this, &values] {
+        return document.spriteEdits().setHeaderValues(values[0], values[1], values[2]);
+    }));
 }
 
 } // namespace partsprite

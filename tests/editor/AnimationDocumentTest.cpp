@@ -18,6 +18,8 @@
 namespace partsprite {
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
@@ -71,22 +73,24 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
         int chosenFrame;
     };
     const Step steps[] = {
-        {"add after the chosen frame", [](EditorDocument& d) { return d.addFrame(5); },
+        {"add after the chosen frame",
+         [](EditorDocument& d) { return d.commit(d.animationEdits().addFrame(5)); },
          "1,\nwalk\n3,1,10,3,5,2,20,\n", 1},
-        {"move it later", [](EditorDocument& d) { return d.moveFrame(false); },
+        {"move it later", [](EditorDocument& d) { return d.commit(d.animationEdits().moveFrame(false)); },
          "1,\nwalk\n3,1,10,2,20,3,5,\n", 2},
-        {"set its duration", [](EditorDocument& d) { return d.setFrameDuration(7); },
+        {"set its duration",
+         [](EditorDocument& d) { return d.commit(d.animationEdits().setFrameDuration(7)); },
          "1,\nwalk\n3,1,10,2,20,3,7,\n", 2},
         {"move it to the front",
          [](EditorDocument& d) {
-             d.moveFrame(true);
-             return d.moveFrame(true);
+             d.commit(d.animationEdits().moveFrame(true));
+             return d.commit(d.animationEdits().moveFrame(true));
          },
          "1,\nwalk\n3,3,7,1,10,2,20,\n", 0},
         {"remove the middle one",
          [](EditorDocument& d) {
              d.chooseFrame(1);
-             return d.removeFrame();
+             return d.commit(d.animationEdits().removeFrame());
          },
          "1,\nwalk\n2,3,7,2,20,\n", 1},
     };
@@ -101,9 +105,9 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
     EXPECT_EQ(doc.getSelection().sprite, std::optional<std::size_t>(3)) << "the later record of id 3";
     doc.chooseFrame(1);
     EXPECT_EQ(doc.getChosenFrame(), 1);
-    EXPECT_FALSE(doc.moveFrame(false).changed) << "the last frame goes no later";
-    EXPECT_FALSE(doc.setFrameDuration(0).changed);
-    EXPECT_FALSE(doc.setFrameDuration(65536).changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().moveFrame(false)).changed) << "the last frame goes no later";
+    EXPECT_FALSE(doc.commit(doc.animationEdits().setFrameDuration(0)).changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().setFrameDuration(65536)).changed);
     EXPECT_TRUE(doc.isModified());
     while (doc.undo()) {
     }
@@ -119,11 +123,11 @@ TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {
     doc.chooseAnimation(0);
     doc.selectSprite(1);
     for (int i = 2; i < 10; ++i) {
-        ASSERT_TRUE(doc.addFrame(1).changed) << i;
+        ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed) << i;
     }
     ASSERT_EQ(doc.getAnimations()[0].getFrameCount(), 10);
     const std::string full = animationsText();
-    const EditorDocument::Outcome eleventh = doc.addFrame(1);
+    const EditorDocument::Outcome eleventh = doc.commit(doc.animationEdits().addFrame(1));
     EXPECT_FALSE(eleventh.changed);
     EXPECT_NE(eleventh.message.find("at most 10 frames"), std::string::npos) << eleventh.message;
     EXPECT_EQ(animationsText(), full) << "no frame dropped";
@@ -137,15 +141,15 @@ TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {
     } cases[] = {{"idle", true}, {"walk", false}, {"two words", false}, {"12", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const EditorDocument::Outcome outcome = doc.newAnimation(c.name);
+        const EditorDocument::Outcome outcome = doc.commit(doc.animationEdits().add(c.name));
         EXPECT_EQ(outcome.changed, c.made) << outcome.message;
     }
     EXPECT_EQ(animationsText(), "2,\nwalk\n2,1,10,2,20,\nidle\n0,\n");
     ASSERT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(1));
-    EXPECT_FALSE(doc.renameAnimation("walk").changed);
-    EXPECT_TRUE(doc.renameAnimation("wave").changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().rename("walk")).changed);
+    EXPECT_TRUE(doc.commit(doc.animationEdits().rename("wave")).changed);
     doc.chooseAnimation(0);
-    EXPECT_TRUE(doc.deleteAnimation().changed);
+    EXPECT_TRUE(doc.commit(doc.animationEdits().remove()).changed);
     EXPECT_EQ(animationsText(), "1,\nwave\n0,\n");
     EXPECT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(0));
 }
@@ -153,13 +157,16 @@ TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {
 TEST_F(AnimationDocument, ASpriteThatFramesShowIsDeletedOnlyWithItsFramesAndUndoBringsBothBack) {
     EditorDocument& doc = open("2,\nwalk\n3,1,10,2,20,1,5,\nwave\n1,1,3,\n");
     doc.selectSprite(0);
-    const EditorDocument::Outcome refused = doc.deleteSprite();
+    const EditorDocument::Outcome refused =
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("sprite 1 is a frame of walk and wave"), std::string::npos)
         << refused.message;
     EXPECT_EQ(doc.getSprites().size(), 4u);
 
-    EXPECT_TRUE(doc.deleteSprite(true).changed);
+    EXPECT_TRUE(
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), true); })
+            .changed);
     EXPECT_EQ(doc.getSprites().size(), 3u);
     EXPECT_EQ(animationsText(), "2,\nwalk\n1,2,20,\nwave\n0,\n");
     EXPECT_TRUE(doc.undo());
@@ -168,10 +175,12 @@ TEST_F(AnimationDocument, ASpriteThatFramesShowIsDeletedOnlyWithItsFramesAndUndo
 
     // Of two records of id 3, either may go without a word: the other still serves the frames.
     EditorDocument& again = open(nullptr);
-    ASSERT_TRUE(again.newAnimation("spin").changed);
+    ASSERT_TRUE(again.commit(again.animationEdits().add("spin")).changed);
     again.selectSprite(2);
-    ASSERT_TRUE(again.addFrame(4).changed);
-    EXPECT_TRUE(again.deleteSprite().changed);
+    ASSERT_TRUE(again.commit(again.animationEdits().addFrame(4)).changed);
+    EXPECT_TRUE(
+        again.commit(Needs::sprite, [&] { return again.spriteEdits().remove(again.animationEdits(), false); })
+            .changed);
     EXPECT_EQ(animationsText(), "1,\nspin\n1,3,4,\n");
 }
 
@@ -181,15 +190,15 @@ TEST_F(AnimationDocument, AFolderWithoutAnimationsKeepsNoneUntilOneIsMadeThenSav
         EXPECT_EQ(finding.file.find("animations.txt"), std::string::npos) << finding.message;
     }
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.duplicateSprite().changed);
+    ASSERT_TRUE(doc.commit(Needs::sprite, [&] { return doc.spriteEdits().duplicate(); }).changed);
     ASSERT_TRUE(doc.save().changed);
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "animations.txt")) << "nothing to write";
 
-    ASSERT_TRUE(doc.newAnimation("walk").changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().add("walk")).changed);
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.addFrame(10).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(10)).changed);
     doc.selectSprite(2); // sprite 2: the duplicate of sprite 1 came right after it
-    ASSERT_TRUE(doc.addFrame(20).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(20)).changed);
     const EditorDocument::Outcome saved = doc.save();
     EXPECT_TRUE(saved.changed) << saved.message;
     EXPECT_NE(saved.message.find("animations.txt"), std::string::npos) << saved.message;
@@ -203,10 +212,12 @@ TEST_F(AnimationDocument, AFolderWithoutAnimationsKeepsNoneUntilOneIsMadeThenSav
 TEST_F(AnimationDocument, TheCheckAfterAnEditNamesAFrameOfASpriteTheListLacks) {
     EditorDocument& doc = open("1,\nwalk\n1,2,10,\n");
     doc.selectSprite(1);
-    ASSERT_TRUE(doc.deleteSprite(true).changed);
+    ASSERT_TRUE(
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), true); })
+            .changed);
     doc.chooseAnimation(0);
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.addFrame(1).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed);
     ASSERT_TRUE(doc.refreshFindings());
     EXPECT_EQ(animationsText(), "1,\nwalk\n1,1,1,\n");
     // Sprite 9 is nowhere: a frame of it is found by the check of the edited text.
