@@ -19,6 +19,7 @@
 #include "bench/SlotCall.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
+#include "editor/EditorLayout.h"
 #include "editor/EditorWindow.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
@@ -411,7 +412,7 @@ int measureEditor(int rounds) {
         const Milliseconds redraw = Clock::now() - start;
         start = Clock::now();
         acquire_screen();
-        bare.draw(screen, EditorWindow::canvasX, EditorWindow::canvasY);
+        bare.draw(screen, EditorLayout::area("canvas").x, EditorLayout::area("canvas").y);
         release_screen();
         const Milliseconds canvas = Clock::now() - start;
         if (round >= warmUpRounds) {
