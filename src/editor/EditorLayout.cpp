@@ -14,7 +14,7 @@ const std::array<EditorLayout::Row, EditorLayout::rowCount>& EditorLayout::rows(
         {"header values", {4, 392, 182, 112}, [](EditorPanels& p) -> WindowPanel& { return p.header; }},
         {"canvas", {192, 20, 640, 480}, [](EditorPanels& p) -> WindowPanel& { return p.canvas; }},
         {"slot", {838, 20, 182, 120}, [](EditorPanels& p) -> WindowPanel& { return p.slot; }},
-        {"palette", {838, 148, 182, 334}, [](EditorPanels& p) -> WindowPanel& { return p.palette; }},
+        {"palette", {838, 148, 184, 334}, [](EditorPanels& p) -> WindowPanel& { return p.palette; }},
         {"findings", {4, 506, 560, 236}, [](EditorPanels& p) -> WindowPanel& { return p.findings; }},
         {"chosen part", {572, 506, 448, 82}, [](EditorPanels& p) -> WindowPanel& { return p.part; }},
         {"sheet fields", {572, 590, 448, 18}, [](EditorPanels& p) -> WindowPanel& { return p.sheetFields; }},

@@ -93,7 +93,9 @@ void EditorWindow::build() {
     dialog.reserve(96);
     addObject(object(d_clear_proc, 0, 0, 0, 0));
     addObject(object(d_menu_proc, 0, 0, 0, 0, menus.bar()));
-    PanelBuild into{dialog, menus};
+    PanelBuild into{dialog, [this](int x, int y, int w, const char* text, const std::string& action) {
+                        return menus.addButton(dialog, x, y, w, text, action);
+                    }};
     for (const EditorLayout::Row& row : EditorLayout::rows()) {
         row.panel(panels).build(into, row.area);
     }

@@ -3,6 +3,9 @@
 // opened state, and animations.txt saved with the other files or left alone when there is none.
 #include "editor/EditorDocument.h"
 
+#include "editor/AnimationChoice.h"
+#include "editor/AnimationEdits.h"
+#include "editor/ProposedEdit.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +119,212 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
     while (doc.redo()) {
     }
     EXPECT_EQ(animationsText(), "1,\nwalk\n2,3,7,2,20,\n");
+}
+
+// Two animations: walk shows sprites 1 and 2 for 10 and 20 ticks, idle sprite 3 for 5.
+const std::string two = "2,\nwalk\n2,1,10,2,20,\nidle\n1,3,5,\n";
+
+// Where an edit of the table starts: the panel's choice and the sprite selected on the canvas.
+struct Start {
+    Start(std::optional<std::size_t> chosenAnimation = std::nullopt, int chosenFrame = -1,
+          std::optional<std::size_t> selectedSprite = std::nullopt)
+        : animation(chosenAnimation), frame(chosenFrame), sprite(selectedSprite) {}
+
+    std::optional<std::size_t> animation;
+    int frame;
+    std::optional<std::size_t> sprite;
+};
+
+void choose(EditorDocument& doc, const Start& start) {
+    doc.chooseAnimation(start.animation);
+    doc.chooseFrame(start.frame);
+    if (start.sprite) {
+        doc.selectSprite(*start.sprite);
+    }
+}
+
+TEST_F(AnimationDocument, EachProposedEditIsOneStepWithItsChoiceAfterAndIsUndoneWhole) {
+    struct Case {
+        const char* what;
+        Start start;
+        std::function<ProposedEdit(const AnimationEdits&)> propose;
+        const char* text; // animations.txt after it
+        AnimationChoice after;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a new animation, chosen",
+         {},
+         [](const AnimationEdits& e) { return e.add("jump"); },
+         "3,\nwalk\n2,1,10,2,20,\nidle\n1,3,5,\njump\n0,\n",
+         {2, -1},
+         "animation jump added"},
+        {"the chosen one renamed",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.rename("run"); },
+         "2,\nrun\n2,1,10,2,20,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+        {"the last deleted: the one before it chosen",
+         {1},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "1,\nwalk\n2,1,10,2,20,\n",
+         {0, -1},
+         "animation idle deleted"},
+        {"the first deleted: the next chosen",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "1,\nidle\n1,3,5,\n",
+         {0, -1},
+         "animation walk deleted"},
+        {"the selected sprite after the chosen frame",
+         {0, 0, 2},
+         [](const AnimationEdits& e) { return e.addFrame(5); },
+         "2,\nwalk\n3,1,10,3,5,2,20,\nidle\n1,3,5,\n",
+         {0, 1},
+         "sprite 3 added as frame 2"},
+        {"the selected sprite at the end without a chosen frame",
+         {0, -1, 0},
+         [](const AnimationEdits& e) { return e.addFrame(7); },
+         "2,\nwalk\n3,1,10,2,20,1,7,\nidle\n1,3,5,\n",
+         {0, 2},
+         "sprite 1 added as frame 3"},
+        {"the last frame removed: the one before it chosen",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "2,\nwalk\n1,1,10,\nidle\n1,3,5,\n",
+         {0, 0},
+         ""},
+        {"the only frame removed: none chosen",
+         {1, 0},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "2,\nwalk\n2,1,10,2,20,\nidle\n0,\n",
+         {1, -1},
+         ""},
+        {"the first frame moved later",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.moveFrame(false); },
+         "2,\nwalk\n2,2,20,1,10,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+        {"the last frame moved earlier",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.moveFrame(true); },
+         "2,\nwalk\n2,2,20,1,10,\nidle\n1,3,5,\n",
+         {0, 0},
+         ""},
+        {"the longest duration",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.setFrameDuration(65535); },
+         "2,\nwalk\n2,1,10,2,65535,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(two.c_str());
+        choose(doc, c.start);
+        const Selection selection = doc.getSelection();
+        const ProposedEdit proposed = c.propose(doc.animationEdits());
+        EXPECT_EQ(animationsText(), two) << "a proposal changes nothing";
+        EXPECT_EQ(proposed.choiceAfter, std::optional<AnimationChoice>(c.after));
+        const EditorDocument::Outcome outcome = doc.commit(proposed);
+        EXPECT_TRUE(outcome.changed);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(animationsText(), c.text);
+        EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), c.after);
+        EXPECT_EQ(doc.getSelection(), selection) << "the canvas keeps its selection";
+        EXPECT_TRUE(doc.undo());
+        EXPECT_EQ(animationsText(), two) << "one step";
+        EXPECT_FALSE(doc.canUndo());
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_TRUE(doc.redo());
+        EXPECT_EQ(animationsText(), c.text);
+    }
+}
+
+TEST_F(AnimationDocument, ARefusedEditIsOneOfNoChangesWithItsReason) {
+    struct Case {
+        const char* what;
+        Start start;
+        std::function<ProposedEdit(const AnimationEdits&)> propose;
+        const char* reason; // a part of the message
+    };
+    const Case cases[] = {
+        {"a name in use",
+         {},
+         [](const AnimationEdits& e) { return e.add("idle"); },
+         "an animation named idle exists already"},
+        {"a number for a name",
+         {},
+         [](const AnimationEdits& e) { return e.add("12"); },
+         "cannot be a number"},
+        {"a name of two words", {}, [](const AnimationEdits& e) { return e.add("two words"); }, "one word"},
+        {"renamed with none chosen",
+         {},
+         [](const AnimationEdits& e) { return e.rename("run"); },
+         "choose an animation first"},
+        {"renamed as the other",
+         {0},
+         [](const AnimationEdits& e) { return e.rename("idle"); },
+         "an animation named idle exists already"},
+        {"renamed as itself", {0}, [](const AnimationEdits& e) { return e.rename("walk"); }, ""},
+        {"deleted with none chosen",
+         {},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "choose an animation first"},
+        {"a frame with no animation chosen",
+         {},
+         [](const AnimationEdits& e) { return e.addFrame(5); },
+         "choose an animation first"},
+        {"a frame of no ticks",
+         {0},
+         [](const AnimationEdits& e) { return e.addFrame(0); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"a frame beyond 16 bits of ticks",
+         {0},
+         [](const AnimationEdits& e) { return e.addFrame(65536); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"a frame removed with none chosen",
+         {0},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "choose a frame first"},
+        {"the first frame moved earlier",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.moveFrame(true); },
+         "the frame is the first already"},
+        {"the last frame moved later",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.moveFrame(false); },
+         "the frame is the last already"},
+        {"a duration with no frame chosen",
+         {0},
+         [](const AnimationEdits& e) { return e.setFrameDuration(5); },
+         "choose a frame first"},
+        {"a duration of no ticks",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.setFrameDuration(0); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"the duration it has", {0, 0}, [](const AnimationEdits& e) { return e.setFrameDuration(10); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(two.c_str());
+        choose(doc, c.start);
+        const AnimationChoice choice{doc.getChosenAnimation(), doc.getChosenFrame()};
+        const ProposedEdit proposed = c.propose(doc.animationEdits());
+        EXPECT_TRUE(proposed.edit.empty());
+        EXPECT_EQ(proposed.choiceAfter, std::nullopt);
+        EXPECT_NE(proposed.message.find(c.reason), std::string::npos) << proposed.message;
+        EXPECT_EQ(proposed.message.empty(), c.reason[0] == '\0') << proposed.message;
+        const EditorDocument::Outcome outcome = doc.commit(proposed);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.message, proposed.message);
+        EXPECT_EQ(animationsText(), two);
+        EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), choice);
+        EXPECT_FALSE(doc.canUndo());
+        EXPECT_FALSE(doc.isModified());
+    }
 }
 
 TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {

@@ -619,6 +619,40 @@ TEST_F(Document, MergedStepsThatComeBackLeaveNothingAndASaveEndsTheMerging) {
     EXPECT_FALSE(doc.canUndo());
 }
 
+TEST_F(Document, AnEditIsWorkedOutOnlyOnceWhatItNeedsIsSelectedAndRefusedWithTheReasonOtherwise) {
+    struct Case {
+        const char* what;
+        Needs needs;
+        const std::string* sprites;
+        int slot;
+        bool proposed;
+        const char* message;
+    };
+    const std::string none = "0,\n";
+    const Case cases[] = {
+        {"a slot, none selected", Needs::slot, &chain, -1, false, "select a slot first"},
+        {"a slot, selected", Needs::slot, &chain, 1, true, "proposed"},
+        {"a slot, no sprite in the list", Needs::slot, &none, -1, false, "select a slot first"},
+        {"a sprite, selected", Needs::sprite, &chain, -1, true, "proposed"},
+        {"a sprite, none in the list", Needs::sprite, &none, -1, false, "select a sprite first"},
+        {"a part, none chosen", Needs::part, &chain, 1, false, "choose a part first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, *c.sprites);
+        doc.selectSlot(c.slot);
+        bool asked = false;
+        const EditorDocument::Outcome outcome = doc.commit(c.needs, [&] {
+            asked = true;
+            return ProposedEdit::refused("proposed");
+        });
+        EXPECT_EQ(asked, c.proposed) << "the proposers read what it needs";
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_FALSE(doc.canUndo());
+    }
+}
+
 TEST_F(Document, TheChangeMaskNamesWhatEachKindOfEditChanged) {
     constexpr unsigned records = ChangeMask::records;
     constexpr unsigned parts = ChangeMask::catalogue;
