@@ -1,7 +1,7 @@
 #include "editor/AnimationEdits.h"
 
-#include "data/AnimationList.h"
 #include "editor/CatalogueEdits.h"
+#include "scene/AnimationList.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,9 +9,9 @@
 
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "folder/DataFolderMaker.h"
+#include "folder/FindingReport.h"
 #include "platform/DatafileEntries.h"
-#include "tool/DataFolderMaker.h"
-#include "tool/FindingReport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -106,10 +106,6 @@ void EditorWindow::build() {
     addObject(DIALOG{});
     set_dialog_color(dialog.data(), gui_fg_color, gui_bg_color);
     dialog[0].bg = makecol(36, 36, 44);
-}
-
-void EditorWindow::markDirty(std::size_t index) {
-    dialog[index].flags |= D_DIRTY;
 }
 
 void EditorWindow::setStatus(std::string text) {

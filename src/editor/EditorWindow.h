@@ -20,11 +20,11 @@
 
 namespace partsprite {
 
-/// The editor's window: the library's dialog manager running the sprite list, the canvas, the
-/// slot and part fields, the palette, the findings panel and the status line over one document,
-/// with the actions' menus, buttons and keys. A thin
-/// view: it shows the document and turns input into the document's edits. One per process, on
-/// the screen the caller has set up.
+/// The editor's window: the library's dialog manager running the panels of EditorLayout (the
+/// sprite list, the canvas, the slot and part fields, the palette, the findings, the status line)
+/// over one document, with the menus, keys and buttons of EditorMenus. A thin view: it shows the
+/// document and turns input into the document's edits. One per process, on the screen the caller
+/// has set up.
 class EditorWindow {
 public:
     static constexpr int width = 1024;
@@ -66,7 +66,6 @@ private:
     void offerReload();
     void show(const EditorDocument::Outcome& outcome);
     void setStatus(std::string text);
-    void markDirty(std::size_t object);
     void updateTitle();
 
     void addChosenPart();
