@@ -233,11 +233,14 @@ public:
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    void apply(const DocumentEdit& edit, bool forwards);
+    /// Applies `edit`; empty, or why the views' datafile could not be made from the changed
+    /// entries (the views then keep the one they had).
+    std::string apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
     void rebuildCatalogue();
-    /// Loads the views' datafile anew from the entries.
-    void rebuildData();
+    /// Loads the views' datafile anew from the entries; empty, or why not (the views' datafile is
+    /// then left as it was).
+    std::string rebuildData();
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;
     /// Keeps the chosen animation and frame within the animations.
