@@ -1,5 +1,7 @@
 #include "tool/Tool.h"
 
+#include "data/AllOrNothingWrite.h"
+#include "data/FolderLock.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "data/StagedFile.h"
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace partsprite {
 
@@ -363,12 +366,21 @@ int Tool::exportAtlas(const ToolRequest& request) {
         err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
         return 2;
     }
-    if (!picture.commit()) {
-        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
+    // Put in place as one change under the lock of the folder they go to, so that two exports to
+    // one name leave one export's pair, and a failed rename of the second puts the first back.
+    const FolderLock lock(FolderLock::folderOf(request.out));
+    if (lock.busy()) {
+        err << name << lock.error() << '\n';
         return 2;
     }
-    if (!description.commit()) {
-        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
+    if (!lock.note().empty()) {
+        err << name << lock.note() << '\n';
+    }
+    AllOrNothingWrite pair;
+    pair.add(request.out, std::move(picture));
+    pair.add(jsonPath, std::move(description));
+    if (const std::string failed = pair.commit(); !failed.empty()) {
+        err << name << failed << '\n';
         return 2;
     }
     return 0;
