@@ -781,7 +781,7 @@ TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
 TEST_F(Document, ASaveWaitsForTheFolderLockAndGivesUpAfterItsBound) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    doc.nudge(3, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
     const std::string parts = folder.read("charparts.txt");
     const std::string sprites = folder.read("sprits.txt");
     std::optional<FolderLock> held(std::in_place, folder.root(), std::chrono::milliseconds(0));
