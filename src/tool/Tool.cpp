@@ -1,5 +1,6 @@
 #include "tool/Tool.h"
 
+#include "data/AllOrNothingWrite.h"
 #include "data/AnimationList.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -8,6 +9,7 @@
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
 #include "tool/AtlasExport.h"
+#include "tool/AtlasFormats.h"
 #include "tool/BoundedLoad.h"
 #include "tool/DataCheck.h"
 #include "tool/DataFiles.h"
@@ -281,6 +283,12 @@ int Tool::diff(const ToolRequest& request) {
 
 int Tool::exportAtlas(const ToolRequest& request) {
     const std::string name = std::string(programName) + " export: ";
+    const AtlasFormats& formats = AtlasFormats::registry();
+    const AtlasFormat* format = request.format.empty() ? &formats.byDefault() : formats.find(request.format);
+    if (format == nullptr) {
+        err << name << "unknown format '" << request.format << "': use " << formats.names() << '\n';
+        return 2;
+    }
     // An atlas made of data the check calls wrong would carry the fault into a game unseen.
     DataCheck dataCheck(request.files);
     if (!dataCheck.run()) {
@@ -343,9 +351,8 @@ int Tool::exportAtlas(const ToolRequest& request) {
         err << name << atlas.error << '\n';
         return 1;
     }
-    // Both files are written whole before either replaces its target, so that an engine never finds
-    // a picture and a description of two different exports.
-    const std::string jsonPath = std::filesystem::path(request.out).replace_extension(".json").string();
+    // The picture and the format's files are all written whole before any replaces its target, so
+    // that an engine never finds a picture and a description of two different exports.
     StagedFile picture(request.out);
     if (picture.ok()) {
         TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
@@ -357,18 +364,20 @@ int Tool::exportAtlas(const ToolRequest& request) {
         err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
         return 2;
     }
-    StagedFile description(jsonPath);
-    description.write(atlas.json);
-    if (!description.finish()) {
-        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
-        return 2;
+    const std::vector<std::string> names = format->files(request.out);
+    std::vector<StagedFile> description;
+    description.reserve(names.size());
+    for (const std::string& file : names) {
+        description.emplace_back(file);
     }
-    if (!picture.commit()) {
-        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
-        return 2;
+    format->write(atlas.model, description);
+    AllOrNothingWrite change;
+    change.add(request.out, std::move(picture));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        change.add(names[i], std::move(description[i]));
     }
-    if (!description.commit()) {
-        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
+    if (const std::string error = change.commit(); !error.empty()) {
+        err << name << error << '\n';
         return 2;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "tool/ToolCommandLine.h"
 
+#include "tool/AtlasFormats.h"
 #include "tool/PictureFile.h"
 
 #include <CLI/CLI.hpp>
@@ -112,23 +113,27 @@ cannot be read or written or the command line is wrong. With --diff: 0 when no
 sprite differs, 1 when one does, 2 when a file cannot be read or written.
 )";
 
-const char* const exportHelp =
+// The export's help: this, the formats that `AtlasFormats` lists, then `exportHelpEnd`.
+const char* const exportHelpStart =
     R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
 Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
 of the list, drawn as the program draws it, with transparency where nothing is
-drawn, and NAME.json describes it in the JSON hash layout that most engines'
-atlas loaders read. Each frame gives its place in the atlas, its trim inside the
-640x480 frame (sourceSize, spriteSourceSize), its pivot (where the root part
-stands, as a fraction of that frame) and its duration in milliseconds.
+drawn, and the files of the format beside it describe it (by default NAME.json,
+in the JSON hash layout that most engines' atlas loaders read). Each frame gives
+its place in the atlas, its trim inside the 640x480 frame (sourceSize,
+spriteSourceSize), its pivot (where the root part stands, as a fraction of that
+frame) and its duration in milliseconds.
 The frames are named "sprite ID". The program's part swap of sprite 1 is the
 animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
 animations.txt follows under its own name (frames "NAME #0" on, each for its
-ticks of 1/60 s, the rounding carried so that the loop keeps its length),
-listed both as top-level "animations" and as meta "frameTags".
+ticks of 1/60 s, the rounding carried so that the loop keeps its length);
+json-hash lists them both as top-level "animations" and as meta "frameTags".
 The data is checked first; nothing is written when the check finds errors.
 
 Options:
-      --out NAME.png   the atlas; its description goes to NAME.json beside it
+      --out NAME.png   the atlas; the format's files go beside it
+      --format NAME    the format of its description, one of those below
+                       (default: json-hash)
       --scale 1|2      2 (the default) as the program draws, parts at twice
                        their cell size; 1 keeps every other pixel of that
       --padding N      transparent pixels between frames and around them, 0 to
@@ -142,15 +147,35 @@ Options:
       --data FILE      the datafile (default: FOLDER/data.dat)
       --animations FILE  the animations (default: FOLDER/animations.txt)
   -h, --help           show this help and exit
+)";
 
+const char* const exportHelpEnd = R"(
 On a terminal, an export that runs longer than a second shows how many frames
 are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
-refused, with how many would fit.
+refused, with how many would fit. The picture and the format's files are put in
+place only when all of them were written whole.
 
-Exit status: 0 when both files were written, 1 when the data has errors, or
-does not allow the atlas (no such sprite, too many frames), 2 when a file
-cannot be read or written or the command line is wrong.
+Exit status: 0 when the atlas and its description were written, 1 when the
+data has errors, or does not allow the atlas (no such sprite, too many frames),
+2 when a file cannot be read or written or the command line is wrong.
 )";
+
+std::string exportHelp() {
+    std::string text = std::string(exportHelpStart) + "\nFormats (the files written for --out NAME.png):\n";
+    std::size_t widest = 0;
+    for (const auto& format : AtlasFormats::registry().all()) {
+        widest = std::max(widest, format->name().size());
+    }
+    for (const auto& format : AtlasFormats::registry().all()) {
+        std::string files;
+        for (const std::string& file : format->files("NAME.png")) {
+            files += (files.empty() ? "" : ", ") + file;
+        }
+        text += "  " + format->name() + std::string(widest + 2 - format->name().size(), ' ') + files + ": " +
+                format->summary() + '\n';
+    }
+    return text + exportHelpEnd;
+}
 
 bool usage(std::ostream& err, const std::string& command, const std::string& message, int& status) {
     const std::string name = command.empty() ? programName : std::string(programName) + " " + command;
@@ -352,6 +377,7 @@ bool readExport(const std::vector<std::string>& arguments, ToolRequest& request,
     std::string padding = "0";
     std::string ids;
     bool noTrim = false;
+    std::string format = AtlasFormats::registry().byDefault().name();
     app.add_option("FOLDER", folder)->expected(0, 1);
     app.add_option("--parts", parts);
     app.add_option("--sprite-list", spriteList);
@@ -362,9 +388,15 @@ bool readExport(const std::vector<std::string>& arguments, ToolRequest& request,
     app.add_option("--padding", padding);
     app.add_option("--sprites", ids);
     app.add_flag("--no-trim", noTrim);
-    if (!parsed(app, arguments, "export", exportHelp, out, err, status)) {
+    app.add_option("--format", format);
+    if (!parsed(app, arguments, "export", exportHelp().c_str(), out, err, status)) {
         return false;
     }
+    if (AtlasFormats::registry().find(format) == nullptr) {
+        return usage(err, "export",
+                     "unknown format '" + format + "': use " + AtlasFormats::registry().names(), status);
+    }
+    request.format = format;
     if (scale != "1" && scale != "2") {
         return usage(err, "export", "the scale '" + scale + "' is neither 1 nor 2", status);
     }

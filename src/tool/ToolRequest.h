@@ -35,6 +35,8 @@ struct ToolRequest {
     int padding = 0;
     bool trim = true;
     std::optional<std::vector<std::int32_t>> spriteIds;
+    /// export --format NAME: a name that `AtlasFormats` knows (the default format's when not given).
+    std::string format;
 };
 
 } // namespace partsprite
