@@ -1,11 +1,15 @@
-// The export's formats: one that code registers goes through the command line as the tool's own
-// do, an unknown one is refused before anything is drawn, and a format that fails one of its files
-// keeps the picture and every other file from replacing their targets.
+// The export's model of the atlas, and its formats: one that code registers goes through the
+// command line as the tool's own do, an unknown one is refused before anything is drawn, and a format that
+// fails one of its files keeps the picture and every other file from replacing their targets.
+#include "data/AnimationList.h"
 #include "data/StagedFile.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "tool/AtlasExport.h"
 #include "tool/AtlasFormats.h"
 #include "tool/AtlasModel.h"
+#include "tool/DataFiles.h"
+#include "tool/LoadedFolder.h"
 #include "tool/Tool.h"
 #include "tool/ToolRun.h"
 
@@ -106,6 +110,58 @@ protected:
     std::ostringstream err;
 };
 
+TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
+    LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(loaded.isLoaded());
+    AnimationList animations;
+    animations.load(folder.path("animations.txt").c_str());
+    ASSERT_EQ(animations.count(), 1);
+    AtlasExport::Options options;
+    options.scale = 1;
+    options.image = "atlas.png";
+    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, animations, options, {});
+    ASSERT_EQ(atlas.error, "");
+    const AtlasModel& model = atlas.model;
+    EXPECT_EQ(model.image, "atlas.png");
+    EXPECT_EQ(model.scale, 1);
+    EXPECT_EQ(model.sourceWidth, 320);
+    EXPECT_EQ(model.sourceHeight, 240);
+    // The walk's frames show the sprites' own regions, for their ticks; the swap has pictures of
+    // its own.
+    const std::vector<AtlasFrame> frames = {
+        {"sprite 1", 0, 350}, {"sprite 2", 1, 350}, {"sprite 3", 2, 350}, {"swap #0", 3, 350},
+        {"swap #1", 4, 350},  {"walk #0", 0, 17},   {"walk #1", 1, 16},   {"walk #2", 2, 17},
+    };
+    EXPECT_EQ(model.frames, frames);
+    EXPECT_EQ(model.animations, (std::vector<AtlasAnimation>{{"swap", 3, 4}, {"walk", 5, 7}}));
+    ASSERT_EQ(model.regions.size(), 5u);
+    const struct {
+        std::int32_t sprite;
+        int swapPicture;
+    } shown[] = {{1, -1}, {2, -1}, {3, -1}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < model.regions.size(); ++i) {
+        const AtlasRegion& region = model.regions[i];
+        SCOPED_TRACE(testing::PrintToString(region));
+        EXPECT_EQ(region.spriteId, shown[i].sprite);
+        EXPECT_EQ(region.swapPicture, shown[i].swapPicture);
+        // Every root part stands at the catalogue's (100, 100) of the 640x480 screen.
+        EXPECT_DOUBLE_EQ(region.pivotX, 100.0 / 640);
+        EXPECT_DOUBLE_EQ(region.pivotY, 100.0 / 480);
+        EXPECT_TRUE(model.trimmed(region));
+        EXPECT_LE(region.trim.x + region.trim.width, model.sourceWidth);
+        EXPECT_LE(region.trim.y + region.trim.height, model.sourceHeight);
+        const AtlasRect place = region.inAtlas();
+        EXPECT_LE(place.x + place.width, model.width);
+        EXPECT_LE(place.y + place.height, model.height);
+        for (std::size_t j = 0; j < i; ++j) {
+            const AtlasRect other = model.regions[j].inAtlas();
+            EXPECT_TRUE(place.x >= other.x + other.width || other.x >= place.x + place.width ||
+                        place.y >= other.y + other.height || other.y >= place.y + place.height)
+                << "overlaps region " << j;
+        }
+    }
+}
+
 TEST_F(ExportFormats, AFormatOfTheCallersOwnIsWrittenBesideTheSamePicture) {
     ASSERT_EQ(exportAs("hash.png", {"--padding", "1"}), 0) << err.str();
     ASSERT_EQ(exportAs("tiny.png", {"--padding", "1", "--format", "tiny"}), 0) << err.str();
@@ -129,6 +185,8 @@ TEST_F(ExportFormats, AFormatOfTheCallersOwnIsWrittenBesideTheSamePicture) {
 }
 
 TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
+    // A name taken already is refused rather than listed twice or put in front of the first.
+    EXPECT_FALSE(AtlasFormats::registry().add(std::make_unique<TinyFormat>()));
     ASSERT_EQ(run({"export", "--help"}), 0);
     const std::string help = out.str();
     for (const char* row :
@@ -136,6 +194,7 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
           "\n  half       NAME.a, NAME.b: two files"}) {
         EXPECT_NE(help.find(row), std::string::npos) << row << " in\n" << help;
     }
+    EXPECT_EQ(help.find("\n  tiny "), help.rfind("\n  tiny "));
 }
 
 TEST_F(ExportFormats, AnUnknownFormatIsRefusedWithTheFormatsAndNothingIsWritten) {
@@ -161,7 +220,8 @@ TEST_F(ExportFormats, AFileTheFormatFailsKeepsEveryOldFile) {
     EXPECT_NE(err.str().find("cannot write " + folder.path("atlas.b") + ": the disk filled up"),
               std::string::npos)
         << err.str();
-    EXPECT_EQ(folder.read("atlas.png"), "the old atlas");
+    // Cut, so that a new picture in its place is not printed whole.
+    EXPECT_EQ(folder.read("atlas.png").substr(0, 32), "the old atlas");
     // Neither the file written whole nor any staged one is left.
     EXPECT_EQ(files(), before);
 }
