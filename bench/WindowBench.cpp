@@ -20,12 +20,12 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
+#include "folder/DataFiles.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
 #include "support/FixtureFolder.h"
-#include "tool/DataFiles.h"
 
 #include <allegro.h>
 

@@ -1,15 +1,15 @@
 // The export's model of the atlas, and its formats: one that code registers goes through the
 // command line as the tool's own do, an unknown one is refused before anything is drawn, and a format that
 // fails one of its files keeps the picture and every other file from replacing their targets.
-#include "data/AnimationList.h"
 #include "data/StagedFile.h"
+#include "folder/DataFiles.h"
+#include "folder/LoadedFolder.h"
+#include "scene/AnimationList.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 #include "tool/AtlasExport.h"
 #include "tool/AtlasFormats.h"
 #include "tool/AtlasModel.h"
-#include "tool/DataFiles.h"
-#include "tool/LoadedFolder.h"
 #include "tool/Tool.h"
 #include "tool/ToolRun.h"
 
