@@ -57,8 +57,11 @@ int DataFolderMaker::make(const std::string& folder, const std::string& picture,
     std::error_code failure;
     const bool existed = fs::exists(folder, failure);
     if (!isFree(folder)) {
-        error = folder + " is not an empty folder: a new data folder is made only in a new or "
-                         "empty one, so that nothing in it is overwritten";
+        error = fs::is_directory(folder, failure)
+                    ? folder + " is not an empty folder: a new data folder is made only in a new or "
+                               "empty one, so that nothing in it is overwritten"
+                    : folder + " is a file, not a folder: a new data folder is made only in a new or "
+                               "empty folder";
         return 1;
     }
     ImportedPicture background;
