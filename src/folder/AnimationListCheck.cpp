@@ -103,6 +103,11 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
                        std::to_string(later - names.begin() + 1) +
                        ", which every look-up by name finds instead, so this record is never used");
     }
+    if (animation.getName() == "swap") {
+        review.add(Severity::error, review.placeOfField("name"),
+                   "the name swap is the one export gives the program's part swap of sprite 1, so export "
+                   "refuses an animation of that name: give it another");
+    }
     for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
         const std::int32_t id = animation.getFrameId(i);
         if (!std::binary_search(spriteIds.begin(), spriteIds.end(), id)) {

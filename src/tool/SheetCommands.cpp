@@ -12,6 +12,7 @@
 #include "folder/FolderChange.h"
 #include "folder/GameDataFile.h"
 #include "folder/PictureImport.h"
+#include "folder/SheetFolder.h"
 #include "folder/SheetRefusal.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
@@ -75,15 +76,6 @@ bool isHelp(const std::string& argument) {
     return argument == "-h" || argument == "--help";
 }
 
-std::optional<int> entryIndex(const std::string& text) {
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || stop != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string typeName(std::uint32_t type) {
     std::string name;
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -92,15 +84,6 @@ std::string typeName(std::uint32_t type) {
     }
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
-}
-
-// The parts of a folder's catalogue in file order, the oldest first.
-std::vector<SpritePart> partsOf(const SpritePartList& catalogue) {
-    std::vector<SpritePart> parts;
-    for (const SpritePartNode* node = catalogue.getNewest(); node != nullptr; node = node->older()) {
-        parts.push_back(node->getPart());
-    }
-    return {parts.rbegin(), parts.rend()};
 }
 
 // Bitmap sizes and depths as stored: the library converts on loading unless told not to.
@@ -113,50 +96,6 @@ std::unique_ptr<DATAFILE, DatafileDeleter> loadAsStored(const std::string& path,
 }
 
 } // namespace
-
-// A folder's datafile and catalogue, read for a change of its pictures.
-struct SheetCommands::Folder {
-    DataFiles files;
-    DatafileContents contents;
-    std::vector<SpritePart> parts;
-
-    explicit Folder(const std::string& folder) : files(DataFiles::inFolder(folder)) {}
-
-    bool read(std::string& error) {
-        std::string problem;
-        if (!contents.read(files.data, problem)) {
-            error = "cannot read " + files.data + ": " + problem;
-            return false;
-        }
-        SpritePartList catalogue;
-        catalogue.load(files.parts.c_str());
-        parts = partsOf(catalogue);
-        return true;
-    }
-
-    std::vector<std::string> partsOn(std::size_t entry) const {
-        std::vector<std::string> names;
-        for (const SpritePart& part : parts) {
-            if (part.getSheetIndex() == entry) {
-                names.push_back(std::to_string(part.getId()) + " " + part.getName());
-            }
-        }
-        return names;
-    }
-
-    // The sheet `indexText` names, a bitmap entry after the background; none with `refusal` set
-    // (pointing at the background's own command with `backgroundHint`) when it names none.
-    std::optional<std::size_t> sheetAt(const std::string& indexText, bool backgroundHint,
-                                       std::string& refusal) const {
-        const std::optional<int> index = entryIndex(indexText);
-        if (!index || *index == 0 || static_cast<std::size_t>(*index) >= contents.entries.size() ||
-            contents.entries[static_cast<std::size_t>(*index)].type != DAT_BITMAP) {
-            refusal = SheetRefusal::notASheet(indexText, files.data, contents.entries.size(), backgroundHint);
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>(*index);
-    }
-};
 
 bool SheetCommands::handles(const std::string& command) {
     return command == "new" || command == "sheets" || command == "background";
@@ -231,11 +170,11 @@ int SheetCommands::makeFolder(const std::vector<std::string>& arguments) {
 }
 
 int SheetCommands::list(const std::string& folderName) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
+    SheetFolder folder(folderName);
+    if (const std::string error = folder.read(); !error.empty()) {
         return fail("sheets", 2, error);
     }
+    std::string error;
     const std::unique_ptr<DATAFILE, DatafileDeleter> data = loadAsStored(folder.files.data, error);
     if (data == nullptr) {
         return fail("sheets", 2, error);
@@ -259,10 +198,9 @@ int SheetCommands::list(const std::string& folderName) {
 }
 
 int SheetCommands::change(const std::string& command, const std::string& folderName,
-                          const std::function<int(Folder&, FolderChange&)>& edit) {
-    Folder folder(folderName);
-    std::string error;
-    if (!folder.read(error)) {
+                          const std::function<int(SheetFolder&, FolderChange&)>& edit) {
+    SheetFolder folder(folderName);
+    if (const std::string error = folder.read(); !error.empty()) {
         return fail(command, 2, error);
     }
     FolderChange change(folder.files);
@@ -287,7 +225,7 @@ int SheetCommands::import(const std::string& command, const std::string& picture
 
 int SheetCommands::add(const std::string& folderName, const std::vector<std::string>& pictures) {
     std::vector<std::size_t> added;
-    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange&) {
+    const int status = change("sheets", folderName, [&](SheetFolder& folder, FolderChange&) {
         for (const std::string& picture : pictures) {
             ImportedPicture imported;
             if (const int refused = import("sheets", picture, imported); refused != 0) {
@@ -311,7 +249,7 @@ int SheetCommands::add(const std::string& folderName, const std::vector<std::str
 int SheetCommands::replace(const std::string& folderName, const std::string& indexText,
                            const std::string& picture) {
     std::size_t at = 0;
-    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange&) {
+    const int status = change("sheets", folderName, [&](SheetFolder& folder, FolderChange&) {
         std::string refusal;
         const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/true, refusal);
         if (!sheet) {
@@ -345,7 +283,7 @@ int SheetCommands::replace(const std::string& folderName, const std::string& ind
 
 int SheetCommands::remove(const std::string& folderName, const std::string& indexText) {
     std::size_t at = 0;
-    const int status = change("sheets", folderName, [&](Folder& folder, FolderChange& staged) {
+    const int status = change("sheets", folderName, [&](SheetFolder& folder, FolderChange& staged) {
         std::string refusal;
         const std::optional<std::size_t> sheet = folder.sheetAt(indexText, /*backgroundHint=*/false, refusal);
         if (!sheet) {
@@ -367,6 +305,19 @@ int SheetCommands::remove(const std::string& folderName, const std::string& inde
             renumbered.append(part);
         }
         if (moved) {
+            // The catalogue is written anew from what the loader made of it: where that differs
+            // from its text (a count that asks for records the file lacks, records or notes past
+            // the count), the rewrite would lose or make up records, so it is refused.
+            if (const std::vector<Finding> losses = folder.rewriteLosses(); !losses.empty()) {
+                for (const Finding& finding : losses) {
+                    err << findingLine(finding) << '\n';
+                }
+                return fail("sheets", 1,
+                            "the parts on later sheets would move down one, but " + folder.files.parts +
+                                " does not read as written (the lines above): rewriting it would change "
+                                "more than their sheets; mend it first ('partsprite-tool check' shows "
+                                "every finding)");
+            }
             RecordWriter partsText(folder.files.parts.c_str());
             renumbered.write(partsText);
             staged.stageText(folder.files.parts, partsText.getText());
@@ -381,7 +332,7 @@ int SheetCommands::remove(const std::string& folderName, const std::string& inde
 }
 
 int SheetCommands::background(const std::string& folderName, const std::string& picture) {
-    const int status = change("background", folderName, [&](Folder& folder, FolderChange&) {
+    const int status = change("background", folderName, [&](SheetFolder& folder, FolderChange&) {
         ImportedPicture imported;
         if (const int refused = import("background", picture, imported); refused != 0) {
             return refused;

@@ -8,6 +8,7 @@
 namespace partsprite {
 
 class FolderChange;
+struct SheetFolder;
 struct ImportedPicture;
 
 /// partsprite-tool `new`, `sheets` (list, add, replace, remove) and `background`: a data folder
@@ -25,8 +26,6 @@ public:
     int run(const std::vector<std::string>& arguments);
 
 private:
-    struct Folder;
-
     int makeFolder(const std::vector<std::string>& arguments);
     int list(const std::string& folder);
     int add(const std::string& folder, const std::vector<std::string>& pictures);
@@ -37,7 +36,7 @@ private:
     /// Reads `folder`, runs `edit` on it (0 when its change is ready, else the status of a refusal
     /// it has reported) and writes the change as a whole; 0, or the status after reporting why not.
     int change(const std::string& command, const std::string& folder,
-               const std::function<int(Folder&, FolderChange&)>& edit);
+               const std::function<int(SheetFolder&, FolderChange&)>& edit);
     /// Reads `picture` into `imported`; 0, or 1 (no picture) or 2 (unreadable) after reporting it.
     int import(const std::string& command, const std::string& picture, ImportedPicture& imported);
     int usage(const std::string& command, const std::string& message);

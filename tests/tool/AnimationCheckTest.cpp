@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
         {{"animations.txt:2:1", "error", "the name '42' is a number"}}, 1},
     AnimationCheckCase{"two animations of one name", sprites, "3,\nwalk\n1,1,1,\nwalk\n1,3,3,\nidle\n1,2,2,\n",
         {{"animations.txt:2:1", "warning", "the animation name walk is given again by record 2, which every look-up by name finds instead"}}, 0},
+    AnimationCheckCase{"an animation named as the program's swap", sprites, "1,\nswap\n1,1,10,\n",
+        {{"animations.txt:2:1", "error", "the name swap is the one export gives the program's part swap of sprite 1"}}, 1},
     AnimationCheckCase{"a frame naming a sprite the list does not hold", sprites, "1,\nwalk\n2,1,10,9,10,\n",
         {{"animations.txt:3:8", "error", "frame 2 shows sprite 9, which the sprite list does not hold"}}, 1},
     AnimationCheckCase{"a duration of 0", sprites, "1,\nwalk\n2,1,10,2,0,\n",
