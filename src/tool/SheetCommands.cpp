@@ -9,6 +9,7 @@
 #include "folder/DataFolderMaker.h"
 #include "folder/DatafileContents.h"
 #include "folder/FindingReport.h"
+#include "folder/FindingText.h"
 #include "folder/FolderChange.h"
 #include "folder/GameDataFile.h"
 #include "folder/PictureImport.h"
@@ -191,7 +192,9 @@ int SheetCommands::list(const std::string& folderName) {
             out << ' ' << bitmap->w << 'x' << bitmap->h << ' ' << bitmap_color_depth(bitmap) << "-bit";
         }
         const char* name = get_datafile_property(&entry, DAT_ID('N', 'A', 'M', 'E'));
-        out << ' ' << (name != nullptr && name[0] != '\0' ? name : "-") << ' ' << users[i]
+        // A name is the datafile's bytes: shown as the check shows the files' text, so that none of
+        // them reaches the terminal as a control.
+        out << ' ' << (name != nullptr && name[0] != '\0' ? shownText(name) : "-") << ' ' << users[i]
             << (users[i] == 1 ? " part" : " parts") << '\n';
     }
     return 0;
