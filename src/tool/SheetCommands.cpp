@@ -1,5 +1,6 @@
 #include "tool/SheetCommands.h"
 
+#include "data/FolderLock.h"
 #include "data/RecordWriter.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -41,6 +42,9 @@ whose entry 0 is the background, and an empty charparts.txt and sprits.txt.
 The background is PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480), or a
 plain 640x480 picture without --background.
 
+It waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of FOLDER
+to end, and ends with 2, writing nothing, when that one goes on longer.
+
 Exit status: 0 when the folder was made, 1 when refused (the folder is not
 empty, the picture does not serve), 2 when a file cannot be read or written.
 )";
@@ -61,6 +65,9 @@ Every other entry is kept as it is stored.
            the sheet index of every part on a later sheet; refused while a part
            uses the sheet
 
+A change waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of
+FOLDER to end, and ends with 2, writing nothing, when that one goes on longer.
+
 Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.
 )";
@@ -68,6 +75,9 @@ a file cannot be read or written.
 const char* const backgroundHelp = R"(Usage: partsprite-tool background FOLDER PICTURE
 Puts PICTURE (PNG, BMP, PCX, TGA or LBM, at least 640x480) in place of the
 background, entry 0 of FOLDER/data.dat. Every other entry is kept as stored.
+
+A change waits up to PARTSPRITE_LOCK_WAIT seconds (60) for another change of
+FOLDER to end, and ends with 2, writing nothing, when that one goes on longer.
 
 Exit status: 0 when done, 1 when refused with a reason (nothing written), 2 when
 a file cannot be read or written.
@@ -202,6 +212,15 @@ int SheetCommands::list(const std::string& folderName) {
 
 int SheetCommands::change(const std::string& command, const std::string& folderName,
                           const std::function<int(SheetFolder&, FolderChange&)>& edit) {
+    // Held from the read to the last rename: a second change of the folder waits for it and then
+    // reads what this one wrote, so that neither is lost.
+    const FolderLock lock(folderName);
+    if (lock.busy()) {
+        return fail(command, 2, lock.error());
+    }
+    if (!lock.note().empty()) {
+        err << programName << " " << command << ": " << lock.note() << '\n';
+    }
     SheetFolder folder(folderName);
     if (const std::string error = folder.read(); !error.empty()) {
         return fail(command, 2, error);

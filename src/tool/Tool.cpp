@@ -1,6 +1,7 @@
 #include "tool/Tool.h"
 
 #include "data/AllOrNothingWrite.h"
+#include "data/FolderLock.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "data/StagedFile.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace partsprite {
 
@@ -371,13 +373,23 @@ int Tool::exportAtlas(const ToolRequest& request) {
         description.emplace_back(file);
     }
     format->write(atlas.model, description);
+    // Put in place as one change under the lock of the folder they go to, so that two exports to
+    // one name leave one export's files, and a failed rename of a later one puts the first back.
+    const FolderLock lock(FolderLock::folderOf(request.out));
+    if (lock.busy()) {
+        err << name << lock.error() << '\n';
+        return 2;
+    }
+    if (!lock.note().empty()) {
+        err << name << lock.note() << '\n';
+    }
     AllOrNothingWrite change;
     change.add(request.out, std::move(picture));
     for (std::size_t i = 0; i < names.size(); ++i) {
         change.add(names[i], std::move(description[i]));
     }
-    if (const std::string error = change.commit(); !error.empty()) {
-        err << name << error << '\n';
+    if (const std::string failed = change.commit(); !failed.empty()) {
+        err << name << failed << '\n';
         return 2;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "data/SystemCause.h"
+#include "data/TemporaryRegistry.h"
 #include "platform/Sleep.h"
 #include "tool/Tool.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "partsprite-tool: cannot start the Allegro library: %s\n", allegro_error);
         return 2;
     }
+    // An interrupted change or export removes what it had staged before it ends.
+    partsprite::TemporaryRegistry::removeOnSignals();
     set_color_depth(24);
     register_png_file_type();
     // The loaders and lookups pause one second per record and per miss; the tool never waits.
