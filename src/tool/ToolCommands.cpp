@@ -25,7 +25,7 @@ const ToolCommand commands[] = {
      "draw sprites as the program draws them into a picture file, animate one as the program does, or compare "
      "two folders",
      RenderCommand::help, RenderCommand::options, RenderCommand::run},
-    {"export", "[FOLDER]", "write a texture atlas and its description for game engines",
+    {"export", "[FOLDER]", "write a texture atlas and its JSON for game engines",
      ExportCommand::help, ExportCommand::options, ExportCommand::run},
     {"new", "FOLDER", "make a data folder: data.dat with a background, and empty charparts.txt and sprits.txt",
      NewCommand::help, NewCommand::options, NewCommand::run},
