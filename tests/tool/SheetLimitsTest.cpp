@@ -84,7 +84,7 @@ TEST_F(SheetLimits, ABackgroundMustBeAtLeast640By480OnEachSide) {
                 "0 BMP " + size);
         } else {
             EXPECT_EQ(replaced.lines, std::vector<std::string>{"partsprite-tool background: " + refusal});
-            EXPECT_EQ(data.read("data.dat"), before);
+            EXPECT_TRUE(data.read("data.dat") == before) << "data.dat was changed";
         }
     }
 }
