@@ -3,6 +3,7 @@
 #include "folder/FolderRecords.h"
 #include "folder/RecordsView.h"
 
+#include "data/FolderLock.h"
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
@@ -448,6 +449,12 @@ std::vector<std::string> EditorDocument::changedOnDisk() const {
 EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
                                              AllOrNothingWrite::BeforeReplace beforeReplace) {
     endTransaction(true);
+    // Held from the look for outside changes to the last rename, so that a change by the tool (or
+    // another editor) either comes before, and is seen and asked about, or waits for this save.
+    const FolderLock lock(FolderLock::folderOf(files.data));
+    if (lock.busy()) {
+        return Outcome{false, lock.error() + "; the edits are kept"};
+    }
     if (!overwriteOutsideChanges) {
         if (const std::string changed = disk.outsideChanges(); !changed.empty()) {
             return Outcome{false, changed + "; nothing was written and the edits are kept"};
@@ -472,7 +479,7 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
     for (std::size_t i = 0; i < written.size(); ++i) {
         names += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
     }
-    return Outcome{true, "saved " + names};
+    return Outcome{true, "saved " + names + (lock.note().empty() ? "" : "; " + lock.note())};
 }
 
 void EditorDocument::reload() {

@@ -6,6 +6,7 @@
 #include "folder/FindingText.h"
 #include "folder/ReadLog.h"
 #include "folder/RecordSurvey.h"
+#include "folder/Utf8Text.h"
 
 #include <allegro.h>
 
@@ -94,6 +95,12 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
                 ? "the frame count " + std::to_string(written) + " is negative: the animation has no frames"
                 : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
                       ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
+    }
+    if (!isUtf8Text(animation.getName())) {
+        review.add(Severity::error, review.placeOfField("name"),
+                   "the animation name " + quotedText(animation.getName()) +
+                       " is not UTF-8: export writes the names into the atlas's JSON, which holds only "
+                       "UTF-8, and refuses the data");
     }
     const auto later =
         std::find(names.begin() + static_cast<std::ptrdiff_t>(record) + 1, names.end(), animation.getName());

@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
         {{"animations.txt:3:1", "error", "the frame count -1 is negative: the animation has no frames"}}, 1},
     AnimationCheckCase{"a name that is a number", sprites, "1,\n42\n1,1,10,\n",
         {{"animations.txt:2:1", "error", "the name '42' is a number"}}, 1},
+    // Export carries the names into JSON, which holds UTF-8 only; other text may be any bytes.
+    AnimationCheckCase{"a name with a byte that is never UTF-8", sprites, "1,\nwal\xFFk\n1,1,10,\n",
+        {{"animations.txt:2:1", "error", "the animation name 'wal\\xffk' is not UTF-8: export writes the names into the atlas's JSON"}}, 1},
+    AnimationCheckCase{"a name of a slash written long", sprites, "1,\nrun\xC0\xAF\n1,1,10,\n",
+        {{"animations.txt:2:1", "error", "the animation name 'run\\xc0\\xaf' is not UTF-8"}}, 1},
+    AnimationCheckCase{"a name in UTF-8 beyond ASCII", sprites, "1,\nh\xC3\xBCpfen\n1,1,10,\n", {}, 0},
     AnimationCheckCase{"two animations of one name", sprites, "3,\nwalk\n1,1,1,\nwalk\n1,3,3,\nidle\n1,2,2,\n",
         {{"animations.txt:2:1", "warning", "the animation name walk is given again by record 2, which every look-up by name finds instead"}}, 0},
     AnimationCheckCase{"an animation named as the program's swap", sprites, "1,\nswap\n1,1,10,\n",

@@ -1,5 +1,6 @@
 // partsprite-tool new, sheets and background, run as a user runs them: folders made and changed
 // from picture files, refusals that write nothing, and faults that leave the old files.
+#include "data/StagedFile.h"
 #include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
@@ -454,6 +455,21 @@ TEST_F(SheetCommandsTest, ACatalogueThatDoesNotReadAsWrittenIsNotRewritten) {
     EXPECT_EQ(listed.status, 0) << listed.output;
     ASSERT_GE(listed.lines.size(), 2u) << listed.output;
     EXPECT_EQ(listed.lines[1].substr(listed.lines[1].size() - 7), "2 parts") << listed.output;
+}
+
+// An entry's name is the datafile's bytes: the listing shows it as the check shows the files' text,
+// so that no control sequence in it reaches the terminal.
+TEST_F(SheetCommandsTest, TheListingShowsEntryNamesWithoutTheirControlBytes) {
+    DatafileContents contents = entries();
+    contents.entries[2] =
+        DatafileContents::bitmapEntry(patterned(8, 8, 5).get(), "\x1b[2Jsheet\x1b]0;owned\x07", "", false);
+    StagedFile staged(data.path("data.dat"));
+    ASSERT_TRUE(contents.writeTo(staged) && staged.commit()) << staged.error();
+    const test::ToolRun run = tool({"sheets", "."});
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_GE(run.lines.size(), 3u) << run.output;
+    EXPECT_EQ(run.lines[2], "2 BMP 8x8 24-bit \\x1b[2Jsheet\\x1b]0;owned\\x07 0 parts");
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
 } // namespace
