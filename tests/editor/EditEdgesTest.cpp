@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FixtureFolder;
 using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
+using Needs = EditorDocument::Needs;
 
 const std::string catalogue = "3,\n"
                               "a\n1,1,0,0,16,16,\n"
@@ -74,11 +75,21 @@ TEST_F(EditEdges, RemovingTheLastSlotOrPartSelectsTheOneBeforeAndUndoSelectsItAg
         void (*change)(Selection&);
     } cases[] = {
         {"the last of four slots", [](EditorDocument& d) { d.selectSprite(0), d.selectSlot(3); },
-         [](EditorDocument& d) { return d.removeSlot(); }, [](Selection& s) { s.slot = 2; }},
+         [](EditorDocument& d) {
+             return d.commit(Needs::slot, [&] { return d.spriteEdits().removeSlot(); });
+         },
+         [](Selection& s) { s.slot = 2; }},
         {"the only slot", [](EditorDocument& d) { d.selectSprite(1), d.selectSlot(0); },
-         [](EditorDocument& d) { return d.removeSlot(); }, [](Selection& s) { s.slot = -1; }},
+         [](EditorDocument& d) {
+             return d.commit(Needs::slot, [&] { return d.spriteEdits().removeSlot(); });
+         },
+         [](Selection& s) { s.slot = -1; }},
         {"the last of three parts", [](EditorDocument& d) { d.selectSprite(1), d.selectPart(2); },
-         [](EditorDocument& d) { return d.deletePart(std::nullopt); }, [](Selection& s) { s.part = 1; }},
+         [](EditorDocument& d) {
+             return d.commit(Needs::part,
+                             [&] { return d.catalogueEdits().remove(*d.getSelection().part, std::nullopt); });
+         },
+         [](Selection& s) { s.part = 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,9 +118,9 @@ TEST_F(EditEdges, APictureBroughtInIsStoredAsTheDatafilesOtherEntriesAre) {
         open(perObject);
         savePicture("new.bmp", 24, 20, makecol24(1, 2, 3));
         savePicture("wide.bmp", 700, 500, makecol24(4, 5, 6));
-        ASSERT_TRUE(document->addSheet(art.path("new.bmp")).changed);
-        ASSERT_TRUE(document->replaceSheet(1, art.path("new.bmp")).changed);
-        ASSERT_TRUE(document->replaceBackground(art.path("wide.bmp")).changed);
+        ASSERT_TRUE(document->commit(document->sheetEdits().add(art.path("new.bmp"))).changed);
+        ASSERT_TRUE(document->commit(document->sheetEdits().replace(1, art.path("new.bmp"))).changed);
+        ASSERT_TRUE(document->commit(document->sheetEdits().replaceBackground(art.path("wide.bmp"))).changed);
         ASSERT_TRUE(document->save(true).changed);
         DatafileContents saved;
         std::string error;
@@ -133,7 +144,8 @@ TEST_F(EditEdges, ABackgroundMustBeAtLeast640By480OnEachSide) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(size);
         savePicture(size + ".bmp", c.width, c.height, makecol24(9, 9, 9));
-        const EditorDocument::Outcome outcome = document->replaceBackground(art.path(size + ".bmp"));
+        const EditorDocument::Outcome outcome =
+            document->commit(document->sheetEdits().replaceBackground(art.path(size + ".bmp")));
         EXPECT_EQ(outcome.changed, c.taken) << outcome.message;
         if (!c.taken) {
             EXPECT_EQ(outcome.message,
@@ -173,13 +185,13 @@ TEST_F(EditEdges, AFindingsColumnLeadsToTheRecordAndSlotOfThatByte) {
 TEST_F(EditEdges, ASavedDatafileIsNoOutsideChange) {
     open(true);
     savePicture("new.bmp", 24, 20, makecol24(1, 2, 3));
-    ASSERT_TRUE(document->addSheet(art.path("new.bmp")).changed);
+    ASSERT_TRUE(document->commit(document->sheetEdits().add(art.path("new.bmp"))).changed);
     const EditorDocument::Outcome saved = document->save();
     ASSERT_TRUE(saved.changed) << saved.message;
     EXPECT_EQ(document->changedOnDisk(), std::vector<std::string>{});
     ReloadOffer offer;
     EXPECT_EQ(offer.question(*document), std::nullopt);
-    ASSERT_TRUE(document->removeSheet(2).changed);
+    ASSERT_TRUE(document->commit(document->sheetEdits().remove(2)).changed);
     const EditorDocument::Outcome again = document->save();
     EXPECT_TRUE(again.changed) << again.message;
     EXPECT_EQ(document->changedOnDisk(), std::vector<std::string>{});
