@@ -9,7 +9,6 @@
 #include "tool/SwapAnimation.h"
 
 #include <allegro.h>
-#include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <algorithm>
@@ -31,20 +30,6 @@ constexpr std::uint32_t swapTicks = 21;
 constexpr std::uint32_t stillTicks = swapTicks;
 
 using Picture = std::unique_ptr<BITMAP, BitmapDeleter>;
-
-using Region = AtlasExport::Region;
-
-struct Frame {
-    std::string name;
-    std::size_t source = 0;
-    std::uint32_t milliseconds = 0;
-};
-
-struct Tag {
-    std::string name;
-    std::size_t from = 0;
-    std::size_t to = 0;
-};
 
 std::uint32_t pixelAt(BITMAP* picture, int x, int y) {
     // The three bytes of a 24-bit pixel, as the library reads them, lowest first.
@@ -70,7 +55,7 @@ Picture halved(BITMAP* frame) {
 }
 
 // The frame `source` shows, at `scale`; null when memory ran out.
-Picture drawRegion(const Region& source, SpriteList& list, const SpriteRender& render,
+Picture drawRegion(const AtlasRegion& source, SpriteList& list, const SpriteRender& render,
                    const std::vector<SwapAnimation::Picture>& swapPictures, int scale) {
     Picture frame;
     if (source.swapPicture >= 0) {
@@ -100,8 +85,8 @@ Picture clearFrame() {
     return clear;
 }
 
-// The smallest area holding every pixel that is not the mask colour; empty when there is none.
-SpriteRender::Area drawnArea(BITMAP* picture) {
+// The smallest area holding every pixel that is not the mask colour; of no pixels when there is none.
+AtlasRect drawnArea(BITMAP* picture) {
     const auto rowBytes = static_cast<std::size_t>(picture->w) * 3;
     std::vector<unsigned char> maskRow(rowBytes);
     for (std::size_t i = 0; i < rowBytes; i += 3) {
@@ -138,19 +123,19 @@ SpriteRender::Area drawnArea(BITMAP* picture) {
     if (top < 0) {
         return {};
     }
-    return SpriteRender::Area{left, top, right - left + 1, bottom - top + 1};
+    return AtlasRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 // Copies the drawn area of `picture` into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
-void copyInto(BITMAP* picture, const Region& source, std::vector<std::uint8_t>& rgba, int atlasWidth,
+void copyInto(BITMAP* picture, const AtlasRegion& source, std::vector<std::uint8_t>& rgba, int atlasWidth,
               int top) {
-    for (int y = 0; y < source.area.height; ++y) {
-        std::uint8_t* to = rgba.data() + (static_cast<std::size_t>(source.place.y - top + y) *
+    for (int y = 0; y < source.trim.height; ++y) {
+        std::uint8_t* to = rgba.data() + (static_cast<std::size_t>(source.y - top + y) *
                                               static_cast<std::size_t>(atlasWidth) +
-                                          static_cast<std::size_t>(source.place.x)) *
+                                          static_cast<std::size_t>(source.x)) *
                                              4;
-        for (int x = 0; x < source.area.width; ++x, to += 4) {
-            const std::uint32_t c = pixelAt(picture, source.area.x + x, source.area.y + y);
+        for (int x = 0; x < source.trim.width; ++x, to += 4) {
+            const std::uint32_t c = pixelAt(picture, source.trim.x + x, source.trim.y + y);
             if (c == MASK_COLOR_24) {
                 continue;
             }
@@ -162,67 +147,6 @@ void copyInto(BITMAP* picture, const Region& source, std::vector<std::uint8_t>& 
             to[3] = 0xFF;
         }
     }
-}
-
-nlohmann::ordered_json rectangle(int x, int y, int w, int h) {
-    return {{"x", x}, {"y", y}, {"w", w}, {"h", h}};
-}
-
-// One line per frame and per animation, each dumped as soon as it is made: a tree of the whole
-// description would cost more memory than the atlas for many thousand frames.
-std::string describe(const std::vector<Frame>& frames, const std::vector<Region>& sources,
-                     const std::vector<Tag>& tags, const AtlasExport::Options& options, int width,
-                     int height) {
-    using Json = nlohmann::ordered_json;
-    const int sourceWidth = frameWidth * options.scale / 2;
-    const int sourceHeight = frameHeight * options.scale / 2;
-    std::string text;
-    // About what a frame's line takes, so that the text is not copied as it grows.
-    text.reserve(320 * frames.size() + 4096);
-    text += "{\n\"frames\": {";
-    const char* separator = "\n\t";
-    for (const Frame& frame : frames) {
-        const Region& source = sources[frame.source];
-        // The fraction of the frame is the same at either scale: the halved frame halves the
-        // root's place too.
-        const Json pivot = {{"x", static_cast<double>(source.rootX) / frameWidth},
-                            {"y", static_cast<double>(source.rootY) / frameHeight}};
-        const SpriteRender::Area& area = source.area;
-        const Json entry = {{"frame", rectangle(source.place.x, source.place.y, area.width, area.height)},
-                            {"rotated", false},
-                            {"trimmed", area.x != 0 || area.y != 0 || area.width != sourceWidth ||
-                                            area.height != sourceHeight},
-                            {"spriteSourceSize", rectangle(area.x, area.y, area.width, area.height)},
-                            {"sourceSize", {{"w", sourceWidth}, {"h", sourceHeight}}},
-                            {"pivot", pivot},
-                            // The same point under the name some loaders read instead.
-                            {"anchor", pivot},
-                            {"duration", frame.milliseconds}};
-        text += separator + Json(frame.name).dump() + ": " + entry.dump();
-        separator = ",\n\t";
-    }
-    text += "\n},\n\"animations\": {";
-    separator = "\n\t";
-    Json frameTags = Json::array();
-    for (const Tag& tag : tags) {
-        Json names = Json::array();
-        for (std::size_t i = tag.from; i <= tag.to; ++i) {
-            names.push_back(frames[i].name);
-        }
-        text += separator + Json(tag.name).dump() + ": " + names.dump();
-        separator = ",\n\t";
-        frameTags.push_back(
-            {{"name", tag.name}, {"from", tag.from}, {"to", tag.to}, {"direction", "forward"}});
-    }
-    const Json meta = {{"app", "partsprite-tool"},
-                       {"version", PARTSPRITE_VERSION},
-                       {"image", options.image},
-                       {"format", "RGBA8888"},
-                       {"size", {{"w", width}, {"h", height}}},
-                       {"scale", std::to_string(options.scale)},
-                       {"frameTags", frameTags}};
-    text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";
-    return text;
 }
 
 } // namespace
@@ -274,24 +198,34 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     }
     const SpriteRender render(folder.getData(), clear.get());
 
-    std::vector<Region> sources;
+    AtlasModel& model = atlas.model;
+    model.image = options.image;
+    model.scale = options.scale;
+    model.sourceWidth = frameWidth * options.scale / 2;
+    model.sourceHeight = frameHeight * options.scale / 2;
+    std::vector<AtlasRegion>& sources = model.regions;
+    std::vector<AtlasFrame>& frames = model.frames;
     std::map<std::int32_t, std::size_t> sourceOf;
-    std::vector<Frame> frames;
-    std::vector<Tag> tags;
     const std::uint32_t stillMilliseconds = GifDelays::milliseconds({stillTicks}).front();
     for (const std::int32_t id : ids) {
         Sprite& sprite = list.findSprite(id);
         sprite.assemble(catalogue);
         sourceOf[id] = sources.size();
         frames.push_back({"sprite " + std::to_string(id), sources.size(), stillMilliseconds});
-        sources.push_back({id, -1, sprite.getPart(0)->getX(), sprite.getPart(0)->getY(), {}, {}});
+        AtlasRegion region;
+        region.spriteId = id;
+        // The fraction of the frame is the same at either scale: the halved frame halves the
+        // root's place too.
+        region.pivotX = static_cast<double>(sprite.getPart(0)->getX()) / frameWidth;
+        region.pivotY = static_cast<double>(sprite.getPart(0)->getY()) / frameHeight;
+        sources.push_back(region);
     }
 
     // The swap is the program's own animation of sprite 1, so it comes with that sprite.
     std::vector<SwapAnimation::Picture> swapPictures;
     if (sourceOf.contains(1)) {
         // A copy: the frames pushed below may move `sources`.
-        const Region one = sources[sourceOf[1]];
+        const AtlasRegion one = sources[sourceOf[1]];
         swapPictures = SwapAnimation::loop(list.findSprite(1), catalogue, render);
         if (swapPictures.empty()) {
             atlas.outOfMemory = true;
@@ -299,10 +233,12 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         }
         const std::vector<std::uint32_t> durations =
             GifDelays::milliseconds(std::vector<std::uint32_t>(swapPictures.size(), swapTicks));
-        tags.push_back({"swap", frames.size(), frames.size() + swapPictures.size() - 1});
+        model.animations.push_back({"swap", frames.size(), frames.size() + swapPictures.size() - 1});
         for (std::size_t i = 0; i < swapPictures.size(); ++i) {
             frames.push_back({"swap #" + std::to_string(i), sources.size(), durations[i]});
-            sources.push_back({1, static_cast<int>(i), one.rootX, one.rootY, {}, {}});
+            AtlasRegion picture = one;
+            picture.swapPicture = static_cast<int>(i);
+            sources.push_back(picture);
         }
     } else if (options.sprites) {
         atlas.notes.push_back("the part swap of sprite 1 is left out with sprite 1");
@@ -338,7 +274,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             continue;
         }
         const std::vector<std::uint32_t> durations = GifDelays::milliseconds(ticks);
-        tags.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
+        model.animations.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             frames.push_back(
                 {name + " #" + std::to_string(i), sourceOf[animation.getFrameId(i)], durations[i]});
@@ -350,7 +286,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     const std::size_t total = 2 * sources.size();
     std::size_t done = 0;
     std::vector<AtlasPacking::Size> sizes;
-    for (Region& source : sources) {
+    for (AtlasRegion& source : sources) {
         const Picture frame = drawRegion(source, list, render, swapPictures, options.scale);
         if (progress) {
             progress(++done, total);
@@ -359,12 +295,12 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             atlas.outOfMemory = true;
             return atlas;
         }
-        source.area = options.trim ? drawnArea(frame.get()) : SpriteRender::Area{0, 0, frame->w, frame->h};
-        if (source.area.empty()) {
+        source.trim = options.trim ? drawnArea(frame.get()) : AtlasRect{0, 0, frame->w, frame->h};
+        if (source.trim.width <= 0 || source.trim.height <= 0) {
             // A sprite that draws nothing is one transparent pixel, so that every frame has a region.
-            source.area = SpriteRender::Area{0, 0, 1, 1};
+            source.trim = AtlasRect{0, 0, 1, 1};
         }
-        sizes.push_back({source.area.width, source.area.height});
+        sizes.push_back({source.trim.width, source.trim.height});
     }
     const AtlasPacking::Result packed = AtlasPacking::pack(sizes, options.padding);
     if (!packed.fitted) {
@@ -374,37 +310,35 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
                       " atlas: choose fewer sprites (--sprites), a smaller scale or padding, or trim";
         return atlas;
     }
-    atlas.width = packed.width;
-    atlas.height = packed.height;
-    atlas.scale = options.scale;
+    model.width = packed.width;
+    model.height = packed.height;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        sources[i].place = packed.places[i];
+        sources[i].x = packed.places[i].x;
+        sources[i].y = packed.places[i].y;
     }
-    atlas.json = describe(frames, sources, tags, options, atlas.width, atlas.height);
-    atlas.regions = std::move(sources);
     atlas.swapPictures = std::move(swapPictures);
     return atlas;
 }
 
 bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile& file,
                            const Progress& progress, int bandRows) {
+    const AtlasModel& model = atlas.model;
     // The regions by the row they start on: each is drawn into the band it starts in, and what
     // reaches below that band is kept for the next, so that every region is drawn once here.
-    std::vector<std::size_t> order(atlas.regions.size());
+    std::vector<std::size_t> order(model.regions.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return atlas.regions[a].place.y < atlas.regions[b].place.y;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return model.regions[a].y < model.regions[b].y; });
     int tallest = 0;
-    for (const Region& region : atlas.regions) {
-        tallest = std::max(tallest, region.area.height);
+    for (const AtlasRegion& region : model.regions) {
+        tallest = std::max(tallest, region.trim.height);
     }
-    const int band = std::max(1, std::min(bandRows, atlas.height));
+    const int band = std::max(1, std::min(bandRows, model.height));
     // Rows from the band's top: the band itself and what regions starting in it reach below it.
-    const int windowRows = std::min(atlas.height, band + tallest);
-    const std::size_t stride = static_cast<std::size_t>(atlas.width) * 4;
+    const int windowRows = std::min(model.height, band + tallest);
+    const std::size_t stride = static_cast<std::size_t>(model.width) * 4;
     std::vector<std::uint8_t> window;
     const Picture clear = clearFrame();
     try {
@@ -416,7 +350,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
         return false;
     }
     const SpriteRender render(folder.getData(), clear.get());
-    const std::size_t total = 2 * atlas.regions.size();
+    const std::size_t total = 2 * model.regions.size();
     std::size_t next = 0;
     const auto rowAt = [&](int y) -> const std::uint8_t* {
         const int top = y - y % band;
@@ -428,23 +362,23 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
                 std::memmove(window.data(), window.data() + written, window.size() - written);
                 std::memset(window.data() + window.size() - written, 0, written);
             }
-            for (; next < order.size() && atlas.regions[order[next]].place.y < top + band; ++next) {
-                const Region& region = atlas.regions[order[next]];
+            for (; next < order.size() && model.regions[order[next]].y < top + band; ++next) {
+                const AtlasRegion& region = model.regions[order[next]];
                 const Picture frame =
-                    drawRegion(region, folder.getSprites(), render, atlas.swapPictures, atlas.scale);
+                    drawRegion(region, folder.getSprites(), render, atlas.swapPictures, model.scale);
                 if (frame == nullptr) {
                     file.fail("not enough memory to draw the atlas");
                     return nullptr;
                 }
-                copyInto(frame.get(), region, window, atlas.width, top);
+                copyInto(frame.get(), region, window, model.width, top);
                 if (progress) {
-                    progress(atlas.regions.size() + next + 1, total);
+                    progress(model.regions.size() + next + 1, total);
                 }
             }
         }
         return window.data() + static_cast<std::size_t>(y - top) * stride;
     };
-    return encodeStagedPng(file, atlas.width, atlas.height, PNG_COLOR_TYPE_RGBA, rowAt);
+    return encodeStagedPng(file, model.width, model.height, PNG_COLOR_TYPE_RGBA, rowAt);
 }
 
 } // namespace partsprite

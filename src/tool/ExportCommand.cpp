@@ -13,6 +13,7 @@
 #include "folder/Utf8Text.h"
 #include "scene/AnimationList.h"
 #include "tool/AtlasExport.h"
+#include "tool/AtlasFormats.h"
 #include "tool/FileOptions.h"
 #include "tool/TerminalProgress.h"
 #include "tool/ToolCommand.h"
@@ -38,19 +39,22 @@ namespace {
 const char* const exportHelp = R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
 Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
 of the list, drawn as the program draws it, with transparency where nothing is
-drawn, and NAME.json describes it in the JSON hash layout that most engines'
-atlas loaders read. Each frame gives its place in the atlas, its trim inside the
-640x480 frame (sourceSize, spriteSourceSize), its pivot (where the root part
-stands, as a fraction of that frame) and its duration in milliseconds.
+drawn, and the files of the format beside it describe it (by default NAME.json,
+in the JSON hash layout that most engines' atlas loaders read). Each frame gives
+its place in the atlas, its trim inside the 640x480 frame (sourceSize,
+spriteSourceSize), its pivot (where the root part stands, as a fraction of that
+frame) and its duration in milliseconds.
 The frames are named "sprite ID". The program's part swap of sprite 1 is the
 animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
 animations.txt follows under its own name (frames "NAME #0" on, each for its
-ticks of 1/60 s, the rounding carried so that the loop keeps its length),
-listed both as top-level "animations" and as meta "frameTags".
+ticks of 1/60 s, the rounding carried so that the loop keeps its length);
+json-hash lists them both as top-level "animations" and as meta "frameTags".
 The data is checked first; nothing is written when the check finds errors.
 
 Options:
-      --out NAME.png   the atlas; its description goes to NAME.json beside it
+      --out NAME.png   the atlas; the format's files go beside it
+      --format NAME    the format of its description, one of those below
+                       (default: json-hash)
       --scale 1|2      2 (the default) as the program draws, parts at twice
                        their cell size; 1 keeps every other pixel of that
       --padding N      transparent pixels between frames and around them, 0 to
@@ -60,16 +64,38 @@ Options:
       --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
 )";
 
-const char* const closing = R"(  -h, --help           show this help and exit
+const char* const helpOption = R"(  -h, --help           show this help and exit
+)";
 
+// After the formats that `AtlasFormats` lists.
+const char* const closing = R"(
 On a terminal, an export that runs longer than a second shows how many frames
 are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
-refused, with how many would fit.
+refused, with how many would fit. The picture and the format's files are put in
+place only when all of them were written whole.
 
-Exit status: 0 when both files were written, 1 when the data has errors, or
-does not allow the atlas (no such sprite, too many frames), 2 when a file
-cannot be read or written or the command line is wrong.
+Exit status: 0 when the atlas and its description were written, 1 when the
+data has errors, or does not allow the atlas (no such sprite, too many frames),
+2 when a file cannot be read or written or the command line is wrong.
 )";
+
+// A line per format: its name, the files it writes for NAME.png and its summary.
+std::string formatList() {
+    std::string text = "\nFormats (the files written for --out NAME.png):\n";
+    std::size_t widest = 0;
+    for (const auto& format : AtlasFormats::registry().all()) {
+        widest = std::max(widest, format->name().size());
+    }
+    for (const auto& format : AtlasFormats::registry().all()) {
+        std::string files;
+        for (const std::string& file : format->files("NAME.png")) {
+            files += (files.empty() ? "" : ", ") + file;
+        }
+        text += "  " + format->name() + std::string(widest + 2 - format->name().size(), ' ') + files + ": " +
+                format->summary() + '\n';
+    }
+    return text;
+}
 
 // What one command line asks export to write.
 struct Request {
@@ -81,6 +107,8 @@ struct Request {
     int padding = 0;
     bool trim = true;
     std::optional<std::vector<std::int32_t>> spriteIds;
+    /// --format NAME: what describes the atlas beside the picture.
+    const AtlasFormat* format = nullptr;
 };
 
 // The ids of --sprites: numbers separated by commas, each once or more.
@@ -202,9 +230,8 @@ int exportAtlas(const Request& request, std::ostream& err) {
         err << name << atlas.error << '\n';
         return 1;
     }
-    // Both files are written whole before either replaces its target, so that an engine never finds
-    // a picture and a description of two different exports.
-    const std::string jsonPath = std::filesystem::path(request.out).replace_extension(".json").string();
+    // The picture and the format's files are all written whole before any replaces its target, so
+    // that an engine never finds a picture and a description of two different exports.
     StagedFile picture(request.out);
     if (picture.ok()) {
         TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
@@ -216,14 +243,15 @@ int exportAtlas(const Request& request, std::ostream& err) {
         err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
         return 2;
     }
-    StagedFile description(jsonPath);
-    description.write(atlas.json);
-    if (!description.finish()) {
-        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
-        return 2;
+    const std::vector<std::string> names = request.format->files(request.out);
+    std::vector<StagedFile> description;
+    description.reserve(names.size());
+    for (const std::string& file : names) {
+        description.emplace_back(file);
     }
+    request.format->write(atlas.model, description);
     // Put in place as one change under the lock of the folder they go to, so that two exports to
-    // one name leave one export's pair, and a failed rename of the second puts the first back.
+    // one name leave one export's files, and a failed rename of a later one puts the first back.
     const FolderLock lock(FolderLock::folderOf(request.out));
     if (lock.busy()) {
         err << name << lock.error() << '\n';
@@ -232,10 +260,12 @@ int exportAtlas(const Request& request, std::ostream& err) {
     if (!lock.note().empty()) {
         err << name << lock.note() << '\n';
     }
-    AllOrNothingWrite pair;
-    pair.add(request.out, std::move(picture));
-    pair.add(jsonPath, std::move(description));
-    if (const std::string failed = pair.commit(); !failed.empty()) {
+    AllOrNothingWrite change;
+    change.add(request.out, std::move(picture));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        change.add(names[i], std::move(description[i]));
+    }
+    if (const std::string failed = change.commit(); !failed.empty()) {
         err << name << failed << '\n';
         return 2;
     }
@@ -245,12 +275,13 @@ int exportAtlas(const Request& request, std::ostream& err) {
 } // namespace
 
 std::string ExportCommand::help() {
-    return std::string(exportHelp) + FileOptions::help() + closing;
+    return std::string(exportHelp) + FileOptions::help() + helpOption + formatList() + closing;
 }
 
 void ExportCommand::options(CLI::App& command) {
     FileOptions::declare(command);
     addText(command, "--out");
+    addText(command, "--format")->default_str(AtlasFormats::registry().byDefault().name());
     addText(command, "--scale")->default_str("2");
     addText(command, "--padding")->default_str("0");
     addText(command, "--sprites");
@@ -263,6 +294,11 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     };
     const auto usage = [&err](const std::string& message) { return usageError(err, "export", message); };
     Request request;
+    const std::string format = text("--format");
+    request.format = AtlasFormats::registry().find(format);
+    if (request.format == nullptr) {
+        return usage("unknown format '" + format + "': use " + AtlasFormats::registry().names());
+    }
     const std::string scale = text("--scale");
     if (scale != "1" && scale != "2") {
         return usage("the scale '" + scale + "' is neither 1 nor 2");

@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
     AnimationCheckCase{"a frame count above 10", sprites,
         "1,\nlong\n11,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,2,\n",
         {{"animations.txt:3:1", "error", "an animation holds at most 10 frames, but the frame count is 11: the load reads all 11 frames and keeps the first 10"}}, 1},
+    // Ten is as many as an animation holds, not one too many.
+    AnimationCheckCase{"a frame count of exactly 10", sprites,
+        "1,\nlong\n10,1,1,2,1,3,1,1,1,2,1,3,1,1,1,2,1,3,1,1,1,\n", {}, 0},
     AnimationCheckCase{"a negative frame count", sprites, "1,\nodd\n-1,\n",
         {{"animations.txt:3:1", "error", "the frame count -1 is negative: the animation has no frames"}}, 1},
     AnimationCheckCase{"a name that is a number", sprites, "1,\n42\n1,1,10,\n",

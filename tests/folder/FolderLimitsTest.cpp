@@ -1,0 +1,76 @@
+// The edges that a folder's code passes by: a picture exactly as large as one may be, and a new
+// folder whose files cannot be written, which is taken away again whole.
+#include "folder/DataFolderMaker.h"
+#include "folder/PictureImport.h"
+
+#include "platform/BitmapDeleter.h"
+#include "support/ChildProcess.h"
+#include "support/FixtureFolder.h"
+#include "support/SmallDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace partsprite {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixtureFolder;
+using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+TEST(FolderLimits, APictureAsLargeAsAllowedOnEitherSideIsTaken) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } cases[] = {{"wide.bmp", largestPictureSide, 1}, {"tall.bmp", 1, largestPictureSide}};
+    FixtureFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Owned stored(create_bitmap_ex(24, c.width, c.height));
+        ASSERT_NE(stored, nullptr);
+        clear_to_color(stored.get(), makecol24(10, 20, 30));
+        ASSERT_EQ(save_bitmap(folder.path(c.name).c_str(), stored.get(), nullptr), 0);
+        ImportedPicture picture;
+        EXPECT_EQ(importPicture(folder.path(c.name), picture), "");
+        ASSERT_NE(picture.bitmap, nullptr);
+        EXPECT_EQ(picture.bitmap->w, c.width);
+        EXPECT_EQ(picture.bitmap->h, c.height);
+    }
+}
+
+// On a disk with no room, the files of a new folder cannot be written: a folder made for them is
+// removed, and an empty folder that was there before is left, still empty.
+TEST(FolderLimits, ANewFolderWhoseFilesCannotBeWrittenIsNotLeftHalfMade) {
+    FixtureFolder folder;
+    const std::string report = test::reportFromChild([&] {
+        const std::string how =
+            test::makeDiskFull(folder.root(), [&] { fs::create_directory(folder.path("empty")); });
+        std::string said;
+        for (const char* name : {"fresh", "empty"}) {
+            std::string error;
+            const int status = DataFolderMaker::make(folder.path(name), "", error);
+            said += std::string(name) + ": " + std::to_string(status) + " " + error + "\n";
+            std::error_code failure;
+            if (fs::exists(folder.path(name), failure) != (std::string(name) == "empty")) {
+                said += std::string(name) + " is left as it was not before (" + how + ")\n";
+            } else if (std::string(name) == "empty" && !fs::is_empty(folder.path(name), failure)) {
+                said += "empty holds files now (" + how + ")\n";
+            }
+        }
+        return said;
+    });
+    EXPECT_EQ(report.find("left as it was not"), std::string::npos) << report;
+    EXPECT_EQ(report.find("holds files"), std::string::npos) << report;
+    // Refused for the write, not for the folder: the folder itself could be made.
+    EXPECT_NE(report.find("fresh: 2 cannot write"), std::string::npos) << report;
+    EXPECT_NE(report.find("empty: 2 cannot write"), std::string::npos) << report;
+}
+
+} // namespace
+} // namespace partsprite

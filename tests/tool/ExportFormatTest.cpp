@@ -1,0 +1,230 @@
+// The export's model of the atlas, and its formats: one that code registers goes through the
+// command line as the tool's own do, an unknown one is refused before anything is drawn, and a format that
+// fails one of its files keeps the picture and every other file from replacing their targets.
+#include "data/StagedFile.h"
+#include "folder/DataFiles.h"
+#include "folder/LoadedFolder.h"
+#include "scene/AnimationList.h"
+#include "support/FixtureFolder.h"
+#include "support/PauseCounter.h"
+#include "tool/AtlasExport.h"
+#include "tool/AtlasFormats.h"
+#include "tool/AtlasModel.h"
+#include "tool/Tool.h"
+#include "tool/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+using test::FixtureFolder;
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+
+// NAME.txt: a line per frame with its name, its rectangle in the atlas and its duration.
+class TinyFormat : public AtlasFormat {
+public:
+    std::string name() const override { return "tiny"; }
+    std::string summary() const override { return "a line per frame"; }
+    std::vector<std::string> files(const std::string& picture) const override {
+        return {std::filesystem::path(picture).replace_extension(".txt").string()};
+    }
+    void write(const AtlasModel& model, std::span<StagedFile> staged) const override {
+        std::string text;
+        for (const AtlasFrame& frame : model.frames) {
+            const AtlasRect place = model.regionOf(frame).inAtlas();
+            text += frame.name + ' ' + std::to_string(place.x) + ' ' + std::to_string(place.y) + ' ' +
+                    std::to_string(place.width) + ' ' + std::to_string(place.height) + ' ' +
+                    std::to_string(frame.milliseconds) + '\n';
+        }
+        staged[0].write(text);
+    }
+};
+
+// NAME.a written whole and NAME.b failed halfway, as a full disk would fail it.
+class HalfFormat : public AtlasFormat {
+public:
+    std::string name() const override { return "half"; }
+    std::string summary() const override { return "two files, the second never whole"; }
+    std::vector<std::string> files(const std::string& picture) const override {
+        return {std::filesystem::path(picture).replace_extension(".a").string(),
+                std::filesystem::path(picture).replace_extension(".b").string()};
+    }
+    void write(const AtlasModel& model, std::span<StagedFile> staged) const override {
+        staged[0].write(model.image + '\n');
+        staged[1].write("the start\n");
+        staged[1].fail("the disk filled up");
+    }
+};
+
+// A folder of the sample's files, with an animation, and the test's formats registered while it
+// lasts.
+class ExportFormats : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* file : {"data.dat", "charparts.txt", "sprits.txt"}) {
+            std::filesystem::copy_file(sampleData / file, folder.root() / file);
+        }
+        folder.write("animations.txt", "1,\nwalk\n3,1,1,2,1,3,1,\n");
+        ASSERT_TRUE(AtlasFormats::registry().add(std::make_unique<TinyFormat>()));
+        ASSERT_TRUE(AtlasFormats::registry().add(std::make_unique<HalfFormat>()));
+    }
+
+    void TearDown() override {
+        AtlasFormats::registry().remove("tiny");
+        AtlasFormats::registry().remove("half");
+    }
+
+    // The tool run in this process, where the test's formats are known.
+    int run(const std::vector<std::string>& arguments) {
+        out.str("");
+        err.str("");
+        return Tool(out, err).run(arguments);
+    }
+
+    int exportAs(const std::string& picture, std::vector<std::string> options) {
+        std::vector<std::string> arguments{"export", folder.root().string(), "--out", folder.path(picture)};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return run(arguments);
+    }
+
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    const test::PauseCounter noPauses;
+    FixtureFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
+    LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(loaded.isLoaded());
+    AnimationList animations;
+    animations.load(folder.path("animations.txt").c_str());
+    ASSERT_EQ(animations.count(), 1);
+    AtlasExport::Options options;
+    options.scale = 1;
+    options.image = "atlas.png";
+    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, animations, options, {});
+    ASSERT_EQ(atlas.error, "");
+    const AtlasModel& model = atlas.model;
+    EXPECT_EQ(model.image, "atlas.png");
+    EXPECT_EQ(model.scale, 1);
+    EXPECT_EQ(model.sourceWidth, 320);
+    EXPECT_EQ(model.sourceHeight, 240);
+    // The walk's frames show the sprites' own regions, for their ticks; the swap has pictures of
+    // its own.
+    const std::vector<AtlasFrame> frames = {
+        {"sprite 1", 0, 350}, {"sprite 2", 1, 350}, {"sprite 3", 2, 350}, {"swap #0", 3, 350},
+        {"swap #1", 4, 350},  {"walk #0", 0, 17},   {"walk #1", 1, 16},   {"walk #2", 2, 17},
+    };
+    EXPECT_EQ(model.frames, frames);
+    EXPECT_EQ(model.animations, (std::vector<AtlasAnimation>{{"swap", 3, 4}, {"walk", 5, 7}}));
+    ASSERT_EQ(model.regions.size(), 5u);
+    const struct {
+        std::int32_t sprite;
+        int swapPicture;
+    } shown[] = {{1, -1}, {2, -1}, {3, -1}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < model.regions.size(); ++i) {
+        const AtlasRegion& region = model.regions[i];
+        SCOPED_TRACE(testing::PrintToString(region));
+        EXPECT_EQ(region.spriteId, shown[i].sprite);
+        EXPECT_EQ(region.swapPicture, shown[i].swapPicture);
+        // Every root part stands at the catalogue's (100, 100) of the 640x480 screen.
+        EXPECT_DOUBLE_EQ(region.pivotX, 100.0 / 640);
+        EXPECT_DOUBLE_EQ(region.pivotY, 100.0 / 480);
+        EXPECT_TRUE(model.trimmed(region));
+        EXPECT_LE(region.trim.x + region.trim.width, model.sourceWidth);
+        EXPECT_LE(region.trim.y + region.trim.height, model.sourceHeight);
+        const AtlasRect place = region.inAtlas();
+        EXPECT_LE(place.x + place.width, model.width);
+        EXPECT_LE(place.y + place.height, model.height);
+        for (std::size_t j = 0; j < i; ++j) {
+            const AtlasRect other = model.regions[j].inAtlas();
+            EXPECT_TRUE(place.x >= other.x + other.width || other.x >= place.x + place.width ||
+                        place.y >= other.y + other.height || other.y >= place.y + place.height)
+                << "overlaps region " << j;
+        }
+    }
+}
+
+TEST_F(ExportFormats, AFormatOfTheCallersOwnIsWrittenBesideTheSamePicture) {
+    ASSERT_EQ(exportAs("hash.png", {"--padding", "1"}), 0) << err.str();
+    ASSERT_EQ(exportAs("tiny.png", {"--padding", "1", "--format", "tiny"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    // The format's file in place of the JSON, and the picture of the default format byte for byte.
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "tiny.json"));
+    const std::string picture = folder.read("tiny.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture, folder.read("hash.png"));
+    // Every frame of the JSON, in its order, at its place and for its time.
+    const auto hash = nlohmann::ordered_json::parse(folder.read("hash.json"));
+    std::string expected;
+    for (const auto& [name, frame] : hash["frames"].items()) {
+        const auto& place = frame["frame"];
+        expected += name + ' ' + place["x"].dump() + ' ' + place["y"].dump() + ' ' + place["w"].dump() + ' ' +
+                    place["h"].dump() + ' ' + frame["duration"].dump() + '\n';
+    }
+    // The sample's three sprites, the swap's two pictures and the walk's three frames.
+    EXPECT_EQ(hash["frames"].size(), 8u);
+    EXPECT_EQ(folder.read("tiny.txt"), expected);
+}
+
+TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
+    // A name taken already is refused rather than listed twice or put in front of the first.
+    EXPECT_FALSE(AtlasFormats::registry().add(std::make_unique<TinyFormat>()));
+    ASSERT_EQ(run({"export", "--help"}), 0);
+    const std::string help = out.str();
+    for (const char* row :
+         {"\n  json-hash  NAME.json: the JSON hash layout", "\n  tiny       NAME.txt: a line per frame",
+          "\n  half       NAME.a, NAME.b: two files"}) {
+        EXPECT_NE(help.find(row), std::string::npos) << row << " in\n" << help;
+    }
+    EXPECT_EQ(help.find("\n  tiny "), help.rfind("\n  tiny "));
+}
+
+TEST_F(ExportFormats, AnUnknownFormatIsRefusedWithTheFormatsAndNothingIsWritten) {
+    const std::set<std::string> before = files();
+    EXPECT_EQ(exportAs("atlas.png", {"--format", "xml"}), 2);
+    EXPECT_EQ(
+        err.str().rfind("partsprite-tool export: unknown format 'xml': use json-hash, tiny or half\n", 0), 0u)
+        << err.str();
+    EXPECT_EQ(files(), before);
+    // The built tool knows its own formats only.
+    const test::ToolRun tool =
+        test::runTool({"export", ".", "--out", "atlas.png", "--format", "tiny"}, folder.root());
+    EXPECT_EQ(tool.status, 2);
+    ASSERT_FALSE(tool.lines.empty());
+    EXPECT_EQ(tool.lines[0], "partsprite-tool export: unknown format 'tiny': use json-hash");
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(ExportFormats, AFileTheFormatFailsKeepsEveryOldFile) {
+    folder.write("atlas.png", "the old atlas");
+    const std::set<std::string> before = files();
+    EXPECT_EQ(exportAs("atlas.png", {"--format", "half"}), 2);
+    EXPECT_NE(err.str().find("cannot write " + folder.path("atlas.b") + ": the disk filled up"),
+              std::string::npos)
+        << err.str();
+    // Cut, so that a new picture in its place is not printed whole.
+    EXPECT_EQ(folder.read("atlas.png").substr(0, 32), "the old atlas");
+    // Neither the file written whole nor any staged one is left.
+    EXPECT_EQ(files(), before);
+}
+
+} // namespace
+} // namespace partsprite
