@@ -1,6 +1,7 @@
 // The edges that a folder's code passes by: a picture exactly as large as one may be, and a new
 // folder whose files cannot be written, which is taken away again whole.
 #include "folder/DataFolderMaker.h"
+#include "folder/PictureCanvas.h"
 #include "folder/PictureImport.h"
 
 #include "platform/BitmapDeleter.h"
@@ -28,7 +29,8 @@ TEST(FolderLimits, APictureAsLargeAsAllowedOnEitherSideIsTaken) {
         const char* name;
         int width;
         int height;
-    } cases[] = {{"wide.bmp", largestPictureSide, 1}, {"tall.bmp", 1, largestPictureSide}};
+    } cases[] = {{"wide.bmp", static_cast<int>(PictureCanvas::mostSide), 1},
+                 {"tall.bmp", 1, static_cast<int>(PictureCanvas::mostSide)}};
     FixtureFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
