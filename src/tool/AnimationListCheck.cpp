@@ -1,13 +1,9 @@
 #include "tool/AnimationListCheck.h"
 
 #include "data/RecordReader.h"
-#include "data/SpriteList.h"
 #include "tool/BoundedLoad.h"
 #include "tool/FindingText.h"
-#include "tool/ReadLog.h"
 #include "tool/RecordSurvey.h"
-
-#include <allegro.h>
 
 #include <algorithm>
 
@@ -29,23 +25,6 @@ std::string describeAnimation(const SpriteAnimation& animation) {
 }
 
 } // namespace
-
-AnimationListCheck::AnimationListCheck(std::string path, const std::string& spritesPath, FindingSink& sink)
-    : file(std::move(path)), out(sink) {
-    // The sprites as the editor and the renderer hold them. The loader draws its status on the
-    // screen; the tool has none, and the check turns the pause off around its whole run.
-    BITMAP* const previous = screen;
-    screen = nullptr;
-    SpriteList sprites;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(sprites, spritesPath, log);
-    screen = previous;
-    for (const SpriteNode* node = sprites.getNewest(); node != nullptr; node = node->older()) {
-        spriteIds.push_back(node->getSprite().getId());
-    }
-    std::sort(spriteIds.begin(), spriteIds.end());
-    spriteIds.erase(std::unique(spriteIds.begin(), spriteIds.end()), spriteIds.end());
-}
 
 void AnimationListCheck::run() {
     {

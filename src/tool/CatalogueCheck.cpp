@@ -38,7 +38,7 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
 
 } // namespace
 
-std::vector<std::int32_t> CatalogueCheck::run() {
+std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
     std::vector<std::int32_t> ids;
     {
         SpritePartList catalogue;
@@ -84,6 +84,9 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     }
     if (cells[0] && cells[1]) {
         swapPair = ReferenceCheck::SwapPair{*cells[0], *cells[1]};
+    }
+    if (whileLoaded) {
+        whileLoaded(catalogue);
     }
     return ids;
 }

@@ -1,11 +1,8 @@
 #include "tool/ShownSpriteCheck.h"
 
-#include "tool/BoundedLoad.h"
-#include "tool/ReadLog.h"
-
-#include <allegro.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace partsprite {
 
@@ -26,14 +23,14 @@ std::string point(long long x, long long y) {
 
 } // namespace
 
-ShownSpriteCheck::ShownSpriteCheck(const std::string& partsPath) {
-    // The loader draws its status on the screen and pauses; the tool has no screen, and the check
-    // turns the pause off around its whole run.
-    BITMAP* const previous = screen;
-    screen = nullptr;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(catalogue, partsPath, log);
-    screen = previous;
+ShownSpriteCheck::ShownSpriteCheck(const SpritePartList& parts, const Sprite& shown) {
+    const std::size_t inUse = std::min<std::size_t>(shown.getPartCount(), Sprite::maxParts);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        const std::int32_t id = shown.getPartIds()[i];
+        if (const SpritePart* part = parts.find(id); part != nullptr && !catalogue.contains(id)) {
+            catalogue.append(*part);
+        }
+    }
 }
 
 void ShownSpriteCheck::check(TextReview& review, const Sprite& shown, std::size_t offset) const {

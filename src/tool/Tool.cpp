@@ -15,8 +15,8 @@
 #include "tool/GifDelays.h"
 #include "tool/LoadedFolder.h"
 #include "tool/PictureFile.h"
-#include "tool/ReadLog.h"
 #include "tool/ReadableFile.h"
+#include "tool/RecordSurvey.h"
 #include "tool/SheetCommands.h"
 #include "tool/SpriteDiff.h"
 #include "tool/SpriteRender.h"
@@ -220,8 +220,9 @@ int Tool::renderAnimation(const ToolRequest& request) {
         return folder.isReadError() ? 2 : 1;
     }
     AnimationList list;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(list, animations, log);
+    // Bounded as the check bounds it, following the reads without keeping them.
+    RecordSurvey bound;
+    loadBounded(list, animations, bound);
     SpriteAnimation* animation = list.find(*request.animation);
     if (animation == nullptr) {
         err << programName << " render: " << animations << " holds no animation named '" << *request.animation
@@ -313,8 +314,8 @@ int Tool::exportAtlas(const ToolRequest& request) {
             err << name << "cannot read " << request.files.animations << ": " << reason << '\n';
             return 2;
         }
-        ReadLog log(ReadLog::Limit::onePaddingRecord);
-        loadBounded(animations, request.files.animations, log);
+        RecordSurvey bound;
+        loadBounded(animations, request.files.animations, bound);
     }
     AtlasExport::Options options;
     options.scale = request.scale;
