@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace partsprite {
 
@@ -25,10 +26,13 @@ std::string point(long long x, long long y) {
 
 ShownSpriteCheck::ShownSpriteCheck(const SpritePartList& parts, const Sprite& shown) {
     const std::size_t inUse = std::min<std::size_t>(shown.getPartCount(), Sprite::maxParts);
-    for (std::size_t i = 0; i < inUse; ++i) {
-        const std::int32_t id = shown.getPartIds()[i];
-        if (const SpritePart* part = parts.find(id); part != nullptr && !catalogue.contains(id)) {
-            catalogue.append(*part);
+    std::vector<std::int32_t> ids(shown.getPartIds(), shown.getPartIds() + inUse);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // One walk of a catalogue that may hold millions of parts, not one per slot.
+    for (const SpritePartList::Found& found : parts.findEach(ids)) {
+        if (found.part != nullptr) {
+            catalogue.append(*found.part);
         }
     }
 }
