@@ -7,9 +7,9 @@
 #include "bench/ToolPeak.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
+#include "folder/DataFiles.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/ScopedSleepHandler.h"
-#include "tool/DataFiles.h"
 #include "tool/Tool.h"
 
 #include <allegro.h>

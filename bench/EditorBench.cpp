@@ -7,9 +7,9 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
+#include "folder/DataFiles.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
-#include "tool/DataFiles.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>

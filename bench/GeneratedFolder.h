@@ -1,7 +1,7 @@
 #pragma once
 
+#include "folder/DataFiles.h"
 #include "support/FixtureFolder.h"
-#include "tool/DataFiles.h"
 
 #include <cstdint>
 #include <string>

@@ -19,13 +19,13 @@
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
+#include "folder/DataFiles.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
 #include "support/FixtureFolder.h"
 #include "support/RecordFiles.h"
-#include "tool/DataFiles.h"
 
 #include <allegro.h>
 

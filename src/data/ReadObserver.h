@@ -9,6 +9,10 @@ namespace partsprite {
 /// keeps the records it completed before.
 class ReadObserver {
 public:
+    /// What an observer may throw from `tokenRead` to end a load, or the base of what it throws,
+    /// so that a loader that takes any observer knows what ends it.
+    struct Stopped {};
+
     virtual ~ReadObserver() = default;
 
     /// Called once per read, in read order.

@@ -1,7 +1,7 @@
 // The Animations panel's edits of the document: animations and their frames, each one step of
 // the history through `commit`, as every other edit is.
-#include "data/AnimationList.h"
 #include "editor/EditorDocument.h"
+#include "scene/AnimationList.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,11 +92,12 @@ void EditorDocument::keepChoiceInRange() {
 }
 
 bool EditorDocument::skipsFile(std::size_t row, const std::string& text) const {
-    if (!fileRows()[row].optional || disk.holds(row)) {
+    if (!FolderFiles::rows()[row].optional || disk.holds(row)) {
         return false;
     }
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(files.*fileRows()[row].name, ignored))) {
+    if (std::filesystem::exists(
+            std::filesystem::symlink_status(files.*FolderFiles::rows()[row].path, ignored))) {
         return false;
     }
     // What the list of no records writes.

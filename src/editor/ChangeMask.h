@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/FolderFiles.h"
+
 #include <iterator>
 #include <ostream>
 
@@ -9,18 +11,18 @@ namespace partsprite {
 /// it shows.
 struct ChangeMask {
     /// The sprite records.
-    static constexpr unsigned records = 1u << 0;
+    static constexpr unsigned records = FolderFiles::spritesChanged;
     /// The catalogue's parts.
-    static constexpr unsigned catalogue = 1u << 1;
+    static constexpr unsigned catalogue = FolderFiles::partsChanged;
     static constexpr unsigned selection = 1u << 2;
     /// The findings of the check were made anew.
     static constexpr unsigned findings = 1u << 3;
     /// Whether the files hold the edits, or what the files on disk hold.
     static constexpr unsigned saved = 1u << 4;
     /// The animations.
-    static constexpr unsigned animations = 1u << 5;
+    static constexpr unsigned animations = FolderFiles::animationsChanged;
     /// The datafile's pictures: the background or a sheet added, replaced or removed.
-    static constexpr unsigned sheets = 1u << 6;
+    static constexpr unsigned sheets = FolderFiles::dataChanged;
     static constexpr unsigned everything =
         records | catalogue | selection | findings | saved | animations | sheets;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DatafileContents.h"
 #include "editor/Selection.h"
+#include "folder/DatafileContents.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"

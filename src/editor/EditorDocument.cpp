@@ -1,6 +1,8 @@
 #include "editor/EditorDocument.h"
 
-#include "data/AnimationList.h"
+#include "folder/FolderRecords.h"
+#include "folder/RecordsView.h"
+
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
@@ -17,8 +19,9 @@
 #include "editor/SheetEdits.h"
 #include "editor/SlotOffsets.h"
 #include "editor/SpriteEdits.h"
-#include "tool/BoundedLoad.h"
-#include "tool/FindingReport.h"
+#include "folder/BoundedLoad.h"
+#include "folder/FindingReport.h"
+#include "scene/AnimationList.h"
 
 #include <unistd.h>
 
@@ -32,95 +35,26 @@
 
 namespace partsprite {
 
-const std::array<EditorDocument::FileRow, EditorDocument::fileCount>& EditorDocument::fileRows() {
-    // The catalogue first: sprites are assembled from it.
-    static const std::array<FileRow, fileCount> rows{
-        FileRow{&DataFiles::parts,
-                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
-                    SpritePartList loaded;
-                    loadBounded(into != nullptr ? *into->catalogue : loaded, reader, starts);
-                    if (into == nullptr) {
-                        return;
-                    }
-                    into->parts.clear();
-                    for (const SpritePartNode* node = into->catalogue->getNewest(); node != nullptr;
-                         node = node->older()) {
-                        into->parts.push_back(node->getPart());
-                    }
-                    std::reverse(into->parts.begin(), into->parts.end());
-                },
-                [](const EditorDocument& document) {
-                    // Through the list's own writer, so that the file holds what its save would write.
-                    SpritePartList out;
-                    for (const SpritePart& part : document.parts) {
-                        out.append(part);
-                    }
-                    RecordWriter text(document.files.parts.c_str());
-                    out.write(text);
-                    return text.getText();
-                }},
-        FileRow{&DataFiles::sprites,
-                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
-                    SpriteList loaded;
-                    loadBounded(loaded, reader, starts);
-                    if (into == nullptr) {
-                        return;
-                    }
-                    into->sprites.clear();
-                    for (const SpriteNode* node = loaded.getNewest(); node != nullptr; node = node->older()) {
-                        into->sprites.push_back(node->getSprite());
-                    }
-                    std::reverse(into->sprites.begin(), into->sprites.end());
-                },
-                [](const EditorDocument& document) {
-                    SpriteList out;
-                    for (const Sprite& sprite : document.sprites) {
-                        out.append(sprite);
-                    }
-                    RecordWriter text(document.files.sprites.c_str());
-                    out.write(text);
-                    return text.getText();
-                }},
-        FileRow{&DataFiles::animations,
-                [](EditorDocument* into, RecordReader& reader, RecordStarts& starts) {
-                    AnimationList loaded;
-                    loadBounded(loaded, reader, starts);
-                    if (into == nullptr) {
-                        return;
-                    }
-                    into->animations.clear();
-                    for (std::int32_t i = 0; i < loaded.count(); ++i) {
-                        into->animations.push_back(loaded.at(static_cast<std::size_t>(i)));
-                    }
-                },
-                [](const EditorDocument& document) {
-                    AnimationList out;
-                    for (const SpriteAnimation& animation : document.animations) {
-                        out.append(animation);
-                    }
-                    RecordWriter text(document.files.animations.c_str());
-                    out.write(text);
-                    return text.getText();
-                },
-                true},
-    };
-    return rows;
-}
-
 EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     : files(std::move(toEdit)), data(loadedData), openedData(loadedData) {
     const QuietLoads quiet;
     std::vector<FolderCheck::Text> opened;
-    for (std::size_t i = 0; i < fileCount; ++i) {
-        const std::string& name = files.*fileRows()[i].name;
+    FolderRecords loaded;
+    for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
+        const FolderFile& file = FolderFiles::rows()[i];
+        const std::string& name = files.*file.path;
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromFile(name.c_str());
-        fileRows()[i].load(this, reader, starts);
+        file.load(reader, starts, &loaded);
         filePlaces[i] = RecordPlaces(starts, reader.text());
         std::error_code ignored;
-        opened.push_back(FolderCheck::Text{
-            fileRows()[i].name, !std::filesystem::exists(name, ignored) && !fileRows()[i].optional, {}});
+        opened.push_back(
+            FolderCheck::Text{file.path, !std::filesystem::exists(name, ignored) && !file.optional, {}});
     }
+    parts = std::move(loaded.parts);
+    sprites = std::move(loaded.sprites);
+    animations = std::move(loaded.animations);
+    rebuildCatalogue();
     if (!sprites.empty()) {
         selection.sprite = 0;
     }
@@ -135,8 +69,8 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     takeFindings(std::move(check.findings));
     // What the loaders made of the text can only be lost by the first save over each file.
     for (const Finding& finding : findings) {
-        for (std::size_t i = 0; i < fileCount; ++i) {
-            if (finding.fromReading && finding.file == files.*fileRows()[i].name) {
+        for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
+            if (finding.fromReading && finding.file == files.*FolderFiles::rows()[i].path) {
                 disk.addLoss(i, findingLine(finding));
             }
         }
@@ -476,16 +410,18 @@ std::vector<std::string> EditorDocument::unconfirmedLosses() const {
 
 std::vector<std::string> EditorDocument::savedTexts() const {
     std::vector<std::string> texts;
-    for (const FileRow& row : fileRows()) {
-        texts.push_back(row.text(*this));
+    const RecordsView records{parts, sprites, animations};
+    for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
+        const FolderFile& file = FolderFiles::rows()[i];
+        texts.push_back(file.write(records, files.*file.path));
     }
     return texts;
 }
 
 std::vector<std::string> EditorDocument::savedNames() const {
     std::vector<std::string> names;
-    for (const FileRow& row : fileRows()) {
-        names.push_back(files.*row.name);
+    for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
+        names.push_back(files.*FolderFiles::rows()[i].path);
     }
     return names;
 }
@@ -504,7 +440,7 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
     }
     const std::vector<std::string> texts = savedTexts();
     std::vector<std::optional<std::string>> kept;
-    for (std::size_t i = 0; i < fileCount; ++i) {
+    for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
         kept.push_back(skipsFile(i, texts[i]) ? std::nullopt : std::optional<std::string>(texts[i]));
     }
     std::vector<std::string> written;
@@ -544,18 +480,18 @@ bool EditorDocument::refreshFindings() {
     // edit's findings show before the save.
     const std::vector<std::string> texts = savedTexts();
     std::vector<FolderCheck::Text> edited;
-    for (std::size_t i = 0; i < fileCount; ++i) {
+    for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
         if (skipsFile(i, texts[i])) {
             continue; // the check finds no file there, as it finds none on disk
         }
-        const std::string& name = files.*fileRows()[i].name;
+        const FolderFile& file = FolderFiles::rows()[i];
+        const std::string& name = files.*file.path;
         std::error_code ignored;
-        edited.push_back(FolderCheck::Text{fileRows()[i].name,
-                                           !std::filesystem::exists(name, ignored) && !fileRows()[i].optional,
-                                           texts[i]});
+        edited.push_back(FolderCheck::Text{
+            file.path, !std::filesystem::exists(name, ignored) && !file.optional, texts[i]});
         RecordStarts starts(maxPaddingRecords);
         RecordReader reader = RecordReader::fromText(texts[i]);
-        fileRows()[i].load(nullptr, reader, starts);
+        file.load(reader, starts, nullptr);
         filePlaces[i] = RecordPlaces(starts, texts[i]);
     }
     FolderCheck check(files, data);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DatafileContents.h"
 #include "data/AllOrNothingWrite.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
@@ -20,11 +19,13 @@
 #include "editor/SlotPlace.h"
 #include "editor/SpriteClip.h"
 #include "editor/SpriteEdits.h"
+#include "folder/DataFiles.h"
+#include "folder/DatafileContents.h"
+#include "folder/Finding.h"
+#include "folder/FolderFiles.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
-#include "tool/DataFiles.h"
-#include "tool/Finding.h"
 
 #include <allegro.h>
 
@@ -304,21 +305,6 @@ public:
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    /// One text file of the folder: how it is named, read into the document, written and checked.
-    /// Loading, the save, the losses' confirmation and the check go over these rows.
-    struct FileRow {
-        std::string DataFiles::*name;
-        /// Reads `reader` into the document's records (null: into nothing, for the places alone).
-        void (*load)(EditorDocument* into, RecordReader& reader, RecordStarts& starts);
-        /// The text as `save` writes it.
-        std::string (*text)(const EditorDocument& document);
-        /// A folder may lack the file: it is then neither checked nor written while it would be
-        /// empty, and its absence is not worth a finding.
-        bool optional = false;
-    };
-    static constexpr std::size_t fileCount = 3;
-    static const std::array<FileRow, fileCount>& fileRows();
-
     /// The edits of the sprite records, the catalogue and the datafile's pictures, worked out from
     /// them as they are now.
     SpriteEdits spriteEdits() const;
@@ -378,7 +364,7 @@ private:
     // The revision whose records the findings are of.
     std::uint64_t findingsOf = 0;
     // Where each row's records begin, to place findings.
-    std::array<RecordPlaces, fileCount> filePlaces;
+    std::array<RecordPlaces, FolderFiles::textCount> filePlaces;
     // What the files held when opened or last saved, and what the loader lost of them.
     FolderOnDisk disk{{}, {}};
 };

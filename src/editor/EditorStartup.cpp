@@ -4,9 +4,9 @@
 #include "app/Startup.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
+#include "folder/DataFiles.h"
+#include "folder/DataFolderMaker.h"
 #include "platform/DatafileDeleter.h"
-#include "tool/DataFiles.h"
-#include "tool/DataFolderMaker.h"
 
 #include <CLI/CLI.hpp>
 #include <allegro.h>

@@ -7,9 +7,9 @@
 
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "folder/DataFolderMaker.h"
+#include "folder/FindingReport.h"
 #include "platform/DatafileEntries.h"
-#include "tool/DataFolderMaker.h"
-#include "tool/FindingReport.h"
 
 #include <algorithm>
 #include <charconv>

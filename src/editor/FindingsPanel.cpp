@@ -1,6 +1,6 @@
 #include "editor/FindingsPanel.h"
 
-#include "tool/FindingReport.h"
+#include "folder/FindingReport.h"
 
 #include <filesystem>
 

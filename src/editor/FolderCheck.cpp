@@ -1,7 +1,7 @@
 #include "editor/FolderCheck.h"
 
 #include "data/StagedFile.h"
-#include "tool/DataCheck.h"
+#include "folder/DataCheck.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tool/DataFiles.h"
-#include "tool/Finding.h"
+#include "folder/DataFiles.h"
+#include "folder/Finding.h"
 
 #include <allegro.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DatafileContents.h"
 #include "data/AllOrNothingWrite.h"
+#include "folder/DatafileContents.h"
 
 #include <cstddef>
 #include <optional>

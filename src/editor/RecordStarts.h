@@ -23,7 +23,7 @@ public:
     };
 
     /// Thrown from `tokenRead` to end the load.
-    struct Stopped {};
+    struct Stopped : ReadObserver::Stopped {};
 
     explicit RecordStarts(std::int32_t paddingRecordsKept) : paddingKept(paddingRecordsKept) {}
 

@@ -1,7 +1,7 @@
 #include "editor/SheetEdits.h"
 
-#include "tool/PictureImport.h"
-#include "tool/SheetRefusal.h"
+#include "folder/PictureImport.h"
+#include "folder/SheetRefusal.h"
 
 #include <allegro.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DatafileContents.h"
 #include "editor/ProposedEdit.h"
 #include "editor/Selection.h"
+#include "folder/DatafileContents.h"
 #include "sprite/SpritePart.h"
 
 #include <optional>

@@ -1,6 +1,5 @@
 #include "sprite/Sprite.h"
 
-#include "data/SpritePartList.h"
 #include "platform/ScreenText.h"
 #include "sprite/SheetCell.h"
 
@@ -8,30 +7,6 @@
 #include <ostream>
 
 namespace partsprite {
-
-void Sprite::assemble(const SpritePartList& catalogue) {
-    assembleWith([&catalogue](std::int32_t partId) { return catalogue.findPart(partId); });
-}
-
-void Sprite::assembleQuietly(const SpritePartList& catalogue) {
-    assembleWith([&catalogue](std::int32_t partId) {
-        const SpritePart* found = catalogue.find(partId);
-        return found != nullptr ? *found : SpritePart();
-    });
-}
-
-template <class Lookup> void Sprite::assembleWith(Lookup lookup) {
-    const std::size_t inUse = std::min(partCount, maxParts);
-    for (std::size_t i = 0; i < inUse; ++i) {
-        SpritePart& slot = parts[i];
-        slot = lookup(partIds[i]);
-        slot.setXOffset(static_cast<std::int16_t>(partXOffsets[i]));
-        slot.setYOffset(static_cast<std::int16_t>(partYOffsets[i]));
-        if (i > 0) {
-            slot.setParent(&parts[i - 1]);
-        }
-    }
-}
 
 std::int32_t Sprite::swapPartId(std::int32_t oldId, std::int32_t newId) {
     const std::size_t inUse = std::min(partCount, maxParts);

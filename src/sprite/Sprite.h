@@ -4,14 +4,13 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
 namespace partsprite {
-
-class SpritePartList;
 
 /// A composite sprite: an id, three carried header values, a position and up to ten part slots,
 /// each with the catalogue id of its part and its offset from the slot before it. Copies are made
@@ -63,10 +62,19 @@ public:
     /// (a default part, after the catalogue's message and pause, when the id is missing), the low
     /// 16 bits of its offsets, and the slot before it as parent. The root part thus stands where
     /// the catalogue part stands. Slots past the tenth are never touched, whatever `partCount` is.
-    void assemble(const SpritePartList& catalogue);
+    /// `catalogue` is the part catalogue (SpritePartList); the sprite model names no list, since
+    /// the lists are read into sprites, not the other way round.
+    template <class Catalogue> void assemble(const Catalogue& catalogue) {
+        assembleWith([&catalogue](std::int32_t partId) { return catalogue.findPart(partId); });
+    }
     /// As `assemble`, but a missing id gives the default part without the message and the pause:
     /// for callers that show what the program would draw and mark missing parts themselves.
-    void assembleQuietly(const SpritePartList& catalogue);
+    template <class Catalogue> void assembleQuietly(const Catalogue& catalogue) {
+        assembleWith([&catalogue](std::int32_t partId) {
+            const SpritePart* found = catalogue.find(partId);
+            return found != nullptr ? *found : SpritePart();
+        });
+    }
 
     /// Replaces the first `oldId` among the part ids in use by `newId`; the slots show it at the
     /// next assembly. Returns `oldId`, or -1 when no id in use matched.
@@ -91,7 +99,18 @@ public:
 
 private:
     /// The one assembly behind both forms; `lookup` turns a part id into the part to copy.
-    template <class Lookup> void assembleWith(Lookup lookup);
+    template <class Lookup> void assembleWith(Lookup lookup) {
+        const std::size_t inUse = std::min(partCount, maxParts);
+        for (std::size_t i = 0; i < inUse; ++i) {
+            SpritePart& slot = parts[i];
+            slot = lookup(partIds[i]);
+            slot.setXOffset(static_cast<std::int16_t>(partXOffsets[i]));
+            slot.setYOffset(static_cast<std::int16_t>(partYOffsets[i]));
+            if (i > 0) {
+                slot.setParent(&parts[i - 1]);
+            }
+        }
+    }
 
     std::int32_t id = 1;
     std::uint16_t headerValue1 = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/AnimationList.h"
+#include "folder/LoadedFolder.h"
+#include "scene/AnimationList.h"
 #include "tool/AtlasPacking.h"
-#include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
 

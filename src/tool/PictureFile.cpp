@@ -1,7 +1,7 @@
 #include "tool/PictureFile.h"
 
 #include "data/StagedFile.h"
-#include "platform/WriteOnlyPackfile.h"
+#include "data/WriteOnlyPackfile.h"
 #include "tool/StagedPngWriter.h"
 
 #include <png.h>

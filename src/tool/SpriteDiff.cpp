@@ -1,6 +1,6 @@
 #include "tool/SpriteDiff.h"
 
-#include "tool/LoadedFolder.h"
+#include "folder/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 
 #include <algorithm>

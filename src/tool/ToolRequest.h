@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/DataFiles.h"
+#include "folder/DataFiles.h"
 
 #include <cstdint>
 #include <optional>

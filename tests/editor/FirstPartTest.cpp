@@ -1,13 +1,13 @@
 // A data folder as a user starts one (a background, one sheet, nothing in the catalogue): the
 // sheet view opens on that sheet, and the first part comes from one of its cells.
-#include "app/DatafileContents.h"
 #include "data/SpritePartList.h"
 #include "data/StagedFile.h"
 #include "editor/EditorDocument.h"
 #include "editor/SheetView.h"
+#include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
-#include "platform/DatafileEntries.h"
 #include "platform/DatafileDeleter.h"
+#include "platform/DatafileEntries.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 

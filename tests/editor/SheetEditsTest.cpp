@@ -1,8 +1,8 @@
 // The Sheets menu's edits in the document: each one step that undo and redo take back and forth,
 // the refusals changing nothing, and the save of data.dat with the text files all or nothing.
-#include "app/DatafileContents.h"
 #include "data/StagedFile.h"
 #include "editor/EditorDocument.h"
+#include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/DatafileEntries.h"

@@ -4,8 +4,8 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/MemoryDatafile.h"
 
-#include "tool/DataCheck.h"
-#include "tool/DataFiles.h"
+#include "folder/DataCheck.h"
+#include "folder/DataFiles.h"
 
 #include <allegro.h>
 

@@ -9,7 +9,7 @@
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
 #include "editor/SlotDrag.h"
-#include "tool/DataFiles.h"
+#include "folder/DataFiles.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,12 +1,12 @@
 // render --animation: the frames of an animation of animations.txt, each drawn as the program draws
 // its sprite, written as a GIF whose delays carry the rounding to hundredths from frame to frame.
+#include "folder/DataFiles.h"
+#include "folder/LoadedFolder.h"
 #include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
-#include "tool/DataFiles.h"
 #include "tool/DecodedGif.h"
 #include "tool/GifDelays.h"
-#include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 #include "tool/ToolRun.h"
 

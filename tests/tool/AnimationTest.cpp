@@ -2,14 +2,14 @@
 // frame as the demo draws sprite 1 at its swaps, written as a GIF that decodes back to the same
 // pixels, with the program's delay and a loop that never ends.
 #include "app/Demo.h"
+#include "folder/DataFiles.h"
+#include "folder/LoadedFolder.h"
 #include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
 #include "tool/AnimatedGif.h"
-#include "tool/DataFiles.h"
 #include "tool/DecodedGif.h"
-#include "tool/LoadedFolder.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
 #include "tool/ToolRun.h"

@@ -1,9 +1,9 @@
 // The check on every prefix of the bundled files: whatever the cut, it ends, and every finding
 // stands at a place inside the file it names.
+#include "folder/DataCheck.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
-#include "tool/DataCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The comparison of two data folders' sprites on fixtures made from the sample: each kind of
 // change names exactly the sprites it touches, and the contact sheet marks changed pixels.
+#include "folder/DataFiles.h"
+#include "folder/LoadedFolder.h"
 #include "platform/DatafileDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "support/PackedDatafile.h"
 #include "support/PauseCounter.h"
-#include "tool/DataFiles.h"
-#include "tool/LoadedFolder.h"
 #include "tool/SpriteDiff.h"
 #include "tool/ToolRun.h"
 

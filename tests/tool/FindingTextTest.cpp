@@ -2,7 +2,7 @@
 // of a file reaches the terminal, and one cut, so that no token makes a line longer than a
 // person reads. The rules as a table, then the check's own messages that quote a file.
 
-#include "tool/FindingText.h"
+#include "folder/FindingText.h"
 
 #include "support/FixtureFolder.h"
 #include "tool/ToolRun.h"

@@ -1,6 +1,6 @@
 // partsprite-tool new, sheets and background, run as a user runs them: folders made and changed
 // from picture files, refusals that write nothing, and faults that leave the old files.
-#include "app/DatafileContents.h"
+#include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "support/ChildProcess.h"

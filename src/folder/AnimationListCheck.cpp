@@ -1,0 +1,101 @@
+#include "folder/AnimationListCheck.h"
+
+#include "data/RecordReader.h"
+#include "folder/BoundedLoad.h"
+#include "folder/FindingText.h"
+#include "folder/RecordSurvey.h"
+
+#include <algorithm>
+
+namespace partsprite {
+
+namespace {
+
+using Severity = Finding::Severity;
+
+std::string describeAnimation(const SpriteAnimation& animation) {
+    std::string result =
+        "named '" + animation.getName() + "' with " + plural(animation.getFrameCount(), "frame", "frames");
+    if (animation.getFrameCount() == 0) {
+        return result;
+    }
+    // Made from held values alone, so every frame of such a record is the same.
+    return result + ", each sprite " + std::to_string(animation.getFrameId(0)) + " for " +
+           plural(AnimationList::durationOf(animation, 0), "tick", "ticks");
+}
+
+} // namespace
+
+void AnimationListCheck::run() {
+    {
+        AnimationList animations;
+        RecordSurvey survey;
+        loadBounded(animations, file, survey);
+        for (std::int32_t i = 0; i < animations.count(); ++i) {
+            const auto record = static_cast<std::size_t>(i);
+            names.push_back(survey.sound(record) ? animations.at(record).getName() : std::string());
+        }
+    }
+    AnimationList animations;
+    RecordReader fileReader = RecordReader::fromFile(file.c_str());
+    TextReview review(file, fileReader, true, *this, out);
+    review.setLoaderPauses(false);
+    loading = &animations;
+    reader = &fileReader;
+    loadBounded(animations, fileReader, review);
+    review.finish(
+        [&animations](std::size_t record) {
+            return record < static_cast<std::size_t>(animations.count())
+                       ? describeAnimation(animations.at(record))
+                       : std::string();
+        },
+        // The rest of a file whose count is too small holds animations, which have no ids to name.
+        [](const std::string&) { return std::vector<std::int32_t>(); });
+    loading = nullptr;
+    reader = nullptr;
+}
+
+void AnimationListCheck::headRead(TextReview&) {}
+
+void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
+    if (!review.progress().sound(record) || record >= static_cast<std::size_t>(loading->count())) {
+        return; // what held values made of it is told where the reads failed
+    }
+    const SpriteAnimation& animation = loading->at(record);
+    // The count as written: the animation keeps at most ten frames and none for a negative count.
+    const std::size_t countAt = review.placeOfField("frame count");
+    RecordReader token = RecordReader::fromText(reader->text().substr(countAt));
+    std::int32_t written = 0;
+    if (token.readSigned(written) && (written < 0 || written > SpriteAnimation::maxFrames)) {
+        review.add(
+            Severity::error, countAt,
+            written < 0
+                ? "the frame count " + std::to_string(written) + " is negative: the animation has no frames"
+                : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
+                      ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
+    }
+    const auto later =
+        std::find(names.begin() + static_cast<std::ptrdiff_t>(record) + 1, names.end(), animation.getName());
+    if (later != names.end()) {
+        review.add(Severity::warning, review.placeOfField("name"),
+                   "the animation name " + animation.getName() + " is given again by record " +
+                       std::to_string(later - names.begin() + 1) +
+                       ", which every look-up by name finds instead, so this record is never used");
+    }
+    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
+        const std::int32_t id = animation.getFrameId(i);
+        if (!std::binary_search(spriteIds.begin(), spriteIds.end(), id)) {
+            review.add(Severity::error, review.placeOfField(AnimationList::spriteIdLabel(i)),
+                       "frame " + std::to_string(i + 1) + " shows sprite " + std::to_string(id) +
+                           ", which the sprite list does not hold: played, the frame before it stays on "
+                           "show, and render --animation refuses the animation");
+        }
+        if (AnimationList::durationOf(animation, i) == 0) {
+            review.add(Severity::warning, review.placeOfField(AnimationList::durationLabel(i)),
+                       "frame " + std::to_string(i + 1) +
+                           " has a duration of 0 ticks: it is played for one tick");
+        }
+    }
+}
+
+} // namespace partsprite

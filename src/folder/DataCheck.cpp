@@ -1,0 +1,111 @@
+#include "folder/DataCheck.h"
+
+#include "folder/AnimationListCheck.h"
+#include "folder/CatalogueCheck.h"
+#include "folder/DatafileCheck.h"
+#include "folder/FolderFiles.h"
+#include "folder/GameDataFile.h"
+#include "folder/ReadableFile.h"
+#include "folder/ReferenceCheck.h"
+#include "folder/ShownSpriteCheck.h"
+#include "folder/SpriteListCheck.h"
+#include "platform/DatafileDeleter.h"
+#include "platform/ScopedSleepHandler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace partsprite {
+
+namespace {
+
+// Keeps every finding it is handed.
+class CollectedFindings : public FindingSink {
+public:
+    explicit CollectedFindings(std::vector<Finding>& into) : findings(into) {}
+    void found(const Finding& finding) override { findings.push_back(finding); }
+
+private:
+    std::vector<Finding>& findings;
+};
+
+} // namespace
+
+int DataCheck::count(Finding::Severity severity) const {
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(),
+                      [severity](const Finding& finding) { return finding.severity == severity; }));
+}
+
+bool DataCheck::run() {
+    findings.clear();
+    CollectedFindings collected(findings);
+    return run(collected);
+}
+
+bool DataCheck::run(FindingSink& sink) {
+    // The loaders pause one second per record, and lookups per miss; the check never waits.
+    const ScopedSleepHandler noPauses;
+    readErrors.clear();
+    // The text files are read whole once here, so that a read that fails midway is told as a read
+    // error before the sink is given any finding of them. A file that a folder may lack (the
+    // animations, the tools' own file) is read when it is there.
+    std::error_code ignored;
+    bool animations = false;
+    for (const FolderFile& file : FolderFiles::rows()) {
+        const std::string& path = files.*file.path;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+        if (&file == &FolderFiles::row(FolderFiles::Id::animations)) {
+            animations = there;
+        }
+        if (file.optional && !there) {
+            continue;
+        }
+        const std::string reason =
+            file.form == FolderFile::Form::text ? unreadableTextReason(path) : unreadableReason(path);
+        if (!reason.empty()) {
+            readErrors.push_back("cannot read " + path + ": " + reason);
+        }
+    }
+    if (!readErrors.empty()) {
+        return false;
+    }
+    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
+    if (loaded == nullptr) {
+        std::string dataError;
+        owned.reset(loadToolData(files.data, dataError));
+        if (owned == nullptr) {
+            readErrors.push_back(dataError);
+            return false;
+        }
+    }
+    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
+    // One file at a time, each list let go before the next is loaded, so that the check never
+    // holds more than one of them. The sprite list's first load comes first: it tells which parts
+    // sprite 1 names, which are all the check of sprite 1 keeps of the catalogue, and the ids that
+    // the animations' frames are checked against. Neither hands on a finding, so the findings
+    // still come file by file.
+    SpriteListCheck spriteList(files.sprites, sink);
+    spriteList.survey();
+    std::optional<ShownSpriteCheck> shown;
+    CatalogueCheck catalogue(files.parts, datafile, sink);
+    std::vector<std::int32_t> partIds = catalogue.run([&spriteList, &shown](const SpritePartList& parts) {
+        if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
+            shown.emplace(parts, *sprite);
+        }
+    });
+    const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
+    spriteList.review(references, shown ? &*shown : nullptr);
+    if (animations) {
+        AnimationListCheck(files.animations, spriteList.getSpriteIds(), sink).run();
+    }
+    for (const Finding& finding : datafile.background()) {
+        sink.found(finding);
+    }
+    return true;
+}
+
+} // namespace partsprite

@@ -1,0 +1,261 @@
+#include "folder/DatafileContents.h"
+
+#include "app/DatafileWalk.h"
+#include "data/StagedFile.h"
+#include "data/WriteOnlyPackfile.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <limits>
+#include <memory>
+#include <new>
+#include <thread>
+
+namespace partsprite {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr std::size_t readPiece = 64 * 1024;
+constexpr int storedDepth = 24;
+
+void putLong(Bytes& to, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        to.push_back(static_cast<unsigned char>((value >> shift) & 0xFFu));
+    }
+}
+
+void putWord(Bytes& to, int value) {
+    to.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+    to.push_back(static_cast<unsigned char>(value & 0xFF));
+}
+
+std::uint32_t longAt(const Bytes& from, std::size_t at) {
+    return (std::uint32_t{from[at]} << 24) | (std::uint32_t{from[at + 1]} << 16) |
+           (std::uint32_t{from[at + 2]} << 8) | std::uint32_t{from[at + 3]};
+}
+
+void putProperty(Bytes& to, std::uint32_t type, const std::string& value) {
+    putLong(to, DAT_PROPERTY);
+    putLong(to, type);
+    putLong(to, static_cast<std::uint32_t>(value.size()));
+    to.insert(to.end(), value.begin(), value.end());
+}
+
+// Reads what is left of `file`, piece by piece.
+bool readRest(PACKFILE* file, Bytes& into) {
+    for (;;) {
+        const std::size_t at = into.size();
+        into.resize(at + readPiece);
+        const long got = pack_fread(into.data() + at, static_cast<long>(readPiece), file);
+        into.resize(at + static_cast<std::size_t>(std::max(got, 0L)));
+        if (got < static_cast<long>(readPiece)) {
+            return pack_ferror(file) == 0;
+        }
+    }
+}
+
+struct PackfileCloser {
+    void operator()(PACKFILE* file) const { pack_fclose(file); }
+};
+using OwnedPackfile = std::unique_ptr<PACKFILE, PackfileCloser>;
+
+struct PackStateDeleter {
+    void operator()(LZSS_PACK_DATA* state) const { free_lzss_pack_data(state); }
+};
+
+// Packs `data` with the library's LZSS packer, as it packs an object or a whole file.
+bool packInto(PACKFILE* file, Bytes& data) {
+    const std::unique_ptr<LZSS_PACK_DATA, PackStateDeleter> state(create_lzss_pack_data());
+    if (state == nullptr || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    return lzss_write(file, state.get(), static_cast<int>(data.size()), data.data(), 1) == 0;
+}
+
+} // namespace
+
+bool DatafileContents::read(const std::string& fileName, std::string& error) {
+    std::uint32_t signature = 0;
+    {
+        const OwnedPackfile raw(pack_fopen(fileName.c_str(), F_READ));
+        if (raw == nullptr) {
+            error = DatafileWalk::problem(fileName.c_str());
+            return false;
+        }
+        signature = static_cast<std::uint32_t>(pack_mgetl(raw.get()));
+    }
+    if (signature != F_PACK_MAGIC && signature != F_NOPACK_MAGIC) {
+        error = "not an Allegro datafile";
+        return false;
+    }
+    // The packed mode unpacks a file packed as a whole and passes a plain one through; the walk
+    // then goes over what it gave, since the reading below takes every stored size on trust.
+    // (The walk's own reading of the file would unpack it a second time.)
+    const OwnedPackfile file(pack_fopen(fileName.c_str(), F_READ_PACKED));
+    Bytes data;
+    if (file == nullptr || !readRest(file.get(), data)) {
+        error = "reading it failed";
+        return false;
+    }
+    error = DatafileWalk::problemInContents(data);
+    if (!error.empty()) {
+        return false;
+    }
+    entries.clear();
+    bool anyPacked = false;
+    const std::uint32_t count = longAt(data, 4);
+    std::size_t at = 8;
+    // The walk has found every size in bounds, so the headers are read without checks of their own.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        DatafileEntry entry;
+        const std::size_t start = at;
+        while (longAt(data, at) == DAT_PROPERTY) {
+            const std::uint32_t property = longAt(data, at + 4);
+            const std::uint32_t size = longAt(data, at + 8);
+            if (property == DAT_ID('N', 'A', 'M', 'E')) {
+                entry.name.assign(data.begin() + static_cast<std::ptrdiff_t>(at + 12),
+                                  data.begin() + static_cast<std::ptrdiff_t>(at + 12 + size));
+            }
+            at += 12 + size;
+        }
+        entry.type = longAt(data, at);
+        const std::uint32_t stored = longAt(data, at + 4);
+        entry.packed = static_cast<std::int32_t>(longAt(data, at + 8)) < 0;
+        anyPacked = anyPacked || entry.packed;
+        at += 12 + stored;
+        entry.stored.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                            data.begin() + static_cast<std::ptrdiff_t>(at));
+        entries.push_back(std::move(entry));
+    }
+    packing = signature == F_PACK_MAGIC ? DatafilePacking::whole
+              : anyPacked               ? DatafilePacking::perObject
+                                        : DatafilePacking::none;
+    return true;
+}
+
+DatafileEntry DatafileContents::bitmapEntry(BITMAP* picture, const std::string& name,
+                                            const std::string& origin, bool pack) {
+    Bytes pixels;
+    pixels.reserve(6 + static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 3);
+    putWord(pixels, storedDepth);
+    putWord(pixels, picture->w);
+    putWord(pixels, picture->h);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            const int c = _getpixel24(picture, x, y);
+            pixels.push_back(static_cast<unsigned char>(getr24(c)));
+            pixels.push_back(static_cast<unsigned char>(getg24(c)));
+            pixels.push_back(static_cast<unsigned char>(getb24(c)));
+        }
+    }
+    DatafileEntry entry;
+    entry.type = DAT_BITMAP;
+    entry.name = name;
+    entry.packed = pack;
+    putProperty(entry.stored, DAT_ID('N', 'A', 'M', 'E'), name);
+    putProperty(entry.stored, DAT_ID('O', 'R', 'I', 'G'), origin);
+    putLong(entry.stored, DAT_BITMAP);
+    Bytes packed;
+    if (pack) {
+        PACKFILE* memory = writeOnlyPackfile(packed);
+        // Packing into memory fails only where memory runs out, which throws on its own.
+        const bool done = memory != nullptr && packInto(memory, pixels);
+        if (memory != nullptr) {
+            pack_fclose(memory);
+        }
+        if (!done) {
+            throw std::bad_alloc();
+        }
+    }
+    const Bytes& data = pack ? packed : pixels;
+    putLong(entry.stored, static_cast<std::uint32_t>(data.size()));
+    // A packed entry gives its unpacked size negated.
+    const auto unpacked = static_cast<std::int64_t>(pixels.size());
+    putLong(entry.stored, static_cast<std::uint32_t>(pack ? -unpacked : unpacked));
+    entry.stored.insert(entry.stored.end(), data.begin(), data.end());
+    return entry;
+}
+
+std::vector<unsigned char> DatafileContents::contents() const {
+    std::size_t size = 8;
+    for (const DatafileEntry& entry : entries) {
+        size += entry.stored.size();
+    }
+    Bytes all;
+    all.reserve(size);
+    putLong(all, DAT_MAGIC);
+    putLong(all, static_cast<std::uint32_t>(entries.size()));
+    for (const DatafileEntry& entry : entries) {
+        all.insert(all.end(), entry.stored.begin(), entry.stored.end());
+    }
+    return all;
+}
+
+bool DatafileContents::writeTo(StagedFile& staged) const {
+    Bytes all = contents();
+    PACKFILE* file = writeOnlyPackfile(staged);
+    if (file == nullptr) {
+        staged.fail("the library could not open a packfile on it");
+        return false;
+    }
+    bool written = false;
+    if (packing == DatafilePacking::whole) {
+        written = pack_mputl(static_cast<std::int32_t>(F_PACK_MAGIC), file) != EOF && packInto(file, all);
+    } else {
+        written =
+            pack_mputl(static_cast<std::int32_t>(F_NOPACK_MAGIC), file) != EOF &&
+            pack_fwrite(all.data(), static_cast<long>(all.size()), file) == static_cast<long>(all.size());
+    }
+    pack_fclose(file);
+    if (!written && staged.ok()) {
+        staged.fail("the library's packfile routines could not write it");
+    }
+    return staged.ok();
+}
+
+std::string DatafileContents::readBackProblem(const std::string& fileName) {
+    // The library's reader runs in a child, which dies in our place if it crashes, while the walk
+    // goes over the same file here: a large file is read twice in the time of once.
+    const pid_t child = fork();
+    if (child == 0) {
+        // The library's crash handlers would shut down an X connection the child shares.
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+            std::signal(signal, SIG_DFL);
+        }
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        DATAFILE* data = load_datafile(fileName.c_str());
+        _exit(data != nullptr ? 0 : 1);
+    }
+    const std::string walked = DatafileWalk::problem(fileName.c_str());
+    if (child < 0) {
+        return walked.empty() ? "no process could be started to read it back" : walked;
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (done != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return walked.empty() ? "reading it back did not end within 60 s" : walked;
+    }
+    if (!walked.empty()) {
+        return walked;
+    }
+    if (WIFSIGNALED(status)) {
+        return "the library's reader crashed on it";
+    }
+    return WEXITSTATUS(status) == 0 ? std::string() : "the library's reader refused it";
+}
+
+} // namespace partsprite

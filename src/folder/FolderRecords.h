@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scene/SpriteAnimation.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpritePart.h"
+
+#include <vector>
+
+namespace partsprite {
+
+/// The records of a folder's text files, each list in file order (the oldest record first), as
+/// they are read for editing and written back.
+struct FolderRecords {
+    std::vector<SpritePart> parts;
+    std::vector<Sprite> sprites;
+    std::vector<SpriteAnimation> animations;
+};
+
+} // namespace partsprite

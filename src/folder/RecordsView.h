@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scene/SpriteAnimation.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpritePart.h"
+
+#include <span>
+
+namespace partsprite {
+
+/// The records of a folder's text files as a writer reads them, each list in file order, held by
+/// whoever keeps them (not owned).
+struct RecordsView {
+    std::span<const SpritePart> parts;
+    std::span<const Sprite> sprites;
+    std::span<const SpriteAnimation> animations;
+};
+
+} // namespace partsprite

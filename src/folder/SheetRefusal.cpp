@@ -1,0 +1,26 @@
+#include "folder/SheetRefusal.h"
+
+namespace partsprite {
+
+std::string SheetRefusal::notASheet(const std::string& index, const std::string& dataName, std::size_t count,
+                                    bool backgroundHint) {
+    return "'" + index + "' is not a sheet of " + dataName + ": sheets are its bitmap entries from 1 to " +
+           std::to_string(count == 0 ? 0 : count - 1) +
+           (backgroundHint ? " (entry 0 is the background: use 'background')" : "");
+}
+
+std::string SheetRefusal::stillUsed(std::size_t sheet, const std::vector<std::string>& users) {
+    std::string names;
+    for (const std::string& name : users) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return "sheet " + std::to_string(sheet) + " is still used by " + std::to_string(users.size()) +
+           (users.size() == 1 ? " part: " : " parts: ") + names + "; move or remove them first";
+}
+
+std::string SheetRefusal::backgroundTooSmall(const std::string& picture, int width, int height) {
+    return picture + " is " + std::to_string(width) + "x" + std::to_string(height) +
+           ": the background must be at least 640x480";
+}
+
+} // namespace partsprite
