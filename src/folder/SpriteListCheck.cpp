@@ -42,6 +42,7 @@ void SpriteListCheck::survey() {
     RecordSurvey survey;
     RecordReader surveyed = readChecked(file);
     loadBounded(sprites, surveyed, survey);
+    text = surveyed.text();
     std::vector<std::int32_t> ids(static_cast<std::size_t>(sprites.count()));
     std::size_t index = ids.size();
     for (const SpriteNode* node = sprites.getNewest(); node != nullptr && index > 0; node = node->older()) {
@@ -75,7 +76,7 @@ void SpriteListCheck::review(const ReferenceCheck& references, const ShownSprite
     catalogue = &references;
     shownChecker = shownChecks;
     SpriteList sprites;
-    RecordReader reader = readChecked(file);
+    RecordReader reader = RecordReader::fromText(std::move(text));
     TextReview review(file, reader, false, *this, out);
     loading = &sprites;
     loadBounded(sprites, reader, review);

@@ -21,7 +21,8 @@ namespace partsprite {
 /// check) the parts its sprites use. Loads the file twice as the program does: first to learn
 /// every record's id, which findings at the count and at earlier records depend on, then to
 /// review it and hand on the findings in file order. The two loads are apart, so that what the
-/// first learns (sprite 1, the ids) serves the checks of the other files in between.
+/// first learns (sprite 1, the ids) serves the checks of the other files in between; both read
+/// the same text, the file being read once.
 class SpriteListCheck : private TextReview::RecordChecks {
 public:
     /// Checks the sprite list at `path` (the name findings show), handing findings to `sink`
@@ -49,6 +50,8 @@ private:
     const ReferenceCheck* catalogue = nullptr;
     const ShownSpriteCheck* shownChecker = nullptr;
     std::vector<std::int32_t> spriteIds;
+    // The file's text as the first load read it, for the second.
+    std::string text;
     SpriteList* loading = nullptr;
     std::optional<LaterRecords> later;
     // What the first load tells: the ids the program assembles that no sprite has, and the sprite 1
