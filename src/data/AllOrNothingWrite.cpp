@@ -1,15 +1,17 @@
 #include "data/AllOrNothingWrite.h"
 
+#include "data/HeldSignals.h"
 #include "data/SaveTarget.h"
 #include "data/StagedFile.h"
+#include "data/StaleTemporaries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -21,19 +23,24 @@ std::string reason(int code) {
     return std::error_code(code, std::generic_category()).message();
 }
 
-// A hard link to `file` under a fresh name beside it. link() never follows or replaces what is at
-// the new name, so a name taken (or planted) is only tried again with another.
-std::optional<std::filesystem::path> linkBeside(const std::filesystem::path& file, std::string& error) {
-    std::random_device random;
-    const char* const digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+// A hard link to `file` under a fresh name beside it, claimed as in use (see StaleTemporaries)
+// through `claim`, which the caller closes once the link is gone. link() never follows or replaces
+// what is at the new name, so a name taken (or planted) is only tried again with another.
+std::optional<std::filesystem::path> linkBeside(const std::filesystem::path& file, int& claim,
+                                                std::string& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 12; ++i) {
-            suffix += digits[random() % 36];
+        const std::optional<std::string> fresh =
+            StaleTemporaries::freshName(file.filename().string(), StaleTemporaries::Kind::kept);
+        if (!fresh) {
+            error = reason(errno);
+            return std::nullopt;
         }
-        const std::filesystem::path name =
-            file.parent_path() / ("." + file.filename().string() + ".old." + suffix);
+        const std::filesystem::path name = file.parent_path() / *fresh;
         if (::link(file.c_str(), name.c_str()) == 0) {
+            claim = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (claim >= 0) {
+                StaleTemporaries::claim(claim);
+            }
             return name;
         }
         if (errno != EEXIST) {
@@ -101,18 +108,25 @@ std::string AllOrNothingWrite::commit(BeforeReplace beforeReplace) {
             return "cannot write " + file.name + ": " + file.staged->error();
         }
     }
+    // From the first link kept to the last rename, an interruption waits: stopped half-way, the
+    // change would leave some files new and others old, and the old ones' links behind.
+    const HeldSignals held;
     std::vector<std::optional<std::filesystem::path>> kept(files.size());
-    const auto dropKept = [&kept] {
-        for (const std::optional<std::filesystem::path>& old : kept) {
-            if (old) {
-                ::unlink(old->c_str());
+    std::vector<int> claims(files.size(), -1);
+    const auto dropKept = [&kept, &claims] {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i]) {
+                ::unlink(kept[i]->c_str());
+            }
+            if (claims[i] >= 0) {
+                ::close(claims[i]);
             }
         }
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].existed) {
             std::string error;
-            kept[i] = linkBeside(targets[i].path, error);
+            kept[i] = linkBeside(targets[i].path, claims[i], error);
             if (!kept[i]) {
                 dropKept();
                 return "cannot keep the old " + files[i].name + " until the save is done: " + error;

@@ -1,17 +1,17 @@
 #include "data/StagedFile.h"
 
+#include "data/HeldSignals.h"
 #include "data/NotAPlainFile.h"
 #include "data/SaveTarget.h"
+#include "data/StaleTemporaries.h"
 #include "data/SystemCause.h"
+#include "data/TemporaryRegistry.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -26,26 +26,6 @@ constexpr std::size_t heldBack = 64 * 1024;
 // Tries at a fresh name; a clash of 64 random bits is already beyond belief, more of them mean
 // someone is planting names as fast as we pick them.
 constexpr int mostTries = 16;
-
-// The longest piece of the target's name kept in the temporary name, so that a long but valid
-// name does not give one too long for the folder.
-constexpr std::size_t mostNameKept = 100;
-
-// A name beside the target that no one can guess: 64 bits from the system's random source.
-std::optional<std::string> freshName(const std::string& targetName) {
-    std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-        return std::nullopt;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(bits));
-    std::string name = ".";
-    name += targetName.substr(0, mostNameKept);
-    name += '.';
-    name += digits;
-    name += ".part";
-    return name;
-}
 
 } // namespace
 
@@ -75,8 +55,14 @@ StagedFile::StagedFile(const std::string& fileName) {
         }
     }
     const std::filesystem::path folder = replaced.has_parent_path() ? replaced.parent_path() : ".";
+    // What an earlier run of ours left here when it could not clean up goes before we add ours.
+    StaleTemporaries::sweep(folder);
+    // From its creation to its entry in the registry, so that an interruption between them cannot
+    // leave the file behind.
+    const HeldSignals held;
     for (int attempt = 0; attempt < mostTries && file < 0; ++attempt) {
-        const std::optional<std::string> name = freshName(replaced.filename().string());
+        const std::optional<std::string> name =
+            StaleTemporaries::freshName(replaced.filename().string(), StaleTemporaries::Kind::staged);
         if (!name) {
             failure = "no random name can be picked: " + systemCause(errno);
             return;
@@ -87,6 +73,7 @@ StagedFile::StagedFile(const std::string& fileName) {
         file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (file >= 0) {
             temporary = candidate;
+            slot = TemporaryRegistry::enter(temporary);
         } else if (errno != EEXIST) {
             failure = systemCause(errno);
             return;
@@ -99,14 +86,24 @@ StagedFile::StagedFile(const std::string& fileName) {
     if (exists && ::fchmod(file, old.st_mode & 07777) != 0) {
         setFailure(systemCause(errno));
         discard();
+        return;
+    }
+    // The claim outlives the writing descriptor, which `finish` closes, until the file is renamed
+    // or removed: a sweep by another run must not take a finished file waiting for its rename.
+    claim = ::dup(file);
+    if (claim >= 0) {
+        ::fcntl(claim, F_SETFD, FD_CLOEXEC);
+        StaleTemporaries::claim(claim);
     }
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : replaced(std::move(other.replaced)), temporary(std::move(other.temporary)),
       pending(std::move(other.pending)), failure(std::move(other.failure)), file(other.file),
-      finished(other.finished), committed(other.committed) {
+      claim(other.claim), slot(other.slot), finished(other.finished), committed(other.committed) {
     other.file = -1;
+    other.claim = -1;
+    other.slot = -1;
     other.temporary.clear();
     other.failure = "it was moved away";
 }
@@ -132,6 +129,17 @@ void StagedFile::discard() {
     if (!temporary.empty()) {
         ::unlink(temporary.c_str());
         temporary.clear();
+    }
+    release();
+}
+
+void StagedFile::release() {
+    // Left only once the name is gone, so that a signal before never misses the file.
+    TemporaryRegistry::leave(slot);
+    slot = -1;
+    if (claim >= 0) {
+        ::close(claim);
+        claim = -1;
     }
 }
 
@@ -212,6 +220,7 @@ bool StagedFile::commit() {
     }
     committed = true;
     temporary.clear();
+    release();
     // The rename itself reaches the disk with the folder; it has happened either way, so a failure
     // here cannot be undone and is not reported.
     const std::filesystem::path folder = replaced.has_parent_path() ? replaced.parent_path() : ".";

@@ -11,7 +11,9 @@ namespace partsprite {
 /// go to a file of a name no one can guess, created exclusively in the folder of the file that is
 /// replaced (links followed, as `SaveTarget::resolve` finds it), so that no planted file or link
 /// is ever written through and two writers of one target never share a file; a failure at any
-/// step leaves the old file as it was and removes the new one.
+/// step leaves the old file as it was and removes the new one, and so do SIGINT, SIGTERM and
+/// SIGHUP once `TemporaryRegistry::removeOnSignals` is installed. The name and the claim on the
+/// file that keeps others' sweeps off it are `StaleTemporaries`'.
 class StagedFile {
 public:
     /// Makes the temporary file that will replace `fileName`. On failure (a dangling link, a
@@ -55,12 +57,17 @@ private:
     bool flushPending();
     void setFailure(const std::string& cause);
     void discard();
+    void release();
 
     std::filesystem::path replaced;
     std::filesystem::path temporary;
     std::string pending;
     std::string failure;
     int file = -1;
+    /// A second descriptor of the temporary, whose lock tells a sweep the file is in use.
+    int claim = -1;
+    /// The temporary's place in `TemporaryRegistry`, which removes it on an interruption.
+    int slot = -1;
     bool finished = false;
     bool committed = false;
 };

@@ -3,6 +3,7 @@
 #include "folder/FolderRecords.h"
 #include "folder/RecordsView.h"
 
+#include "data/FolderLock.h"
 #include "data/ObservedReader.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
@@ -10,8 +11,6 @@
 #include "data/SpriteList.h"
 #include "data/StagedFile.h"
 #include "editor/CatalogueEdits.h"
-#include "editor/FolderCheck.h"
-#include "editor/FolderOnDisk.h"
 #include "editor/MaskOnlyCells.h"
 #include "editor/NextFreeId.h"
 #include "editor/QuietLoads.h"
@@ -21,6 +20,8 @@
 #include "editor/SpriteEdits.h"
 #include "folder/BoundedLoad.h"
 #include "folder/FindingReport.h"
+#include "folder/FolderCheck.h"
+#include "folder/FolderOnDisk.h"
 #include "scene/AnimationList.h"
 
 #include <unistd.h>
@@ -295,7 +296,7 @@ void applyChanges(std::vector<Record>& records, const std::vector<DocumentEdit::
 
 } // namespace
 
-void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
+std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (forwards) {
         applyChanges(datafile.entries, edit.entryChanges, true);
         applyChanges(parts, edit.partChanges, true);
@@ -313,9 +314,10 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
     }
+    std::string dataProblem;
     if (!edit.entryChanges.empty()) {
         datafileEdited = true;
-        rebuildData();
+        dataProblem = rebuildData();
     }
     const Selection& now = forwards ? edit.selectionAfter : edit.selectionBefore;
     touch((edit.entryChanges.empty() ? 0u : ChangeMask::sheets) |
@@ -324,6 +326,7 @@ void EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
           (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
     selection = now;
+    return dataProblem;
 }
 
 void EditorDocument::touch(unsigned what) {
@@ -344,7 +347,11 @@ EditorDocument::Outcome EditorDocument::commit(DocumentEdit edit, std::string me
         return Outcome{false, std::move(message)};
     }
     edit.selectionBefore = selection;
-    apply(edit, true);
+    if (std::string problem = apply(edit, true); !problem.empty()) {
+        // The pictures the views would draw could not be made: the edit is taken back whole.
+        apply(edit, false);
+        return Outcome{false, problem + "; nothing was changed"};
+    }
     if (transaction) {
         transaction->append(std::move(edit));
     } else {
@@ -390,7 +397,12 @@ bool EditorDocument::undo() {
     if (edit == nullptr) {
         return false;
     }
-    apply(*edit, false);
+    if (!apply(*edit, false).empty()) {
+        // The pictures of the step before could not be made: the step stays done.
+        apply(*edit, true);
+        history.redo();
+        return false;
+    }
     return true;
 }
 
@@ -400,7 +412,11 @@ bool EditorDocument::redo() {
     if (edit == nullptr) {
         return false;
     }
-    apply(*edit, true);
+    if (!apply(*edit, true).empty()) {
+        apply(*edit, false);
+        history.undo();
+        return false;
+    }
     return true;
 }
 
@@ -433,6 +449,12 @@ std::vector<std::string> EditorDocument::changedOnDisk() const {
 EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
                                              AllOrNothingWrite::BeforeReplace beforeReplace) {
     endTransaction(true);
+    // Held from the look for outside changes to the last rename, so that a change by the tool (or
+    // another editor) either comes before, and is seen and asked about, or waits for this save.
+    const FolderLock lock(FolderLock::folderOf(files.data));
+    if (lock.busy()) {
+        return Outcome{false, lock.error() + "; the edits are kept"};
+    }
     if (!overwriteOutsideChanges) {
         if (const std::string changed = disk.outsideChanges(); !changed.empty()) {
             return Outcome{false, changed + "; nothing was written and the edits are kept"};
@@ -457,7 +479,7 @@ EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
     for (std::size_t i = 0; i < written.size(); ++i) {
         names += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
     }
-    return Outcome{true, "saved " + names};
+    return Outcome{true, "saved " + names + (lock.note().empty() ? "" : "; " + lock.note())};
 }
 
 void EditorDocument::reload() {
@@ -633,25 +655,34 @@ SheetEdits EditorDocument::sheetEdits() const {
     return SheetEdits(datafile, files.data, datafileError, parts, selection);
 }
 
-void EditorDocument::rebuildData() {
+std::string EditorDocument::rebuildData() {
     // The library loads datafiles from files alone: the entries go to a staged file beside the
     // datafile, never put in place, and are loaded from there as the program would load them.
+    // The views keep the datafile they have until the new one has loaded: on a full disk they
+    // would otherwise be left with none to draw.
     StagedFile staged(files.data);
-    rebuiltData.reset();
-    data = nullptr;
+    std::unique_ptr<DATAFILE, DatafileDeleter> rebuilt;
     if (staged.ok() && datafile.writeTo(staged) && staged.finish()) {
         const QuietLoads quiet;
-        rebuiltData.reset(load_datafile(staged.temporaryPath().c_str()));
+        rebuilt.reset(load_datafile(staged.temporaryPath().c_str()));
+        if (rebuilt == nullptr) {
+            return "the changed pictures could not be loaded back from beside " + files.data;
+        }
     }
+    if (rebuilt == nullptr) {
+        return "cannot stage the changed pictures beside " + files.data + ": " +
+               (staged.error().empty() ? std::string("they could not be written") : staged.error());
+    }
+    rebuiltData = std::move(rebuilt);
     data = rebuiltData.get();
+    return {};
 }
 
 bool EditorDocument::loadData() {
     if (!datafileError.empty()) {
         return false;
     }
-    rebuildData();
-    return data != nullptr;
+    return rebuildData().empty();
 }
 
 EditorDocument::Outcome EditorDocument::addSheet(const std::string& picture) {

@@ -7,7 +7,6 @@
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
-#include "editor/FolderOnDisk.h"
 #include "editor/GridCell.h"
 #include "editor/ProposedEdit.h"
 #include "editor/RecordPlaces.h"
@@ -23,6 +22,7 @@
 #include "folder/DatafileContents.h"
 #include "folder/Finding.h"
 #include "folder/FolderFiles.h"
+#include "folder/FolderOnDisk.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
@@ -312,11 +312,14 @@ private:
     SheetEdits sheetEdits() const;
     /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
     Outcome commitProposed(ProposedEdit proposed);
-    void apply(const DocumentEdit& edit, bool forwards);
+    /// Applies `edit`; empty, or why the views' datafile could not be made from the changed
+    /// entries (the views then keep the one they had).
+    std::string apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
     void rebuildCatalogue();
-    /// Loads the views' datafile anew from the entries.
-    void rebuildData();
+    /// Loads the views' datafile anew from the entries; empty, or why not (the views' datafile is
+    /// then left as it was).
+    std::string rebuildData();
     const SpritePart* selectedPart() const;
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;

@@ -2,6 +2,7 @@
 
 #include "app/DatafileCopy.h"
 #include "app/Startup.h"
+#include "data/TemporaryRegistry.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorWindow.h"
 #include "folder/DataFiles.h"
@@ -99,6 +100,9 @@ int runEditor(const std::vector<std::string>& arguments) {
     install_keyboard();
     install_timer();
     install_mouse();
+    // After the library's own handlers, which then still shut the window down once an interrupted
+    // save's temporaries are gone.
+    TemporaryRegistry::removeOnSignals();
     // A missing or empty folder is offered as a new data folder: nothing there could be lost.
     if (DataFolderMaker::isFree(folder) && !offerNewFolder(folder)) {
         return 1;

@@ -4,6 +4,7 @@
 #include "folder/BoundedLoad.h"
 #include "folder/FindingText.h"
 #include "folder/RecordSurvey.h"
+#include "folder/Utf8Text.h"
 
 #include <algorithm>
 
@@ -74,6 +75,12 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
                 : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
                       ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
     }
+    if (!isUtf8Text(animation.getName())) {
+        review.add(Severity::error, review.placeOfField("name"),
+                   "the animation name " + quotedText(animation.getName()) +
+                       " is not UTF-8: export writes the names into the atlas's JSON, which holds only "
+                       "UTF-8, and refuses the data");
+    }
     const auto later =
         std::find(names.begin() + static_cast<std::ptrdiff_t>(record) + 1, names.end(), animation.getName());
     if (later != names.end()) {
@@ -81,6 +88,11 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
                    "the animation name " + animation.getName() + " is given again by record " +
                        std::to_string(later - names.begin() + 1) +
                        ", which every look-up by name finds instead, so this record is never used");
+    }
+    if (animation.getName() == "swap") {
+        review.add(Severity::error, review.placeOfField("name"),
+                   "the name swap is the one export gives the program's part swap of sprite 1, so export "
+                   "refuses an animation of that name: give it another");
     }
     for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
         const std::int32_t id = animation.getFrameId(i);

@@ -13,9 +13,10 @@
 namespace partsprite {
 
 /// The animation list: how its text reads (as the other lists' texts are reviewed), frame counts
-/// outside 0 to 10, two animations of one name, frames naming a sprite the sprite list does not
-/// hold and frames of no duration. Loads the file twice: first to learn every record's name,
-/// which a finding at an earlier record depends on, then to review it in file order.
+/// outside 0 to 10, names that are not UTF-8 (which the export's JSON cannot hold), two animations
+/// of one name, frames naming a sprite the sprite list does not hold and frames of no duration. Loads the
+/// file twice: first to learn every record's name, which a finding at an earlier record depends on, then to
+/// review it in file order.
 class AnimationListCheck : private TextReview::RecordChecks {
 public:
     /// Checks the animation list at `path` (the name findings show) against `sprites`, the ids of

@@ -1,5 +1,6 @@
 #include "folder/DataFolderMaker.h"
 
+#include "data/FolderLock.h"
 #include "data/RecordWriter.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
@@ -45,6 +46,15 @@ std::unique_ptr<BITMAP, BitmapDeleter> plainBackground() {
     return picture;
 }
 
+// Why `folder` is no place for a new data folder: it holds files, or is a file itself.
+std::string notEmpty(const std::string& folder) {
+    std::error_code failure;
+    return fs::is_directory(folder, failure)
+               ? folder + " is not an empty folder: a new data folder is made only in a new or empty one, so "
+                          "that nothing in it is overwritten"
+               : folder + " is a file, not a folder: a new data folder is made only in a new or empty folder";
+}
+
 } // namespace
 
 bool DataFolderMaker::isFree(const std::string& folder) {
@@ -57,8 +67,7 @@ int DataFolderMaker::make(const std::string& folder, const std::string& picture,
     std::error_code failure;
     const bool existed = fs::exists(folder, failure);
     if (!isFree(folder)) {
-        error = folder + " is not an empty folder: a new data folder is made only in a new or "
-                         "empty one, so that nothing in it is overwritten";
+        error = notEmpty(folder);
         return 1;
     }
     ImportedPicture background;
@@ -78,9 +87,20 @@ int DataFolderMaker::make(const std::string& folder, const std::string& picture,
         background.name = "BACKGROUND";
         background.origin = "";
     }
-    if (!existed && !fs::create_directory(folder, failure)) {
+    if (!existed && !fs::create_directory(folder, failure) && failure) {
         error = "cannot make the folder " + folder + ": " + failure.message();
         return 2;
+    }
+    // Two makers of one folder at once both found it free; under the lock the second finds the
+    // first one's files and is refused as any maker of a folder that holds files is.
+    const FolderLock lock(folder);
+    if (lock.busy()) {
+        error = lock.error();
+        return 2;
+    }
+    if (!isFree(folder)) {
+        error = notEmpty(folder);
+        return 1;
     }
     const DataFiles files = DataFiles::inFolder(folder);
     DatafileContents contents;

@@ -1,10 +1,14 @@
 #include "folder/DatafileContents.h"
 
 #include "app/DatafileWalk.h"
+#include "data/HeldSignals.h"
 #include "data/StagedFile.h"
 #include "data/WriteOnlyPackfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace partsprite {
@@ -223,17 +228,37 @@ bool DatafileContents::writeTo(StagedFile& staged) const {
 std::string DatafileContents::readBackProblem(const std::string& fileName) {
     // The library's reader runs in a child, which dies in our place if it crashes, while the walk
     // goes over the same file here: a large file is read twice in the time of once.
+    // Interruptions wait across the fork until the child has its own actions for them, as ours
+    // would remove the parent's staged files from the child.
+    std::optional<HeldSignals> held(std::in_place);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {
+        // Ends with its parent, however that ends: it shares the parent's claims on its staged
+        // files and its folder's lock, which would otherwise outlive a killed parent.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(1);
+        }
         // The library's crash handlers would shut down an X connection the child shares.
         for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
             std::signal(signal, SIG_DFL);
         }
+        // The staged files are the parent's to remove: an interruption only ends the reader (one
+        // the user had ignored stays ignored).
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction action {};
+            if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+                std::signal(signal, SIG_DFL);
+            }
+        }
+        const sigset_t interruptions = HeldSignals::interruptions();
+        pthread_sigmask(SIG_UNBLOCK, &interruptions, nullptr);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
         DATAFILE* data = load_datafile(fileName.c_str());
         _exit(data != nullptr ? 0 : 1);
     }
+    held.reset();
     const std::string walked = DatafileWalk::problem(fileName.c_str());
     if (child < 0) {
         return walked.empty() ? "no process could be started to read it back" : walked;

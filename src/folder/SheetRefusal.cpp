@@ -1,5 +1,7 @@
 #include "folder/SheetRefusal.h"
 
+#include "folder/FindingText.h"
+
 namespace partsprite {
 
 std::string SheetRefusal::notASheet(const std::string& index, const std::string& dataName, std::size_t count,
@@ -12,7 +14,9 @@ std::string SheetRefusal::notASheet(const std::string& index, const std::string&
 std::string SheetRefusal::stillUsed(std::size_t sheet, const std::vector<std::string>& users) {
     std::string names;
     for (const std::string& name : users) {
-        names += (names.empty() ? "" : ", ") + name;
+        // A part's name is the file's text: shown as the check shows it, so that no byte of it
+        // reaches the terminal as a control.
+        names += (names.empty() ? "" : ", ") + shownText(name);
     }
     return "sheet " + std::to_string(sheet) + " is still used by " + std::to_string(users.size()) +
            (users.size() == 1 ? " part: " : " parts: ") + names + "; move or remove them first";

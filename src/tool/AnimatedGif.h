@@ -8,7 +8,11 @@
 
 namespace partsprite {
 
-/// Writes pictures as an animated GIF that loops for ever, through giflib.
+/// Writes pictures as an animated GIF that loops for ever, through giflib. The first frame is
+/// written whole; each later one only as the box of pixels that differ from the frame before,
+/// drawn over it (the pixels inside that do not change left transparent where that is smaller),
+/// so a viewer shows every frame as it was given. One colour table serves every frame whose
+/// changes its colours hold; a frame that needs others brings a table of its own.
 class AnimatedGif {
 public:
     /// How the frames were written.

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "tool/ToolRequest.h"
-
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace partsprite {
 
-/// partsprite-tool: `check`, `render` (a picture, an animation or a comparison of two folders) and
-/// `export` (a texture atlas for game engines).
+/// partsprite-tool: the commands of its table (ToolCommands) run from a command line, such as
+/// `check`, `render` and `export`.
 /// Expects the library started (without a display, colour depth 24, PNG registered) and the
 /// program's pause turned off; writes results to `out` and errors to `err`.
 class Tool {
@@ -22,13 +20,6 @@ public:
     int run(const std::vector<std::string>& arguments);
 
 private:
-    int check(const ToolRequest& request);
-    int render(const ToolRequest& request);
-    int animate(const ToolRequest& request);
-    int renderAnimation(const ToolRequest& request);
-    int diff(const ToolRequest& request);
-    int exportAtlas(const ToolRequest& request);
-
     std::ostream& out;
     std::ostream& err;
 };

@@ -1,23 +1,33 @@
 #pragma once
 
-#include "tool/ToolRequest.h"
+#include "tool/ToolCommand.h"
 
-#include <optional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace partsprite {
 
-/// The command line of partsprite-tool, read with CLI11: `check` and `render`, their options and
-/// their help texts.
+/// The command line of partsprite-tool: one CLI11 app with a subcommand for each command of the
+/// table (ToolCommands), each with the options the command declares on it.
 class ToolCommandLine {
 public:
-    /// Reads `arguments` (without the program name). Returns the request, or nothing when the
-    /// run ends here: after the help was written to `out` (`status` 0), or after a mistake was
+    ToolCommandLine();
+    ~ToolCommandLine();
+    ToolCommandLine(const ToolCommandLine&) = delete;
+    ToolCommandLine& operator=(const ToolCommandLine&) = delete;
+
+    /// Parses `arguments` (without the program name). Returns the command to run, or null when the
+    /// run ends here: after a help was written to `out` (`status` 0), or after a mistake was
     /// explained in two lines on `err` (`status` 2).
-    static std::optional<ToolRequest> read(const std::vector<std::string>& arguments, std::ostream& out,
-                                           std::ostream& err, int& status);
+    const ToolCommand* read(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                            int& status);
+    /// The subcommand of `command` as `read` parsed it.
+    const CLI::App& parsed(const ToolCommand& command) const;
+
+private:
+    std::unique_ptr<CLI::App> app;
 };
 
 } // namespace partsprite

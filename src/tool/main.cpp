@@ -1,6 +1,8 @@
 #include "data/SystemCause.h"
+#include "data/TemporaryRegistry.h"
 #include "platform/Sleep.h"
 #include "tool/Tool.h"
+#include "tool/ToolUsage.h"
 
 #include <allegro.h>
 #include <loadpng.h>
@@ -19,9 +21,12 @@ int main(int argc, char** argv) {
     // No system driver: no window and no display needed; memory bitmaps, the font and the
     // datafile loader work all the same, and `screen` stays null, so the loaders draw nothing.
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "partsprite-tool: cannot start the Allegro library: %s\n", allegro_error);
+        std::fprintf(stderr, "%s: cannot start the Allegro library: %s\n", partsprite::programName,
+                     allegro_error);
         return 2;
     }
+    // An interrupted change or export removes what it had staged before it ends.
+    partsprite::TemporaryRegistry::removeOnSignals();
     set_color_depth(24);
     register_png_file_type();
     // The loaders and lookups pause one second per record and per miss; the tool never waits.
@@ -33,20 +38,22 @@ int main(int argc, char** argv) {
         partsprite::Tool tool(std::cout, std::cerr);
         status = tool.run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-        std::fputs("partsprite-tool: not enough memory\n", stderr);
+        std::fputs(partsprite::programName, stderr);
+        std::fputs(": not enough memory\n", stderr);
         return 2;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "partsprite-tool: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", partsprite::programName, error.what());
         return 2;
     } catch (...) {
-        std::fputs("partsprite-tool: an unknown failure\n", stderr);
+        std::fputs(partsprite::programName, stderr);
+        std::fputs(": an unknown failure\n", stderr);
         return 2;
     }
     // Findings that never reached the disk are a failure too, though every line seemed written.
     errno = 0;
     std::cout.flush();
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
-        std::fprintf(stderr, "partsprite-tool: cannot write the output: %s\n",
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", partsprite::programName,
                      partsprite::systemCause(errno).c_str());
         return 2;
     }

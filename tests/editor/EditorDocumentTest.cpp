@@ -3,6 +3,7 @@
 // freshly loaded lists, and saves against the files they write.
 #include "editor/EditorDocument.h"
 
+#include "data/FolderLock.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/SlotDrag.h"
@@ -12,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -718,6 +722,32 @@ TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
         folder.write(c.file, "0,\n");
         EXPECT_FALSE(doc.save().changed);
     }
+}
+
+// A save takes the folder's lock from its look for outside changes to its last rename; while the
+// tool (or another editor) holds it past the wait, the save writes nothing and keeps the edits.
+TEST_F(Document, ASaveWaitsForTheFolderLockAndGivesUpAfterItsBound) {
+    EditorDocument& doc = open(catalogue, chain);
+    doc.selectSlot(1);
+    doc.nudge(3, 0);
+    const std::string parts = folder.read("charparts.txt");
+    const std::string sprites = folder.read("sprits.txt");
+    std::optional<FolderLock> held(std::in_place, folder.root(), std::chrono::milliseconds(0));
+    ASSERT_FALSE(held->busy());
+    ::setenv("PARTSPRITE_LOCK_WAIT", "0", 1);
+    const EditorDocument::Outcome refused = doc.save(true);
+    ::unsetenv("PARTSPRITE_LOCK_WAIT");
+    EXPECT_FALSE(refused.changed);
+    EXPECT_NE(refused.message.find(folder.root().string() + " is being changed by another program"),
+              std::string::npos)
+        << refused.message;
+    EXPECT_EQ(folder.read("charparts.txt"), parts);
+    EXPECT_EQ(folder.read("sprits.txt"), sprites);
+    EXPECT_TRUE(doc.isModified());
+    held.reset();
+    ASSERT_TRUE(doc.save().changed);
+    EXPECT_EQ(folder.read("sprits.txt"), doc.savedTexts()[1]);
+    EXPECT_FALSE(doc.isModified());
 }
 
 TEST_F(Document, AFileThatAnotherProgramReplacedWithWhatIsNoFileIsNamedWithoutWaitingOnIt) {

@@ -8,10 +8,15 @@
 #include "platform/DatafileEntries.h"
 #include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -148,6 +153,48 @@ TEST_F(SheetEdits, EachEditIsOneStepThatUndoAndRedoTakeBackAndForth) {
         EXPECT_EQ(shown(reread.get()), c.shownAfter);
         EXPECT_EQ(folder.read("sprits.txt"), opened[2]);
     }
+}
+
+// On a full disk the changed pictures cannot be staged for the views to load: the edit, the undo or
+// the redo that needs them is refused, and the views keep the pictures they had, so that nothing
+// is drawn from a datafile that is not there.
+TEST_F(SheetEdits, AStepWhosePicturesCannotBeStagedIsRefusedAndTheViewsKeepTheirs) {
+    ASSERT_TRUE(document->addSheet(folder.path("sheet.bmp")).changed);
+    const std::vector<std::string> added = shown(document->getData());
+    const std::string report = test::reportFromChild([&] {
+        // Every write past 16 bytes fails with EFBIG, as on a disk that is full.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return std::string("the file size limit could not be set");
+        }
+        std::string seen;
+        const auto views = [&](const char* step) {
+            if (document->getData() == nullptr) {
+                seen += std::string(step) + ": no datafile to draw; ";
+            } else if (shown(document->getData()) != added) {
+                seen += std::string(step) + ": the views show other pictures; ";
+            }
+        };
+        const EditorDocument::Outcome background = document->replaceBackground(folder.path("wide.bmp"));
+        if (background.changed || background.message.find("nothing was changed") == std::string::npos) {
+            seen += "the background was taken: " + background.message + "; ";
+        }
+        views("background");
+        if (document->getDatafile().entries.size() != 4 ||
+            document->getDatafile().entries[0].name != "BACKGROUND") {
+            seen += "the entries changed; ";
+        }
+        if (document->undo()) {
+            seen += "the undo was taken; ";
+        }
+        views("undo");
+        if (!document->canUndo() || document->getDatafile().entries.size() != 4) {
+            seen += "the undone step is lost; ";
+        }
+        return seen.empty() ? std::string("kept") : seen;
+    });
+    EXPECT_EQ(report, "kept");
 }
 
 TEST_F(SheetEdits, RefusalsLeaveTheDocumentAndItsHistoryAsTheyWere) {

@@ -47,7 +47,7 @@ protected:
         }
         folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
         const test::ToolRun run = test::runTool(
-            {"render", ".", "--sprites", "empty.txt", "--sprite", "1", "--out", "background.png"},
+            {"render", ".", "--sprite-list", "empty.txt", "--sprite", "1", "--out", "background.png"},
             folder.root());
         ASSERT_EQ(run.status, 0) << run.output;
         background = test::readPng(folder.root() / "background.png");

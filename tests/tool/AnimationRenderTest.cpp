@@ -7,6 +7,7 @@
 #include "support/PauseCounter.h"
 #include "tool/DecodedGif.h"
 #include "tool/GifDelays.h"
+#include "tool/ShownFrames.h"
 #include "tool/SpriteRender.h"
 #include "tool/ToolRun.h"
 
@@ -49,24 +50,6 @@ TEST(GifDelays, CarryTheRoundingSoThatTheLoopKeepsItsLength) {
         const std::uint64_t ticks = std::accumulate(c.ticks.begin(), c.ticks.end(), std::uint64_t{0});
         EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), std::uint64_t{0}), (ticks * 100 + 30) / 60);
     }
-}
-
-// Pixels of image `index` that differ from `picture`; -1 when the sizes differ.
-long differingPixels(const GifFileType* gif, int index, BITMAP* picture) {
-    const SavedImage& image = gif->SavedImages[index];
-    if (image.ImageDesc.Width != picture->w || image.ImageDesc.Height != picture->h) {
-        return -1;
-    }
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    long differing = 0;
-    for (int y = 0; y < picture->h; ++y) {
-        for (int x = 0; x < picture->w; ++x) {
-            const GifColorType c = map->Colors[image.RasterBits[y * picture->w + x]];
-            differing += makecol24(c.Red, c.Green, c.Blue) != getpixel(picture, x, y) ? 1 : 0;
-        }
-    }
-    return differing;
 }
 
 std::vector<int> delaysOf(const GifFileType* gif) {
@@ -129,11 +112,12 @@ TEST_F(AnimationRender, EveryFrameIsItsSpriteAsDrawnForItsDuration) {
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(gif->ImageCount, 3);
     EXPECT_EQ(delaysOf(gif.get()), (std::vector<int>{2, 1, 2}));
+    const test::ShownFrames shown(gif.get());
     for (int i = 0; i < gif->ImageCount; ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         const std::unique_ptr<BITMAP, BitmapDeleter> picture(
             SpriteRender::crop(expected[static_cast<std::size_t>(i)].get(), area));
-        EXPECT_EQ(differingPixels(gif.get(), i, picture.get()), 0);
+        EXPECT_EQ(shown.differingPixels(i, picture.get()), 0);
     }
 }
 
@@ -144,10 +128,40 @@ TEST_F(AnimationRender, WholeFramesAndADelayBeyondAGifsLongest) {
     ASSERT_NE(gif, nullptr);
     // 65535 ticks are 109225 hundredths: the picture twice; then 3 ticks, 5 hundredths.
     EXPECT_EQ(delaysOf(gif.get()), (std::vector<int>{65535, 43690, 5}));
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        EXPECT_EQ(gif->SavedImages[i].ImageDesc.Width, 640);
-        EXPECT_EQ(gif->SavedImages[i].ImageDesc.Height, 480);
+    EXPECT_EQ(gif->SWidth, 640);
+    EXPECT_EQ(gif->SHeight, 480);
+    // The picture taken again for the rest of the long delay shows as it did, whole.
+    const test::ShownFrames shown(gif.get());
+    ASSERT_EQ(shown.count(), 3);
+    long repeatDiffers = 0;
+    long nothingShown = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            repeatDiffers += shown.at(1, x, y) != shown.at(0, x, y) ? 1 : 0;
+            nothingShown += shown.at(0, x, y) == test::ShownFrames::nothing ? 1 : 0;
+        }
     }
+    EXPECT_EQ(repeatDiffers, 0);
+    EXPECT_EQ(nothingShown, 0);
+}
+
+TEST_F(AnimationRender, TheSamplesWalkTakesLittleMoreThanWhatChanges) {
+    // Ten frames of the sample's three figures over the whole background, each reduced to 256
+    // colours. Written whole with a table each, as the tool wrote every frame until it wrote
+    // frames as their changes, this GIF took 163025 bytes (measured with that tool on this input);
+    // the changes alone are at least 40 % less.
+    constexpr std::uintmax_t wholeFrames = 163025;
+    const test::ToolRun run =
+        render("1,\nwalk\n10,1,6,2,6,3,6,2,6,1,6,2,6,3,6,2,6,1,6,3,6,\n", {"--animation", "walk"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("10 of 10 frames hold more than 256 colours and were reduced to 256"),
+              std::string::npos)
+        << run.output;
+    const std::uintmax_t size = std::filesystem::file_size(folder.root() / "out.gif");
+    EXPECT_LE(size, wholeFrames * 6 / 10);
+    const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->ImageCount, 10);
 }
 
 TEST_F(AnimationRender, RefusesWhatCannotBeDrawnAndWritesNothing) {

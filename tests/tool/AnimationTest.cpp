@@ -10,6 +10,8 @@
 #include "support/PauseCounter.h"
 #include "tool/AnimatedGif.h"
 #include "tool/DecodedGif.h"
+#include "tool/GifDelays.h"
+#include "tool/ShownFrames.h"
 #include "tool/SpriteRender.h"
 #include "tool/SwapAnimation.h"
 #include "tool/ToolRun.h"
@@ -18,8 +20,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,39 +37,6 @@ namespace {
 using Picture = SwapAnimation::Picture;
 
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
-
-// The colour of pixel (x, y) of image `index`, through its own colour map or the global one.
-int colourAt(const GifFileType* gif, int index, int x, int y) {
-    const SavedImage& image = gif->SavedImages[index];
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    const GifByteType entry = image.RasterBits[y * image.ImageDesc.Width + x];
-    const GifColorType c = map->Colors[entry];
-    return makecol24(c.Red, c.Green, c.Blue);
-}
-
-// The first pixel at which `gif`'s image `index` and `picture` differ, or "" when none does.
-std::string firstDifference(const GifFileType* gif, int index, BITMAP* picture) {
-    const GifImageDesc& desc = gif->SavedImages[index].ImageDesc;
-    if (desc.Width != picture->w || desc.Height != picture->h) {
-        return "sizes differ";
-    }
-    for (int y = 0; y < picture->h; ++y) {
-        for (int x = 0; x < picture->w; ++x) {
-            if (colourAt(gif, index, x, y) != getpixel(picture, x, y)) {
-                // Appended piece by piece: GCC 12 at -O3 takes "(" + a temporary string for an
-                // overlapping copy (a false -Wrestrict).
-                std::string place(1, '(');
-                place += std::to_string(x);
-                place += ", ";
-                place += std::to_string(y);
-                place += ')';
-                return place;
-            }
-        }
-    }
-    return "";
-}
 
 bool samePixels(BITMAP* a, BITMAP* b) {
     for (int y = 0; y < a->h; ++y) {
@@ -157,10 +129,11 @@ TEST_F(Animation, TheGifDecodesToTheFramesWithTheProgramsDelayAndLoopsForEver) {
     const test::DecodedGif gif = test::decodedGif(path);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
+    const test::ShownFrames shown(gif.get());
     bool loopsForEver = false;
     for (int i = 0; i < gif->ImageCount; ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        EXPECT_EQ(firstDifference(gif.get(), i, frames[static_cast<std::size_t>(i)]), "");
+        EXPECT_EQ(shown.firstDifference(i, frames[static_cast<std::size_t>(i)]), "");
         GraphicsControlBlock control{};
         ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
         EXPECT_EQ(control.DelayTime, 35) << "hundredths of a second, the program's 350 ms";
@@ -210,14 +183,208 @@ TEST_F(Animation, TheToolWritesTheLoopWholeOrCroppedToAllItsFrames) {
         const test::DecodedGif gif = test::decodedGif(out.path("sprite1.gif"));
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(gif->ImageCount, static_cast<int>(loop.size()));
+        EXPECT_EQ(gif->SWidth, c.width);
+        EXPECT_EQ(gif->SHeight, c.height);
+        const test::ShownFrames shown(gif.get());
         for (int i = 0; i < gif->ImageCount; ++i) {
-            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Width, c.width);
-            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Height, c.height);
+            SCOPED_TRACE("frame " + std::to_string(i));
+            BITMAP* const frame = loop[static_cast<std::size_t>(i)].get();
             if (!c.reduced) {
-                const std::unique_ptr<BITMAP, BitmapDeleter> cropped(
-                    SpriteRender::crop(loop[static_cast<std::size_t>(i)].get(), area));
-                EXPECT_EQ(firstDifference(gif.get(), i, cropped.get()), "") << "frame " << i;
+                const std::unique_ptr<BITMAP, BitmapDeleter> cropped(SpriteRender::crop(frame, area));
+                EXPECT_EQ(shown.firstDifference(i, cropped.get()), "");
+                continue;
             }
+            // A reduced frame shows as that frame alone reduces, whatever the frames around it.
+            const std::string alonePath = out.path("alone.gif");
+            ASSERT_EQ(AnimatedGif::save({frame}, SwapAnimation::frameMilliseconds, alonePath).error, "");
+            const test::DecodedGif alone = test::decodedGif(alonePath);
+            ASSERT_NE(alone, nullptr);
+            const test::ShownFrames aloneShown(alone.get());
+            long differing = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    differing += shown.at(i, x, y) != aloneShown.at(0, x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// Colour n of a test's palette, distinct for every n below 4096.
+int paletteColour(int n) {
+    return makecol24(n % 16 * 16, n / 16 % 16 * 16, n / 256 * 16);
+}
+
+// A picture of colours first to first + count - 1 (every one of them when count <= width * height)
+// in a pattern that compresses poorly, as a figure's shading does.
+Picture noise(int width, int height, int first, int count) {
+    Picture picture(test::makeBitmap(width, height, 0), destroy_bitmap);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            putpixel(picture.get(), x, y, paletteColour(first + (i < count ? i : (i * 37 + x * y) % count)));
+        }
+    }
+    return picture;
+}
+
+Picture copyOf(BITMAP* picture) {
+    Picture copy(test::makeBitmap(picture->w, picture->h, 0), destroy_bitmap);
+    blit(picture, copy.get(), 0, 0, 0, 0, picture->w, picture->h);
+    return copy;
+}
+
+// The bounds of the pixels at which `a` and `b` differ, as {left, top, width, height}; all 0
+// when none does.
+std::vector<int> changedBox(BITMAP* a, BITMAP* b) {
+    int left = a->w;
+    int top = a->h;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (getpixel(a, x, y) != getpixel(b, x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? std::vector<int>{0, 0, 0, 0}
+                     : std::vector<int>{left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(Animation, EachImageIsWhatChangedAndEveryFrameShowsAsDrawn) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<Picture>()> draw;
+        bool ownTables;    // some frame's changes need colours beside the others' 256
+        bool transparency; // a frame whose unchanged pixels are best left transparent
+    };
+    const SpriteRender render(entries.data());
+    const Case cases[] = {
+        {"the sample's swap animation",
+         [&] {
+             return SwapAnimation::loop(folder.getSprites().findSprite(1), folder.getCatalogue(), render);
+         },
+         false, false},
+        {"frames that change nothing",
+         [] {
+             std::vector<Picture> frames;
+             frames.push_back(noise(32, 24, 0, 60));
+             frames.push_back(copyOf(frames[0].get()));
+             frames.push_back(copyOf(frames[0].get()));
+             return frames;
+         },
+         false, false},
+        {"a pixel in a corner, then the opposite corner",
+         [] {
+             std::vector<Picture> frames;
+             frames.push_back(noise(40, 30, 0, 50));
+             frames.push_back(copyOf(frames[0].get()));
+             putpixel(frames[1].get(), 39, 29, paletteColour(0));
+             frames.push_back(copyOf(frames[1].get()));
+             putpixel(frames[2].get(), 0, 0, paletteColour(50));
+             return frames;
+         },
+         false, false},
+        {"more than 256 colours together, fewer in each frame",
+         [] {
+             // 80 colours; 170 others on every third pixel of the top; 150 others again on the
+             // same pixels, which the table of the first two cannot hold; the first frame again.
+             std::vector<Picture> frames;
+             frames.push_back(noise(64, 64, 0, 80));
+             for (const int first : {200, 400}) {
+                 frames.push_back(copyOf(frames[0].get()));
+                 for (int i = 0; i < 64 * 40; i += 3) {
+                     putpixel(frames.back().get(), i % 64, i / 64,
+                              paletteColour(first + i / 3 % (first == 200 ? 170 : 150)));
+                 }
+             }
+             frames.push_back(copyOf(frames[0].get()));
+             return frames;
+         },
+         true, false},
+        {"changed pixels of the first and the newest colour among unchanged ones",
+         [] {
+             // The table's first entry (the colour met first) and its last (a colour new in the
+             // second frame) sit on either side of the entry left for transparency.
+             std::vector<Picture> frames;
+             frames.push_back(noise(64, 64, 0, 100));
+             frames.push_back(copyOf(frames[0].get()));
+             for (int i = 0; i < 64 * 64; i += 7) {
+                 putpixel(frames[1].get(), i % 64, i / 64, paletteColour(i % 2 == 0 ? 0 : 100));
+             }
+             putpixel(frames[1].get(), 63, 63, paletteColour(100));
+             return frames;
+         },
+         false, true},
+        {"256 colours together, no entry left for transparency",
+         [] {
+             std::vector<Picture> frames;
+             frames.push_back(noise(64, 64, 0, 256));
+             frames.push_back(copyOf(frames[0].get()));
+             for (int y = 10; y < 50; ++y) {
+                 for (int x = 5; x < 60; x += 3) {
+                     putpixel(frames[1].get(), x, y, paletteColour((x + y) % 256));
+                 }
+             }
+             return frames;
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Picture> pictures = c.draw();
+        ASSERT_GE(pictures.size(), 2u);
+        std::vector<BITMAP*> frames;
+        std::vector<std::uint32_t> ticks;
+        for (const Picture& picture : pictures) {
+            frames.push_back(picture.get());
+            ticks.push_back(static_cast<std::uint32_t>(5 * frames.size()));
+        }
+        test::FixtureFolder out;
+        const std::string path = out.path("frames.gif");
+        const AnimatedGif::Written written = AnimatedGif::save(frames, GifDelays::hundredths(ticks), path);
+        ASSERT_EQ(written.error, "");
+        EXPECT_EQ(written.quantisedFrames, 0);
+
+        const test::DecodedGif gif = test::decodedGif(path);
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(gif->ImageCount, static_cast<int>(frames.size())) << "a frame that changes nothing is kept";
+        const test::ShownFrames shown(gif.get());
+        const std::vector<std::uint32_t> delays = GifDelays::hundredths(ticks);
+        bool ownTables = false;
+        bool transparency = false;
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_EQ(shown.firstDifference(i, frames[at]), "");
+            GraphicsControlBlock control{};
+            ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
+            EXPECT_EQ(control.DelayTime, static_cast<int>(delays[at]));
+            const GifImageDesc& desc = gif->SavedImages[i].ImageDesc;
+            const std::vector<int> box{desc.Left, desc.Top, desc.Width, desc.Height};
+            if (i == 0) {
+                // Drawn over whatever the last frame left when the loop starts again.
+                EXPECT_EQ(box, (std::vector<int>{0, 0, frames[0]->w, frames[0]->h}));
+                EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+                continue;
+            }
+            const std::vector<int> changed = changedBox(frames[at - 1], frames[at]);
+            if (changed[2] == 0) {
+                EXPECT_LE(desc.Width * desc.Height, 1) << "a frame that changes nothing";
+            } else {
+                EXPECT_EQ(box, changed) << "only the pixels that change are written";
+            }
+            ownTables = ownTables || desc.ColorMap != nullptr;
+            transparency = transparency || control.TransparentColor != NO_TRANSPARENT_COLOR;
+        }
+        EXPECT_EQ(ownTables, c.ownTables);
+        if (c.transparency) {
+            EXPECT_TRUE(transparency);
         }
     }
 }
@@ -243,15 +410,16 @@ TEST(AnimatedGifColours, FramesOfAtMost256ColoursKeepThemAndMoreAreReducedAndCou
         const test::DecodedGif gif = test::decodedGif(path);
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(gif->ImageCount, 1);
+        const test::ShownFrames shownFrames(gif.get());
         if (c.exact) {
-            EXPECT_EQ(firstDifference(gif.get(), 0, picture.get()), "");
+            EXPECT_EQ(shownFrames.firstDifference(0, picture.get()), "");
             continue;
         }
         std::set<int> shown;
         long error = 0;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
-                const int got = colourAt(gif.get(), 0, x, y);
+                const int got = shownFrames.at(0, x, y);
                 const int want = getpixel(picture.get(), x, y);
                 shown.insert(got);
                 error += std::abs(getr24(got) - getr24(want)) + std::abs(getg24(got) - getg24(want)) +

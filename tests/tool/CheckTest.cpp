@@ -158,9 +158,10 @@ TEST(Tool, CheckTakesEachFileByNameAndNamesThemInItsFindings) {
     FixtureFolder folder;
     folder.write("cat.txt", changed(parts, "2,3,1,", "2,9,1,"));
     folder.write("list.txt", changed(sprites, "1,0,32,", "1,65536,32,"));
-    const test::ToolRun run = runTool({"check", "/nonexistent", "--parts", "cat.txt", "--sprites=list.txt",
-                                       "--data", (sampleData / "data.dat").string()},
-                                      folder.root());
+    const test::ToolRun run =
+        runTool({"check", "/nonexistent", "--parts", "cat.txt", "--sprite-list=list.txt", "--data",
+                 (sampleData / "data.dat").string()},
+                folder.root());
     EXPECT_EQ(run.status, 1) << run.output;
     ASSERT_EQ(run.lines.size(), 3u) << run.output;
     EXPECT_EQ(run.lines[0].rfind("cat.txt:5:3: error: ", 0), 0u) << run.lines[0];

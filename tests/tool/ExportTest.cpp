@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,7 +83,7 @@ protected:
 
     test::RgbaImage background() {
         folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
-        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprites", "empty.txt",
+        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprite-list", "empty.txt",
                                            "--sprite", "1", "--out", "background.png"},
                                           folder.root());
         EXPECT_EQ(run.status, 0) << run.output;
@@ -217,8 +218,21 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
         const char* sprites;
         int status;
         const char* message;
+        const char* animations = nullptr; // null: the folder has no animations.txt
     } cases[] = {
         {"a sprite list with errors", {}, "2,\n1,0,32,32,1,1,0,0,\n", 1, "the data has"},
+        // The JSON names every animation and the picture, and holds only UTF-8.
+        {"an animation named with a byte that is never UTF-8",
+         {},
+         nullptr,
+         1,
+         "animations.txt:4:1: error: the animation name 'wal\\xffk' is not UTF-8",
+         "2,\nidle\n1,1,10,\nwal\xFFk\n1,1,10,\n"},
+        {"a picture's name in Latin-1",
+         {"--out", "caf\xE9.png"},
+         nullptr,
+         2,
+         "the picture's file name 'caf\\xe9.png' is not UTF-8"},
         {"more frames than fit",
          {"--no-trim", "--padding", "256"},
          many.c_str(),
@@ -245,6 +259,10 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
             std::filesystem::copy_file(sampleData / "sprits.txt", folder.root() / "sprits.txt",
                                        std::filesystem::copy_options::overwrite_existing);
         }
+        std::filesystem::remove(folder.root() / "animations.txt");
+        if (c.animations != nullptr) {
+            folder.write("animations.txt", c.animations);
+        }
         std::vector<std::string> arguments{"export", folder.root().string()};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         if (std::find(c.options.begin(), c.options.end(), "--out") == c.options.end()) {
@@ -255,7 +273,26 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(folder.root() / "atlas.png"));
         EXPECT_FALSE(std::filesystem::exists(folder.root() / "atlas.json"));
+        // Nor a picture or a description of another name, nor a temporary left behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()),
+                                std::filesystem::directory_iterator()),
+                  c.animations != nullptr ? 4 : 3)
+            << "only the data's own files";
     }
+}
+
+TEST_F(Export, NamesInUtf8BeyondAsciiAreCarriedAsWritten) {
+    folder.write("animations.txt", "1,\nh\xC3\xBCpfen\n1,1,10,\n");
+    const test::ToolRun run = runTool({"export", folder.root().string(), "--out",
+                                       "k\xC3\xA4"
+                                       "fer.png"},
+                                      folder.root());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json atlas = json::parse(folder.read("k\xC3\xA4"
+                                               "fer.json"));
+    EXPECT_EQ(atlas.at("meta").at("image"), "k\xC3\xA4"
+                                            "fer.png");
+    EXPECT_TRUE(atlas.at("animations").contains("h\xC3\xBCpfen")) << atlas.at("animations").dump();
 }
 
 TEST_F(Export, APictureIsNotPutInPlaceWithoutItsDescription) {

@@ -328,7 +328,7 @@ TEST_F(RenderTest, WhatCannotBeDrawnOrWrittenIsExplained) {
         {{"render", "--sprite", "9", "--out", "x.png"},
          1,
          "partsprite-tool render: sprits.txt holds no sprite with the id 9\n"},
-        {{"render", "--sprites", "blank.txt", "--sprite", "7", "--crop", "--out", "x.png"},
+        {{"render", "--sprite-list", "blank.txt", "--sprite", "7", "--crop", "--out", "x.png"},
          1,
          "partsprite-tool render: sprite 7 draws nothing inside the 640x480 frame, so there is nothing to "
          "crop to\n"},

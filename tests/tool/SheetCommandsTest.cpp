@@ -1,5 +1,6 @@
 // partsprite-tool new, sheets and background, run as a user runs them: folders made and changed
 // from picture files, refusals that write nothing, and faults that leave the old files.
+#include "data/StagedFile.h"
 #include "folder/DatafileContents.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
@@ -14,14 +15,17 @@
 #include <allegro.h>
 #include <grp.h>
 #include <loadpng.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -367,6 +371,105 @@ TEST_F(SheetCommandsTest, FaultsLeaveTheOldFiles) {
     });
     EXPECT_EQ(full.substr(0, 2), "2 ") << full;
     EXPECT_EQ(full.find("old files changed"), std::string::npos) << full;
+}
+
+// The sheet commands read a folder through the guards the check reads with: a pipe in the place of
+// data.dat is refused at once rather than waited on, and a catalogue that cannot be read is not
+// taken for one without parts.
+TEST_F(SheetCommandsTest, SpecialAndUnreadableFilesAreRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pipe as the datafile", "data.dat", "it is a pipe, not a file"},
+        {"a pipe as the catalogue", "charparts.txt", "it is a pipe, not a file"},
+        {"a folder as the catalogue", "charparts.txt", "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = data.read(c.file);
+        fs::remove(data.path(c.file));
+        if (std::string(c.reason).find("pipe") != std::string::npos) {
+            ASSERT_EQ(mkfifo(data.path(c.file).c_str(), 0600), 0) << std::strerror(errno);
+        } else {
+            fs::create_directory(data.path(c.file));
+        }
+        const std::string line = std::string("cannot read ") + c.file + ": " + c.reason;
+        const std::vector<std::pair<std::vector<std::string>, std::string>> commands = {
+            {{"sheets", "remove", ".", "2"}, "sheets"},
+            {{"sheets", "add", ".", art.path("new.png")}, "sheets"},
+            {{"background", ".", art.path("wide.png")}, "background"},
+            {{"sheets", "."}, "sheets"},
+        };
+        for (const auto& [arguments, command] : commands) {
+            SCOPED_TRACE(arguments[1]);
+            const test::ToolRun run = tool(arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.lines, std::vector<std::string>{"partsprite-tool " + command + ": " + line});
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(data.root())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"charparts.txt", "data.dat", "sprits.txt"}));
+        fs::remove_all(data.path(c.file));
+        data.write(c.file, original);
+    }
+}
+
+// A catalogue whose count does not match its records reads as other records than it holds: a
+// removal that must rewrite it refuses, naming what would change, rather than write the made-up
+// records; a damaged count is not followed into billions of records.
+TEST_F(SheetCommandsTest, ACatalogueThatDoesNotReadAsWrittenIsNotRewritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string records = std::string(catalogue).substr(3);
+    const Case cases[] = {
+        {"a count above the records", "100000,\n" + records},
+        {"records past the count", "1,\nfar\n7,3,1,1,8,8,\nleft\n1,1,0,0,16,16,\n"},
+        {"a note after the records", std::string(catalogue) + "notes of the artist\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.write("charparts.txt", c.text);
+        const auto before = filesOf(data.root());
+        const test::ToolRun run = tool({"sheets", "remove", ".", "2"});
+        EXPECT_EQ(run.status, 1) << run.output;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back().rfind(
+                      "partsprite-tool sheets: the parts on later sheets would move down one, but "
+                      "charparts.txt does not read as written",
+                      0),
+                  0u)
+            << run.output;
+        EXPECT_GE(run.lines.size(), 2u) << "the findings of the reading are named";
+        EXPECT_TRUE(filesOf(data.root()) == before) << "the folder changed";
+    }
+    data.write("charparts.txt", "1000000000,\n" + records);
+    const test::ToolRun listed = tool({"sheets", "."});
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    ASSERT_GE(listed.lines.size(), 2u) << listed.output;
+    EXPECT_EQ(listed.lines[1].substr(listed.lines[1].size() - 7), "2 parts") << listed.output;
+}
+
+// An entry's name is the datafile's bytes: the listing shows it as the check shows the files' text,
+// so that no control sequence in it reaches the terminal.
+TEST_F(SheetCommandsTest, TheListingShowsEntryNamesWithoutTheirControlBytes) {
+    DatafileContents contents = entries();
+    contents.entries[2] =
+        DatafileContents::bitmapEntry(patterned(8, 8, 5).get(), "\x1b[2Jsheet\x1b]0;owned\x07", "", false);
+    StagedFile staged(data.path("data.dat"));
+    ASSERT_TRUE(contents.writeTo(staged) && staged.commit()) << staged.error();
+    const test::ToolRun run = tool({"sheets", "."});
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_GE(run.lines.size(), 3u) << run.output;
+    EXPECT_EQ(run.lines[2], "2 BMP 8x8 24-bit \\x1b[2Jsheet\\x1b]0;owned\\x07 0 parts");
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
 } // namespace

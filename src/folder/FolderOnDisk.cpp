@@ -1,4 +1,4 @@
-#include "editor/FolderOnDisk.h"
+#include "folder/FolderOnDisk.h"
 
 #include "data/StagedFile.h"
 #include "data/WholeFile.h"

@@ -1,4 +1,4 @@
-#include "editor/FolderCheck.h"
+#include "folder/FolderCheck.h"
 
 #include "data/StagedFile.h"
 #include "folder/DataCheck.h"

@@ -1,0 +1,302 @@
+#include "tool/ExportCommand.h"
+
+#include "data/AllOrNothingWrite.h"
+#include "data/FolderLock.h"
+#include "data/StagedFile.h"
+#include "folder/BoundedLoad.h"
+#include "folder/DataCheck.h"
+#include "folder/FindingText.h"
+#include "folder/FindingWriter.h"
+#include "folder/LoadedFolder.h"
+#include "folder/ReadableFile.h"
+#include "folder/RecordSurvey.h"
+#include "folder/Utf8Text.h"
+#include "scene/AnimationList.h"
+#include "tool/AtlasExport.h"
+#include "tool/FileOptions.h"
+#include "tool/TerminalProgress.h"
+#include "tool/ToolCommand.h"
+#include "tool/ToolUsage.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace partsprite {
+
+namespace {
+
+const char* const exportHelp = R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
+Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
+of the list, drawn as the program draws it, with transparency where nothing is
+drawn, and NAME.json describes it in the JSON hash layout that most engines'
+atlas loaders read. Each frame gives its place in the atlas, its trim inside the
+640x480 frame (sourceSize, spriteSourceSize), its pivot (where the root part
+stands, as a fraction of that frame) and its duration in milliseconds.
+The frames are named "sprite ID". The program's part swap of sprite 1 is the
+animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
+animations.txt follows under its own name (frames "NAME #0" on, each for its
+ticks of 1/60 s, the rounding carried so that the loop keeps its length),
+listed both as top-level "animations" and as meta "frameTags".
+The data is checked first; nothing is written when the check finds errors.
+
+Options:
+      --out NAME.png   the atlas; its description goes to NAME.json beside it
+      --scale 1|2      2 (the default) as the program draws, parts at twice
+                       their cell size; 1 keeps every other pixel of that
+      --padding N      transparent pixels between frames and around them, 0 to
+                       256 (default 0)
+      --sprites IDS    only the sprites with these ids, comma-separated (an
+                       animation that shows another sprite is left out)
+      --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
+)";
+
+const char* const closing = R"(  -h, --help           show this help and exit
+
+On a terminal, an export that runs longer than a second shows how many frames
+are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
+refused, with how many would fit.
+
+Exit status: 0 when both files were written, 1 when the data has errors, or
+does not allow the atlas (no such sprite, too many frames), 2 when a file
+cannot be read or written or the command line is wrong.
+)";
+
+// What one command line asks export to write.
+struct Request {
+    DataFiles files;
+    /// --out NAME.png.
+    std::string out;
+    /// --scale, --padding, --no-trim and --sprites IDS (none: every sprite).
+    int scale = 2;
+    int padding = 0;
+    bool trim = true;
+    std::optional<std::vector<std::int32_t>> spriteIds;
+};
+
+// The ids of --sprites: numbers separated by commas, each once or more.
+bool readIds(const std::string& text, std::vector<std::int32_t>& ids) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::int32_t id = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        const auto [stop, error] = std::from_chars(first, last, id);
+        if (first == last || error != std::errc() || stop != last) {
+            return false;
+        }
+        ids.push_back(id);
+        if (end == text.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+// Why the atlas's JSON cannot carry a name it would hold (every string of JSON is UTF-8), with
+// the exit status; no reason when it can carry them all. Asked before anything is written. The
+// check reports such an animation name at its place, and export refuses data with errors, so this
+// is for the picture's file name, and for an animations.txt changed since the check.
+struct NameRefusal {
+    std::string reason;
+    int status = 0;
+};
+
+NameRefusal refusedJsonName(const std::string& image, const AnimationList& animations,
+                            const std::string& animationsPath) {
+    if (!isUtf8Text(image)) {
+        return {
+            "the picture's file name " + quotedText(image) +
+                " is not UTF-8, and the atlas's JSON, which names it, holds only UTF-8: nothing was written",
+            2};
+    }
+    for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
+        const std::string& name = animations.at(a).getName();
+        if (!isUtf8Text(name)) {
+            return {"record " + std::to_string(a + 1) + " of " + animationsPath + " names an animation " +
+                        quotedText(name) +
+                        ", which is not UTF-8, and the atlas's JSON holds only UTF-8: nothing was written",
+                    1};
+        }
+    }
+    return {};
+}
+
+int exportAtlas(const Request& request, std::ostream& err) {
+    const std::string name = std::string(programName) + " export: ";
+    // An atlas made of data the check calls wrong would carry the fault into a game unseen.
+    DataCheck dataCheck(request.files);
+    if (!dataCheck.run()) {
+        for (const std::string& error : dataCheck.getReadErrors()) {
+            err << name << error << '\n';
+        }
+        return 2;
+    }
+    if (const int errors = dataCheck.count(Finding::Severity::error); errors > 0) {
+        FindingWriter writer(err, FindingWriter::Format::lines);
+        for (const Finding& finding : dataCheck.getFindings()) {
+            if (finding.severity == Finding::Severity::error) {
+                writer.found(finding);
+            }
+        }
+        err << name << "the data has " << errors << (errors == 1 ? " error" : " errors")
+            << ", so nothing was written ('partsprite-tool check' lists every finding)\n";
+        return 1;
+    }
+    LoadedFolder folder(request.files);
+    if (!folder.isLoaded()) {
+        for (const std::string& error : folder.getErrors()) {
+            err << name << error << '\n';
+        }
+        return folder.isReadError() ? 2 : 1;
+    }
+    AnimationList animations;
+    if (std::filesystem::exists(request.files.animations)) {
+        if (const std::string reason = unreadableReason(request.files.animations); !reason.empty()) {
+            err << name << "cannot read " << request.files.animations << ": " << reason << '\n';
+            return 2;
+        }
+        RecordSurvey bound;
+        loadBounded(animations, request.files.animations, bound);
+    }
+    const std::string image = std::filesystem::path(request.out).filename().string();
+    if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
+        !refusal.reason.empty()) {
+        err << name << refusal.reason << '\n';
+        return refusal.status;
+    }
+    AtlasExport::Options options;
+    options.scale = request.scale;
+    options.padding = request.padding;
+    options.trim = request.trim;
+    options.sprites = request.spriteIds;
+    options.image = image;
+    // The count goes on from the layout's drawings to the picture's, each shown while it runs.
+    const auto counted = [](TerminalProgress& progress) {
+        return [&progress](std::size_t done, std::size_t total) { progress.update(done, total); };
+    };
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    AtlasExport::Atlas atlas;
+    {
+        TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
+        atlas = AtlasExport::make(folder, animations, options, counted(progress));
+    }
+    for (const std::string& note : atlas.notes) {
+        err << name << note << '\n';
+    }
+    if (atlas.outOfMemory) {
+        err << name << "not enough memory for the atlas\n";
+        return 2;
+    }
+    if (!atlas.error.empty()) {
+        err << name << atlas.error << '\n';
+        return 1;
+    }
+    // Both files are written whole before either replaces its target, so that an engine never finds
+    // a picture and a description of two different exports.
+    const std::string jsonPath = std::filesystem::path(request.out).replace_extension(".json").string();
+    StagedFile picture(request.out);
+    if (picture.ok()) {
+        TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
+        if (!AtlasExport::writePng(atlas, folder, picture, counted(progress)) && picture.ok()) {
+            picture.fail("the picture could not be encoded");
+        }
+    }
+    if (!picture.finish()) {
+        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
+        return 2;
+    }
+    StagedFile description(jsonPath);
+    description.write(atlas.json);
+    if (!description.finish()) {
+        err << name << "cannot write " << jsonPath << ": " << description.error() << '\n';
+        return 2;
+    }
+    // Put in place as one change under the lock of the folder they go to, so that two exports to
+    // one name leave one export's pair, and a failed rename of the second puts the first back.
+    const FolderLock lock(FolderLock::folderOf(request.out));
+    if (lock.busy()) {
+        err << name << lock.error() << '\n';
+        return 2;
+    }
+    if (!lock.note().empty()) {
+        err << name << lock.note() << '\n';
+    }
+    AllOrNothingWrite pair;
+    pair.add(request.out, std::move(picture));
+    pair.add(jsonPath, std::move(description));
+    if (const std::string failed = pair.commit(); !failed.empty()) {
+        err << name << failed << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string ExportCommand::help() {
+    return std::string(exportHelp) + FileOptions::help() + closing;
+}
+
+void ExportCommand::options(CLI::App& command) {
+    FileOptions::declare(command);
+    addText(command, "--out");
+    addText(command, "--scale")->default_str("2");
+    addText(command, "--padding")->default_str("0");
+    addText(command, "--sprites");
+    command.add_flag("--no-trim");
+}
+
+int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err) {
+    const auto text = [&command](const char* option) {
+        return command.get_option(option)->as<std::string>();
+    };
+    const auto usage = [&err](const std::string& message) { return usageError(err, "export", message); };
+    Request request;
+    const std::string scale = text("--scale");
+    if (scale != "1" && scale != "2") {
+        return usage("the scale '" + scale + "' is neither 1 nor 2");
+    }
+    const std::string padding = text("--padding");
+    const auto [stop, error] =
+        std::from_chars(padding.data(), padding.data() + padding.size(), request.padding);
+    if (padding.empty() || error != std::errc() || stop != padding.data() + padding.size() ||
+        request.padding < 0 || request.padding > 256) {
+        return usage("the padding '" + padding + "' is not a number from 0 to 256");
+    }
+    if (command.count("--sprites") > 0) {
+        const std::string ids = text("--sprites");
+        std::vector<std::int32_t> chosen;
+        if (!readIds(ids, chosen)) {
+            return usage("the sprite ids '" + ids +
+                         "' are not numbers from -2147483648 to 2147483647 separated by commas");
+        }
+        request.spriteIds = std::move(chosen);
+    }
+    request.out = text("--out");
+    if (request.out.empty()) {
+        return usage("--out NAME.png is needed");
+    }
+    std::string extension = std::filesystem::path(request.out).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (extension != ".png") {
+        return usage("the atlas is written as PNG: end the name of '" + request.out + "' in .png");
+    }
+    request.files = FileOptions::read(command, err);
+    request.scale = scale == "1" ? 1 : 2;
+    request.trim = command.count("--no-trim") == 0;
+    return exportAtlas(request, err);
+}
+
+} // namespace partsprite
