@@ -18,6 +18,7 @@
 #include "bench/SlotCall.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
+#include "editor/EditorLayout.h"
 #include "editor/EditorWindow.h"
 #include "folder/DataFiles.h"
 #include "platform/BitmapDeleter.h"
@@ -411,7 +412,7 @@ int measureEditor(int rounds) {
         const Milliseconds redraw = Clock::now() - start;
         start = Clock::now();
         acquire_screen();
-        bare.draw(screen, EditorWindow::canvasX, EditorWindow::canvasY);
+        bare.draw(screen, EditorLayout::area("canvas").x, EditorLayout::area("canvas").y);
         release_screen();
         const Milliseconds canvas = Clock::now() - start;
         if (round >= warmUpRounds) {
@@ -427,7 +428,9 @@ int measureEditor(int rounds) {
     document.selectSlot(1);
     window.redrawAll();
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
-        document.nudge(round % 2 == 0 ? 1 : -1, 0);
+        document.commit(EditorDocument::Needs::slot, [&document, round] {
+            return document.spriteEdits().nudge(round % 2 == 0 ? 1 : -1, 0);
+        });
         const Clock::time_point start = Clock::now();
         window.redrawChanged();
         const Milliseconds nudge = Clock::now() - start;

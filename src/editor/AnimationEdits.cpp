@@ -1,11 +1,9 @@
-// The Animations panel's edits of the document: animations and their frames, each one step of
-// the history through `commit`, as every other edit is.
-#include "editor/EditorDocument.h"
+#include "editor/AnimationEdits.h"
+
+#include "editor/CatalogueEdits.h"
 #include "scene/AnimationList.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace partsprite {
@@ -44,92 +42,18 @@ bool sameFrames(const SpriteAnimation& a, const SpriteAnimation& b) {
                       [](const Frame& p, const Frame& q) { return p.id == q.id && p.ticks == q.ticks; });
 }
 
+bool validTicks(std::int64_t ticks) {
+    return ticks >= 1 && ticks <= 65535;
+}
+
+constexpr const char* ticksRange = "a frame lasts 1 to 65535 ticks";
+constexpr const char* noAnimation = "choose an animation first";
+constexpr const char* noFrame = "choose a frame first";
+
 } // namespace
 
-void EditorDocument::chooseAnimation(std::optional<std::size_t> index) {
-    const std::optional<std::size_t> chosen = index && *index < animations.size() ? index : std::nullopt;
-    if (chosen != chosenAnimation || chosenFrame != -1) {
-        chosenAnimation = chosen;
-        chosenFrame = -1;
-        touch(ChangeMask::animations | ChangeMask::selection);
-    }
-}
-
-void EditorDocument::chooseFrame(int frame) {
-    if (!chosenAnimation) {
-        return;
-    }
-    const SpriteAnimation& animation = animations[*chosenAnimation];
-    chosenFrame = frame >= 0 && frame < animation.getFrameCount() ? frame : -1;
-    touch(ChangeMask::animations | ChangeMask::selection);
-    if (chosenFrame < 0) {
-        return;
-    }
-    // The record that the frame's id finds, as the lookup of the animation does.
-    const std::int32_t id = animation.getFrameId(static_cast<std::size_t>(chosenFrame));
-    for (std::size_t i = sprites.size(); i-- > 0;) {
-        if (sprites[i].getId() == id) {
-            selectSprite(i);
-            return;
-        }
-    }
-}
-
-std::uint16_t EditorDocument::frameDuration(std::size_t index, std::size_t frame) const {
-    return AnimationList::durationOf(animations[index], frame);
-}
-
-void EditorDocument::keepChoiceInRange() {
-    if (chosenAnimation && *chosenAnimation >= animations.size()) {
-        chosenAnimation =
-            animations.empty() ? std::nullopt : std::optional<std::size_t>(animations.size() - 1);
-    }
-    if (!chosenAnimation || chosenFrame >= animations[*chosenAnimation].getFrameCount()) {
-        chosenFrame = chosenAnimation && animations[*chosenAnimation].getFrameCount() > 0
-                          ? animations[*chosenAnimation].getFrameCount() - 1
-                          : -1;
-    }
-}
-
-bool EditorDocument::skipsFile(std::size_t row, const std::string& text) const {
-    if (!FolderFiles::rows()[row].optional || disk.holds(row)) {
-        return false;
-    }
-    std::error_code ignored;
-    if (std::filesystem::exists(
-            std::filesystem::symlink_status(files.*FolderFiles::rows()[row].path, ignored))) {
-        return false;
-    }
-    // What the list of no records writes.
-    RecordReader reader = RecordReader::fromText(text);
-    std::int32_t count = 0;
-    return reader.readSigned(count) && count == 0;
-}
-
-EditorDocument::Outcome EditorDocument::commitAnimation(const SpriteAnimation& changed, int frameAfter,
-                                                        std::string message) {
-    const SpriteAnimation& current = animations[*chosenAnimation];
-    if (sameFrames(changed, current)) {
-        return Outcome{false, std::move(message)};
-    }
-    DocumentEdit edit;
-    edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{
-        DocumentEdit::Kind::replace, *chosenAnimation, current, changed});
-    edit.selectionAfter = selection;
-    Outcome outcome = commit(std::move(edit), std::move(message));
-    if (outcome.changed) {
-        chosenFrame = frameAfter;
-        keepChoiceInRange();
-    }
-    return outcome;
-}
-
-namespace {
-
-// Why `name` cannot name an animation: as part names, one word and not a number; nor one in use.
-std::string animationNameProblem(const std::vector<SpriteAnimation>& animations, const std::string& name,
-                                 std::optional<std::size_t> except) {
-    if (std::string problem = EditorDocument::nameProblem(name); !problem.empty()) {
+std::string AnimationEdits::nameProblem(const std::string& name, std::optional<std::size_t> except) const {
+    if (std::string problem = CatalogueEdits::nameProblem(name); !problem.empty()) {
         return problem;
     }
     for (std::size_t i = 0; i < animations.size(); ++i) {
@@ -140,11 +64,22 @@ std::string animationNameProblem(const std::vector<SpriteAnimation>& animations,
     return {};
 }
 
-} // namespace
+ProposedEdit AnimationEdits::replaceChosen(const SpriteAnimation& changed, int frameAfter,
+                                           std::string message) const {
+    const SpriteAnimation& current = animations[*choice.animation];
+    if (sameFrames(changed, current)) {
+        return ProposedEdit::refused(std::move(message));
+    }
+    DocumentEdit edit;
+    edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{
+        DocumentEdit::Kind::replace, *choice.animation, current, changed});
+    edit.selectionAfter = selection;
+    return ProposedEdit{std::move(edit), std::move(message), AnimationChoice{choice.animation, frameAfter}};
+}
 
-EditorDocument::Outcome EditorDocument::newAnimation(const std::string& name) {
-    if (std::string problem = animationNameProblem(animations, name, std::nullopt); !problem.empty()) {
-        return Outcome{false, problem};
+ProposedEdit AnimationEdits::add(const std::string& name) const {
+    if (std::string problem = nameProblem(name, std::nullopt); !problem.empty()) {
+        return ProposedEdit::refused(std::move(problem));
     }
     SpriteAnimation animation;
     animation.setName(name);
@@ -152,104 +87,104 @@ EditorDocument::Outcome EditorDocument::newAnimation(const std::string& name) {
     edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{
         DocumentEdit::Kind::insert, animations.size(), SpriteAnimation(), animation});
     edit.selectionAfter = selection;
-    const std::size_t at = animations.size();
-    Outcome outcome = commit(std::move(edit), "animation " + name + " added");
-    chosenAnimation = at;
-    chosenFrame = -1;
-    return outcome;
+    return ProposedEdit{std::move(edit), "animation " + name + " added",
+                        AnimationChoice{animations.size(), -1}};
 }
 
-EditorDocument::Outcome EditorDocument::renameAnimation(const std::string& name) {
-    if (!chosenAnimation) {
-        return Outcome{false, "choose an animation first"};
+ProposedEdit AnimationEdits::rename(const std::string& name) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
     }
-    if (std::string problem = animationNameProblem(animations, name, chosenAnimation); !problem.empty()) {
-        return Outcome{false, problem};
+    if (std::string problem = nameProblem(name, choice.animation); !problem.empty()) {
+        return ProposedEdit::refused(std::move(problem));
     }
-    SpriteAnimation renamed = animations[*chosenAnimation];
+    SpriteAnimation renamed = animations[*choice.animation];
     renamed.setName(name);
-    return commitAnimation(renamed, chosenFrame);
+    return replaceChosen(renamed, choice.frame);
 }
 
-EditorDocument::Outcome EditorDocument::deleteAnimation() {
-    if (!chosenAnimation) {
-        return Outcome{false, "choose an animation first"};
+ProposedEdit AnimationEdits::remove() const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
     }
-    const std::size_t at = *chosenAnimation;
+    const std::size_t at = *choice.animation;
     DocumentEdit edit;
     edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{DocumentEdit::Kind::erase, at,
                                                                           animations[at], SpriteAnimation()});
     edit.selectionAfter = selection;
-    const std::string name = animations[at].getName();
-    Outcome outcome = commit(std::move(edit), "animation " + name + " deleted");
-    chooseAnimation(animations.empty() ? std::nullopt
-                                       : std::optional<std::size_t>(std::min(at, animations.size() - 1)));
-    return outcome;
+    // The neighbour: the one after it, or the one before when it was the last.
+    const std::optional<std::size_t> neighbour =
+        animations.size() > 1 ? std::optional<std::size_t>(std::min(at, animations.size() - 2))
+                              : std::nullopt;
+    return ProposedEdit{std::move(edit), "animation " + animations[at].getName() + " deleted",
+                        AnimationChoice{neighbour, -1}};
 }
 
-EditorDocument::Outcome EditorDocument::addFrame(std::int64_t ticks) {
-    if (!chosenAnimation) {
-        return Outcome{false, "choose an animation first"};
+ProposedEdit AnimationEdits::addFrame(std::int64_t ticks) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
     }
     if (!selection.sprite) {
-        return Outcome{false, "select the sprite of the frame first"};
+        return ProposedEdit::refused("select the sprite of the frame first");
     }
-    if (ticks < 1 || ticks > 65535) {
-        return Outcome{false, "a frame lasts 1 to 65535 ticks"};
+    if (!validTicks(ticks)) {
+        return ProposedEdit::refused(ticksRange);
     }
-    const SpriteAnimation& animation = animations[*chosenAnimation];
+    const SpriteAnimation& animation = animations[*choice.animation];
     if (animation.getFrameCount() >= SpriteAnimation::maxFrames) {
-        return Outcome{false, "an animation holds at most 10 frames: remove one before adding another"};
+        return ProposedEdit::refused(
+            "an animation holds at most 10 frames: remove one before adding another");
     }
     std::vector<Frame> frames = framesOf(animation);
     const auto at =
-        static_cast<std::size_t>(chosenFrame >= 0 ? chosenFrame + 1 : static_cast<int>(frames.size()));
+        static_cast<std::size_t>(choice.frame >= 0 ? choice.frame + 1 : static_cast<int>(frames.size()));
     const std::int32_t id = sprites[*selection.sprite].getId();
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at),
                   Frame{id, static_cast<std::uint16_t>(ticks)});
-    return commitAnimation(withFrames(animation, frames), static_cast<int>(at),
-                           "sprite " + std::to_string(id) + " added as frame " + std::to_string(at + 1));
+    return replaceChosen(withFrames(animation, frames), static_cast<int>(at),
+                         "sprite " + std::to_string(id) + " added as frame " + std::to_string(at + 1));
 }
 
-EditorDocument::Outcome EditorDocument::removeFrame() {
-    if (!chosenAnimation || chosenFrame < 0) {
-        return Outcome{false, "choose a frame first"};
+ProposedEdit AnimationEdits::removeFrame() const {
+    if (!choice.animation || choice.frame < 0) {
+        return ProposedEdit::refused(noFrame);
     }
-    const SpriteAnimation& animation = animations[*chosenAnimation];
+    const SpriteAnimation& animation = animations[*choice.animation];
     std::vector<Frame> frames = framesOf(animation);
-    frames.erase(frames.begin() + chosenFrame);
-    return commitAnimation(withFrames(animation, frames),
-                           std::min(chosenFrame, static_cast<int>(frames.size()) - 1));
+    frames.erase(frames.begin() + choice.frame);
+    return replaceChosen(withFrames(animation, frames),
+                         std::min(choice.frame, static_cast<int>(frames.size()) - 1));
 }
 
-EditorDocument::Outcome EditorDocument::moveFrame(bool earlier) {
-    if (!chosenAnimation || chosenFrame < 0) {
-        return Outcome{false, "choose a frame first"};
+ProposedEdit AnimationEdits::moveFrame(bool earlier) const {
+    if (!choice.animation || choice.frame < 0) {
+        return ProposedEdit::refused(noFrame);
     }
-    const SpriteAnimation& animation = animations[*chosenAnimation];
+    const SpriteAnimation& animation = animations[*choice.animation];
     std::vector<Frame> frames = framesOf(animation);
-    const int to = chosenFrame + (earlier ? -1 : 1);
+    const int to = choice.frame + (earlier ? -1 : 1);
     if (to < 0 || to >= static_cast<int>(frames.size())) {
-        return Outcome{false, earlier ? "the frame is the first already" : "the frame is the last already"};
+        return ProposedEdit::refused(earlier ? "the frame is the first already"
+                                             : "the frame is the last already");
     }
-    std::swap(frames[static_cast<std::size_t>(chosenFrame)], frames[static_cast<std::size_t>(to)]);
-    return commitAnimation(withFrames(animation, frames), to);
+    std::swap(frames[static_cast<std::size_t>(choice.frame)], frames[static_cast<std::size_t>(to)]);
+    return replaceChosen(withFrames(animation, frames), to);
 }
 
-EditorDocument::Outcome EditorDocument::setFrameDuration(std::int64_t ticks) {
-    if (!chosenAnimation || chosenFrame < 0) {
-        return Outcome{false, "choose a frame first"};
+ProposedEdit AnimationEdits::setFrameDuration(std::int64_t ticks) const {
+    if (!choice.animation || choice.frame < 0) {
+        return ProposedEdit::refused(noFrame);
     }
-    if (ticks < 1 || ticks > 65535) {
-        return Outcome{false, "a frame lasts 1 to 65535 ticks"};
+    if (!validTicks(ticks)) {
+        return ProposedEdit::refused(ticksRange);
     }
-    const SpriteAnimation& animation = animations[*chosenAnimation];
+    const SpriteAnimation& animation = animations[*choice.animation];
     std::vector<Frame> frames = framesOf(animation);
-    frames[static_cast<std::size_t>(chosenFrame)].ticks = static_cast<std::uint16_t>(ticks);
-    return commitAnimation(withFrames(animation, frames), chosenFrame);
+    frames[static_cast<std::size_t>(choice.frame)].ticks = static_cast<std::uint16_t>(ticks);
+    return replaceChosen(withFrames(animation, frames), choice.frame);
 }
 
-std::vector<std::string> EditorDocument::animationsUsing(std::int32_t id) const {
+std::vector<std::string> AnimationEdits::animationsUsing(std::int32_t id) const {
     std::vector<std::string> names;
     for (const SpriteAnimation& animation : animations) {
         const std::vector<Frame> frames = framesOf(animation);
@@ -261,7 +196,7 @@ std::vector<std::string> EditorDocument::animationsUsing(std::int32_t id) const 
     return names;
 }
 
-std::vector<DocumentEdit::Change<SpriteAnimation>> EditorDocument::framesRemoved(std::int32_t id) const {
+std::vector<DocumentEdit::Change<SpriteAnimation>> AnimationEdits::framesRemoved(std::int32_t id) const {
     std::vector<DocumentEdit::Change<SpriteAnimation>> removed;
     for (std::size_t i = 0; i < animations.size(); ++i) {
         std::vector<Frame> frames = framesOf(animations[i]);

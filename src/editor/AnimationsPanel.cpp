@@ -150,29 +150,29 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
             document.chooseFrame(dialog[frameList].d1);
             break;
         case newButton:
-            edit(document.newAnimation(name.data()));
+            edit(document.commit(document.animationEdits().add(name.data())));
             break;
         case renameButton:
-            edit(document.renameAnimation(name.data()));
+            edit(document.commit(document.animationEdits().rename(name.data())));
             break;
         case deleteButton:
-            edit(document.deleteAnimation());
+            edit(document.commit(document.animationEdits().remove()));
             break;
         case addButton:
-            edit(ticksRead ? document.addFrame(typedTicks)
+            edit(ticksRead ? document.commit(document.animationEdits().addFrame(typedTicks))
                            : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
             break;
         case removeButton:
-            edit(document.removeFrame());
+            edit(document.commit(document.animationEdits().removeFrame()));
             break;
         case upButton:
-            edit(document.moveFrame(true));
+            edit(document.commit(document.animationEdits().moveFrame(true)));
             break;
         case downButton:
-            edit(document.moveFrame(false));
+            edit(document.commit(document.animationEdits().moveFrame(false)));
             break;
         case setButton:
-            edit(ticksRead ? document.setFrameDuration(typedTicks)
+            edit(ticksRead ? document.commit(document.animationEdits().setFrameDuration(typedTicks))
                            : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
             break;
         case playButton:

@@ -30,14 +30,13 @@ CanvasPanel::~CanvasPanel() {
     }
 }
 
-std::size_t CanvasPanel::buildCanvas(std::vector<DIALOG>& into, int x, int y) {
-    const std::size_t index =
-        object.place(into, PlacedObject::make(proc, x, y, CanvasView::width, CanvasView::height, this));
+void CanvasPanel::build(PanelBuild& into, const PanelArea& area) {
+    canvasAt = object.place(
+        into.dialog, PlacedObject::make(proc, area.x, area.y, CanvasView::width, CanvasView::height, this));
     if (!ticking) {
         install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
         ticking = true;
     }
-    return index;
 }
 
 void CanvasPanel::buildSheetFields(std::vector<DIALOG>& into, int x, int y) {
@@ -162,7 +161,8 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             // Arrows scroll the sheet by a cell.
             sheets.scroll(dx / step, dy / step);
         } else {
-            events.show(document.nudge(dx, dy));
+            events.show(document.commit(EditorDocument::Needs::slot,
+                                        [this, dx, dy] { return document.spriteEdits().nudge(dx, dy); }));
         }
         return D_USED_CHAR;
     }

@@ -9,6 +9,7 @@
 #include "editor/PanelEvents.h"
 #include "editor/PlacedObject.h"
 #include "editor/SheetPanel.h"
+#include "editor/WindowPanel.h"
 #include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
@@ -26,7 +27,7 @@ namespace partsprite {
 /// The middle of the window: the selected sprite as the program draws it (dragged, nudged and
 /// zoomed there), with the swap preview and a playing animation, or in its place the sheet view.
 /// One per window.
-class CanvasPanel {
+class CanvasPanel : public WindowPanel {
 public:
     /// Neither `document` nor `data` (the sheets, at the screen's depth) is owned; both must
     /// outlive the panel.
@@ -35,13 +36,15 @@ public:
     CanvasPanel(const CanvasPanel&) = delete;
     CanvasPanel& operator=(const CanvasPanel&) = delete;
 
-    /// Adds the canvas to `dialog` (kept, not owned) at (`x`, `y`); returns its index, which takes
-    /// the focus first. Starts the ticks of the preview and of animations.
-    std::size_t buildCanvas(std::vector<DIALOG>& dialog, int x, int y);
+    /// The canvas, the program's screen at zoom 1, from the area's corner. Starts the ticks of the
+    /// preview and of animations.
+    void build(PanelBuild& into, const PanelArea& area) override;
+    /// The canvas's index in the dialog, which takes the focus first; only once built.
+    std::size_t canvasObject() const { return canvasAt; }
     /// Adds the base name of new parts and the grid's cell size, labelled, from (`x`, `y`).
     void buildSheetFields(std::vector<DIALOG>& dialog, int x, int y);
     /// Follows the records, the selection, the catalogue and the sheets.
-    void refresh(ChangeMask changed);
+    void refresh(ChangeMask changed) override;
     /// Draws from `loaded` from now on (not owned), as after the datafile was made anew; shows
     /// sheet `sheet` where it has one.
     void setData(DATAFILE* loaded, int sheet);
@@ -96,6 +99,7 @@ private:
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};
     bool ticking = false;
+    std::size_t canvasAt = 0;
 };
 
 } // namespace partsprite

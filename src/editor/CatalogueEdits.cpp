@@ -97,6 +97,10 @@ ProposedEdit CatalogueEdits::setCell(std::size_t part, std::int64_t sheet, std::
     return proposed;
 }
 
+ProposedEdit CatalogueEdits::repoint(std::size_t part, int sheet, int column, int row) const {
+    return setCell(part, sheet, column, row, parts[part].getWidth(), parts[part].getHeight());
+}
+
 ProposedEdit CatalogueEdits::changeId(std::size_t part, std::int64_t id, bool updateSprites) const {
     if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
         return ProposedEdit::refused("a part id must lie between -2147483648 and 2147483647");

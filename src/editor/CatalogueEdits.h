@@ -39,6 +39,8 @@ public:
     /// Part `part` on sheet `sheet` at the cell given in pixels (each refused outside 0..65535).
     ProposedEdit setCell(std::size_t part, std::int64_t sheet, std::int64_t column, std::int64_t row,
                          std::int64_t width, std::int64_t height) const;
+    /// Part `part` pointed at cell (`column`, `row`) of sheet `sheet`, keeping its size.
+    ProposedEdit repoint(std::size_t part, int sheet, int column, int row) const;
     /// Part `part` with the id `id` (refused outside the 32-bit ids); with `updateSprites`, the
     /// slots that used its old id get the new one.
     ProposedEdit changeId(std::size_t part, std::int64_t id, bool updateSprites) const;

@@ -150,66 +150,52 @@ SpriteEdits EditorDocument::spriteEdits() const {
     return SpriteEdits(sprites, *catalogue, selection);
 }
 
-EditorDocument::Outcome EditorDocument::nudge(int dx, int dy) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
-        return *refused;
+AnimationEdits EditorDocument::animationEdits() const {
+    return AnimationEdits(animations, sprites, selection, choice);
+}
+
+void EditorDocument::chooseAnimation(std::optional<std::size_t> index) {
+    const std::optional<std::size_t> chosen = index && *index < animations.size() ? index : std::nullopt;
+    if (chosen != choice.animation || choice.frame != -1) {
+        choice = AnimationChoice{chosen, -1};
+        touch(ChangeMask::animations | ChangeMask::selection);
     }
-    return commitProposed(spriteEdits().nudge(dx, dy));
 }
 
-EditorDocument::Outcome EditorDocument::setOffsets(std::int64_t x, std::int64_t y) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
-        return *refused;
+void EditorDocument::chooseFrame(int frame) {
+    if (!choice.animation) {
+        return;
     }
-    return commitProposed(spriteEdits().setOffsets(x, y));
-}
-
-EditorDocument::Outcome EditorDocument::setPartId(std::int64_t partId) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
-        return *refused;
+    const SpriteAnimation& animation = animations[*choice.animation];
+    choice.frame = frame >= 0 && frame < animation.getFrameCount() ? frame : -1;
+    touch(ChangeMask::animations | ChangeMask::selection);
+    if (choice.frame < 0) {
+        return;
     }
-    return commitProposed(spriteEdits().setPartId(partId));
-}
-
-EditorDocument::Outcome EditorDocument::addSlot(std::int32_t partId) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
-        return *refused;
+    // The record that the frame's id finds, as the lookup of the animation does.
+    const std::int32_t id = animation.getFrameId(static_cast<std::size_t>(choice.frame));
+    for (std::size_t i = sprites.size(); i-- > 0;) {
+        if (sprites[i].getId() == id) {
+            selectSprite(i);
+            return;
+        }
     }
-    return commitProposed(spriteEdits().addSlot(partId));
 }
 
-EditorDocument::Outcome EditorDocument::removeSlot() {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
-        return *refused;
+std::uint16_t EditorDocument::frameDuration(std::size_t index, std::size_t frame) const {
+    return AnimationList::durationOf(animations[index], frame);
+}
+
+void EditorDocument::keepChoiceInRange() {
+    if (choice.animation && *choice.animation >= animations.size()) {
+        choice.animation =
+            animations.empty() ? std::nullopt : std::optional<std::size_t>(animations.size() - 1);
     }
-    return commitProposed(spriteEdits().removeSlot());
-}
-
-EditorDocument::Outcome EditorDocument::moveSlot(bool towardsRoot) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::slot)) {
-        return *refused;
+    if (!choice.animation || choice.frame >= animations[*choice.animation].getFrameCount()) {
+        choice.frame = choice.animation && animations[*choice.animation].getFrameCount() > 0
+                           ? animations[*choice.animation].getFrameCount() - 1
+                           : -1;
     }
-    return commitProposed(spriteEdits().moveSlot(towardsRoot));
-}
-
-EditorDocument::Outcome EditorDocument::setHeaderValues(std::int64_t first, std::int64_t second,
-                                                        std::int64_t third) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
-        return *refused;
-    }
-    return commitProposed(spriteEdits().setHeaderValues(first, second, third));
-}
-
-std::int32_t EditorDocument::nextFreeId() const {
-    return spriteEdits().nextFreeId();
-}
-
-std::optional<EditorDocument::Clip> EditorDocument::copy() const {
-    return spriteEdits().copy();
-}
-
-EditorDocument::Outcome EditorDocument::paste(const Clip& clip) {
-    return commitProposed(spriteEdits().paste(clip));
 }
 
 std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs needs) const {
@@ -223,51 +209,6 @@ std::optional<EditorDocument::Outcome> EditorDocument::refusedWithout(Needs need
         return Outcome{false, "choose a part first"};
     }
     return std::nullopt;
-}
-
-EditorDocument::Outcome EditorDocument::newSprite() {
-    Sprite sprite;
-    sprite.setId(nextFreeId());
-    sprite.setPartCount(0);
-    return commitProposed(spriteEdits().insert(sprites.size(), sprite));
-}
-
-EditorDocument::Outcome EditorDocument::duplicateSprite() {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
-        return *refused;
-    }
-    Sprite copy = sprites[*selection.sprite];
-    copy.setId(nextFreeId());
-    return commitProposed(spriteEdits().insert(*selection.sprite + 1, copy));
-}
-
-EditorDocument::Outcome EditorDocument::deleteSprite(bool removeFrames) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::sprite)) {
-        return *refused;
-    }
-    const std::size_t at = *selection.sprite;
-    DocumentEdit edit;
-    const std::int32_t id = sprites[at].getId();
-    const bool lastOfId = std::count_if(sprites.begin(), sprites.end(),
-                                        [id](const Sprite& sprite) { return sprite.getId() == id; }) == 1;
-    if (const std::vector<std::string> users = animationsUsing(id); lastOfId && !users.empty()) {
-        if (!removeFrames) {
-            std::string names;
-            for (std::size_t i = 0; i < users.size(); ++i) {
-                names += (i == 0 ? "" : i + 1 == users.size() ? " and " : ", ") + users[i];
-            }
-            return Outcome{false, "sprite " + std::to_string(id) + " is a frame of " + names +
-                                      ": delete it with those frames, or remove them first"};
-        }
-        edit.animationChanges = framesRemoved(id);
-    }
-    edit.changes.push_back(
-        DocumentEdit::Change<Sprite>{DocumentEdit::Kind::erase, at, sprites[at], Sprite()});
-    edit.selectionAfter = selection;
-    edit.selectionAfter.sprite =
-        sprites.size() > 1 ? std::optional<std::size_t>(std::min(at, sprites.size() - 2)) : std::nullopt;
-    edit.selectionAfter.slot = -1;
-    return commit(std::move(edit), "sprite " + std::to_string(sprites[at].getId()) + " deleted");
 }
 
 namespace {
@@ -360,6 +301,15 @@ EditorDocument::Outcome EditorDocument::commit(DocumentEdit edit, std::string me
     return Outcome{true, std::move(message)};
 }
 
+EditorDocument::Outcome EditorDocument::commit(ProposedEdit proposed) {
+    Outcome outcome = commit(std::move(proposed.edit), std::move(proposed.message));
+    if (outcome.changed && proposed.choiceAfter) {
+        choice = *proposed.choiceAfter;
+        keepChoiceInRange();
+    }
+    return outcome;
+}
+
 void EditorDocument::beginTransaction() {
     transaction.emplace();
     transaction->selectionBefore = selection;
@@ -444,6 +394,21 @@ std::vector<std::string> EditorDocument::savedNames() const {
 
 std::vector<std::string> EditorDocument::changedOnDisk() const {
     return disk.changedOnDisk();
+}
+
+bool EditorDocument::skipsFile(std::size_t row, const std::string& text) const {
+    if (!FolderFiles::rows()[row].optional || disk.holds(row)) {
+        return false;
+    }
+    std::error_code ignored;
+    if (std::filesystem::exists(
+            std::filesystem::symlink_status(files.*FolderFiles::rows()[row].path, ignored))) {
+        return false;
+    }
+    // What the list of no records writes.
+    RecordReader reader = RecordReader::fromText(text);
+    std::int32_t count = 0;
+    return reader.readSigned(count) && count == 0;
 }
 
 EditorDocument::Outcome EditorDocument::save(bool overwriteOutsideChanges,
@@ -563,10 +528,6 @@ void EditorDocument::selectPart(std::optional<std::size_t> index) {
     }
 }
 
-const SpritePart* EditorDocument::selectedPart() const {
-    return selection.part ? &parts[*selection.part] : nullptr;
-}
-
 bool EditorDocument::isPartFound(std::size_t index) const {
     if (partFoundRevision != revision) {
         lastPartWithId.clear();
@@ -584,67 +545,9 @@ CatalogueEdits EditorDocument::catalogueEdits() const {
     return CatalogueEdits(parts, sprites, selection);
 }
 
-EditorDocument::Outcome EditorDocument::commitProposed(ProposedEdit proposed) {
-    return commit(std::move(proposed.edit), std::move(proposed.message));
-}
-
-std::vector<EditorDocument::SlotPlace> EditorDocument::whereUsed(std::int32_t partId) const {
-    return catalogueEdits().whereUsed(partId);
-}
-
-std::string EditorDocument::nameProblem(const std::string& name) {
-    return CatalogueEdits::nameProblem(name);
-}
-
-EditorDocument::Outcome EditorDocument::setPartName(const std::string& name) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
-        return *refused;
-    }
-    return commitProposed(catalogueEdits().rename(*selection.part, name));
-}
-
-EditorDocument::Outcome EditorDocument::setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row,
-                                                    std::int64_t width, std::int64_t height) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
-        return *refused;
-    }
-    return commitProposed(catalogueEdits().setCell(*selection.part, sheet, column, row, width, height));
-}
-
-EditorDocument::Outcome EditorDocument::repointPart(int sheet, int column, int row) {
-    const SpritePart* part = selectedPart();
-    if (part == nullptr) {
-        return Outcome{false, "choose a part first: a click on a cell points the chosen part at it"};
-    }
-    return setPartCell(sheet, column, row, part->getWidth(), part->getHeight());
-}
-
-EditorDocument::Outcome EditorDocument::changePartId(std::int64_t id, bool updateSprites) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
-        return *refused;
-    }
-    return commitProposed(catalogueEdits().changeId(*selection.part, id, updateSprites));
-}
-
-EditorDocument::Outcome EditorDocument::deletePart(std::optional<std::int32_t> replacement) {
-    if (const std::optional<Outcome> refused = refusedWithout(Needs::part)) {
-        return *refused;
-    }
-    return commitProposed(catalogueEdits().remove(*selection.part, replacement));
-}
-
-std::int32_t EditorDocument::nextFreePartId() const {
-    return catalogueEdits().nextFreeId();
-}
-
 std::vector<EditorDocument::Cell> EditorDocument::maskOnlyCells(int sheet, const std::vector<Cell>& cells,
                                                                 int width, int height) const {
     return MaskOnlyCells::of(data, sheet, cells, width, height);
-}
-
-EditorDocument::Outcome EditorDocument::makeParts(int sheet, const std::vector<Cell>& cells, int width,
-                                                  int height, const std::string& baseName) {
-    return commitProposed(catalogueEdits().make(sheet, cells, width, height, baseName));
 }
 
 } // namespace partsprite
@@ -683,22 +586,6 @@ bool EditorDocument::loadData() {
         return false;
     }
     return rebuildData().empty();
-}
-
-EditorDocument::Outcome EditorDocument::addSheet(const std::string& picture) {
-    return commitProposed(sheetEdits().add(picture));
-}
-
-EditorDocument::Outcome EditorDocument::replaceSheet(int sheet, const std::string& picture) {
-    return commitProposed(sheetEdits().replace(sheet, picture));
-}
-
-EditorDocument::Outcome EditorDocument::removeSheet(int sheet) {
-    return commitProposed(sheetEdits().remove(sheet));
-}
-
-EditorDocument::Outcome EditorDocument::replaceBackground(const std::string& picture) {
-    return commitProposed(sheetEdits().replaceBackground(picture));
 }
 
 } // namespace partsprite

@@ -3,6 +3,8 @@
 #include "data/AllOrNothingWrite.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
+#include "editor/AnimationChoice.h"
+#include "editor/AnimationEdits.h"
 #include "editor/CatalogueEdits.h"
 #include "editor/ChangeMask.h"
 #include "editor/DocumentEdit.h"
@@ -36,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -110,7 +113,14 @@ public:
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
 
-    /// What an edit needs selected before it can run.
+    /// The edits, worked out from the records and the selection as they are now; each proposes an
+    /// edit for `commit` and changes nothing. Hold on to none of them across a change.
+    SpriteEdits spriteEdits() const;
+    CatalogueEdits catalogueEdits() const;
+    SheetEdits sheetEdits() const;
+    AnimationEdits animationEdits() const;
+
+    /// What an edit needs selected before it can be worked out.
     enum class Needs { sprite, slot, part };
     /// The refusal ("select a slot first") of an edit that needs `needs` when that is not
     /// selected; none when it is.
@@ -120,6 +130,17 @@ public:
     /// after given) as one step of the history, or as part of the transaction that is open.
     /// Nothing happens for an edit without changes. The outcome carries `message`.
     Outcome commit(DocumentEdit edit, std::string message = {});
+    /// Commits what `proposed` holds, and then takes its choice of animation; a refusal changes
+    /// nothing and carries its reason.
+    Outcome commit(ProposedEdit proposed);
+    /// Refuses as `refusedWithout(needs)` does, or else commits what `propose()` proposes: the
+    /// proposers read the selection that `needs` names, so they are asked only once it is there.
+    template <class Propose> Outcome commit(Needs needs, Propose&& propose) {
+        if (std::optional<Outcome> refused = refusedWithout(needs)) {
+            return *std::move(refused);
+        }
+        return commit(ProposedEdit(std::forward<Propose>(propose)()));
+    }
     /// Opens a transaction: the edits committed until it ends are one step of the history. Ending it
     /// without `keep` takes them all back, history untouched. Transactions do not nest; use
     /// EditTransaction, which ends the one it opened.
@@ -127,31 +148,12 @@ public:
     void endTransaction(bool keep);
     bool inTransaction() const { return transaction.has_value(); }
 
-    /// Moves the selected slot and the later ones by (`dx`, `dy`) pixels; consecutive nudges of one
-    /// slot are one step.
-    Outcome nudge(int dx, int dy);
-    /// Gives the selected slot the offsets `x`, `y` (refused outside minOffset..maxOffset).
-    Outcome setOffsets(std::int64_t x, std::int64_t y);
-    /// Gives the selected slot the part id `partId` (refused outside the 32-bit ids).
-    Outcome setPartId(std::int64_t partId);
-    /// Adds a slot with part `partId` after the selected slot (at the end when none is selected),
-    /// standing where the slot before it stands so that no later slot moves; refused at ten slots.
-    Outcome addSlot(std::int32_t partId);
-    /// Removes the selected slot; the later slots stay where they are on the screen.
-    Outcome removeSlot();
-    /// Moves the selected slot one place towards the root (`towardsRoot`) or away from it, keeping
-    /// every slot where it is on the screen; a slot that becomes the root stands where the root
-    /// stands, since that place comes from the catalogue.
-    Outcome moveSlot(bool towardsRoot);
-    /// Sets the selected sprite's three header values (each refused outside 0..65535).
-    Outcome setHeaderValues(std::int64_t first, std::int64_t second, std::int64_t third);
-
     /// The animations of animations.txt in file order (none when the folder has no such file).
     const std::vector<SpriteAnimation>& getAnimations() const { return animations; }
     /// The chosen animation and frame of the Animations panel (frame -1 for none). Kept apart from
     /// the canvas's selection, which choosing a frame moves to the frame's sprite.
-    std::optional<std::size_t> getChosenAnimation() const { return chosenAnimation; }
-    int getChosenFrame() const { return chosenFrame; }
+    std::optional<std::size_t> getChosenAnimation() const { return choice.animation; }
+    int getChosenFrame() const { return choice.frame; }
     /// Chooses animation `index` (none when out of range) and no frame.
     void chooseAnimation(std::optional<std::size_t> index);
     /// Chooses frame `frame` of the chosen animation (-1, or a frame not in use, chooses none), and
@@ -159,80 +161,17 @@ public:
     void chooseFrame(int frame);
     /// The duration of frame `frame` of animation `index`, in ticks (both unchecked).
     std::uint16_t frameDuration(std::size_t index, std::size_t frame) const;
-    /// A new animation of no frames named `name`, after the last, chosen; refused for a name the
-    /// loader would not give back or one in use.
-    Outcome newAnimation(const std::string& name);
-    /// Renames the chosen animation, refused as newAnimation refuses.
-    Outcome renameAnimation(const std::string& name);
-    /// Removes the chosen animation; its neighbour gets chosen.
-    Outcome deleteAnimation();
-    /// Adds the selected sprite as a frame of `ticks` ticks after the chosen frame (at the end
-    /// when none is chosen), chosen; refused at ten frames, since the file keeps no more.
-    Outcome addFrame(std::int64_t ticks = 10);
-    /// Removes the chosen frame.
-    Outcome removeFrame();
-    /// Moves the chosen frame one place earlier (`earlier`) or later.
-    Outcome moveFrame(bool earlier);
-    /// Gives the chosen frame a duration of `ticks` (refused outside 1..65535).
-    Outcome setFrameDuration(std::int64_t ticks);
-    /// The names of the animations with a frame of sprite id `id`, in file order, each once.
-    std::vector<std::string> animationsUsing(std::int32_t id) const;
-
-    /// A sprite with the next free id and no parts, after the last one, selected.
-    Outcome newSprite();
-    /// A copy of the selected sprite with the next free id, right after it, selected.
-    Outcome duplicateSprite();
-    /// Removes the selected sprite; its neighbour gets selected. When frames of animations show
-    /// it and no other record has its id, refused with the animations' names unless
-    /// `removeFrames`, which removes those frames in the same step.
-    Outcome deleteSprite(bool removeFrames = false);
-    /// The smallest id above every id in the list, or the smallest unused positive id when the
-    /// largest id is the largest there is.
-    std::int32_t nextFreeId() const;
 
     /// What Copy takes: the selected slot and the slots after it (the chain), or the sprite.
     using Clip = SpriteClip;
-    /// The clip of the selection; none when nothing is selected.
-    std::optional<Clip> copy() const;
-    /// Slots go into the selected sprite after the selected slot (at the end without one), the
-    /// first standing from the slot before it as it stood from its own, the later slots of the
-    /// sprite staying where they are; refused past ten slots. A sprite, or slots with no sprite
-    /// selected, become a new sprite with the next free id after the selected one. One step.
-    Outcome paste(const Clip& clip);
 
     /// Selects the part at `index` of the catalogue (none when empty or out of range).
     void selectPart(std::optional<std::size_t> index);
     /// Whether a lookup of the part's id finds this record (the last one with that id).
     bool isPartFound(std::size_t index) const;
-    /// The slots whose part id is `partId`, sprite by sprite in file order.
-    std::vector<SlotPlace> whereUsed(std::int32_t partId) const;
-    /// Why `name` cannot be a part's name as the loader reads names (one word, not a number), or
-    /// empty when it can.
-    static std::string nameProblem(const std::string& name);
-    /// Renames the selected part; refused for a name the loader would not give back.
-    Outcome setPartName(const std::string& name);
-    /// Gives the selected part its sheet index and cell (each refused outside 0..65535).
-    Outcome setPartCell(std::int64_t sheet, std::int64_t column, std::int64_t row, std::int64_t width,
-                        std::int64_t height);
-    /// Points the selected part at cell (`column`, `row`) of sheet `sheet`, keeping its size.
-    Outcome repointPart(int sheet, int column, int row);
-    /// Gives the selected part the id `id` (refused outside the 32-bit ids); with `updateSprites`,
-    /// the slots that used its old id get the new one in the same step.
-    Outcome changePartId(std::int64_t id, bool updateSprites);
-    /// Removes the selected part. When slots use it and no other part has its id, refused unless
-    /// `replacement` names another part, which those slots then get in the same step.
-    Outcome deletePart(std::optional<std::int32_t> replacement);
-    /// One new part per cell of sheet `sheet`, each `width` x `height`, with the next free ids and
-    /// the names `baseName`1, `baseName`2, ... (skipping names in use), after the last part, as one
-    /// step; the first of them gets selected.
-    Outcome makeParts(int sheet, const std::vector<Cell>& cells, int width, int height,
-                      const std::string& baseName);
     /// Those of `cells` that hold nothing but the mask colour in sheet `sheet` (none without the
     /// datafile), which would make parts that draw nothing.
     std::vector<Cell> maskOnlyCells(int sheet, const std::vector<Cell>& cells, int width, int height) const;
-    /// The smallest part id above every id in the catalogue (as nextFreeId does for sprites).
-    std::int32_t nextFreePartId() const;
-
     /// The datafile as the views draw it: the one given at opening until a sheet edit, then one
     /// loaded anew from the entries (at the colour depth in effect then). Null without a datafile.
     DATAFILE* getData() const { return data; }
@@ -241,17 +180,6 @@ public:
     bool loadData();
     /// The datafile's top-level entries as `save` writes them; empty when it could not be read.
     const DatafileContents& getDatafile() const { return datafile; }
-    /// Appends the picture file `picture` as a new sheet (its index is the message's); refused with
-    /// the picture's problem. One step.
-    Outcome addSheet(const std::string& picture);
-    /// Puts `picture` in place of sheet `sheet`; its parts keep their cells (the findings then name
-    /// those that reach outside it). One step.
-    Outcome replaceSheet(int sheet, const std::string& picture);
-    /// Removes sheet `sheet`, the later entries moving down one and the parts on them with them in
-    /// the same step; refused, naming them, while parts use the sheet.
-    Outcome removeSheet(int sheet);
-    /// Puts `picture` (at least 640x480) in place of the background, entry 0. One step.
-    Outcome replaceBackground(const std::string& picture);
 
     bool undo();
     bool redo();
@@ -305,13 +233,6 @@ public:
     std::optional<Selection> placeOf(const Finding& finding) const;
 
 private:
-    /// The edits of the sprite records, the catalogue and the datafile's pictures, worked out from
-    /// them as they are now.
-    SpriteEdits spriteEdits() const;
-    CatalogueEdits catalogueEdits() const;
-    SheetEdits sheetEdits() const;
-    /// Commits what `proposed` holds; a refusal changes nothing and carries its reason.
-    Outcome commitProposed(ProposedEdit proposed);
     /// Applies `edit`; empty, or why the views' datafile could not be made from the changed
     /// entries (the views then keep the one they had).
     std::string apply(const DocumentEdit& edit, bool forwards);
@@ -320,15 +241,10 @@ private:
     /// Loads the views' datafile anew from the entries; empty, or why not (the views' datafile is
     /// then left as it was).
     std::string rebuildData();
-    const SpritePart* selectedPart() const;
     /// Whether row `row`'s file is left alone: optional, not on disk and nothing to write.
     bool skipsFile(std::size_t row, const std::string& text) const;
-    /// The changes that take every frame of sprite id `id` out of the animations.
-    std::vector<DocumentEdit::Change<SpriteAnimation>> framesRemoved(std::int32_t id) const;
     /// Keeps the chosen animation and frame within the animations.
     void keepChoiceInRange();
-    /// Replaces the chosen animation with `changed` as one step, `frameAfter` chosen.
-    Outcome commitAnimation(const SpriteAnimation& changed, int frameAfter, std::string message = {});
     /// Takes `made` as the findings, made anew.
     void takeFindings(std::vector<Finding> made);
 
@@ -347,8 +263,7 @@ private:
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
     std::vector<SpriteAnimation> animations;
-    std::optional<std::size_t> chosenAnimation;
-    int chosenFrame = -1;
+    AnimationChoice choice;
     Selection selection;
     EditHistory history;
     // The edits of the open transaction, applied already.

@@ -1,9 +1,11 @@
 #include "editor/EditorWindow.h"
 
 #include "editor/AnimationsPanel.h"
+#include "editor/EditorLayout.h"
+#include "editor/EditorMenus.h"
 #include "editor/NoPartChosen.h"
+#include "editor/PanelBuild.h"
 #include "editor/PlacedObject.h"
-#include "editor/ShiftHeld.h"
 
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
@@ -42,23 +44,13 @@ void windowSwitchedIn() {
     switchedIn.store(true);
 }
 
-constexpr int rowHeight = 16;
-
 DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, void* dp = nullptr) {
     return PlacedObject::make(proc, x, y, w, h, dp);
 }
 
 } // namespace
 
-EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets)
-    : document(edited), data(sheets),
-      palettePanel(document, data,
-                   PalettePanel::Events{[this](std::size_t part) {
-                                            setStatus(ChosenPartStatus::describe(document, part));
-                                            chosenStatus.show(document, part);
-                                        },
-                                        [this] { addChosenPart(); },
-                                        [this](const std::string& text) { setStatus(text); }}) {
+EditorWindow::EditorWindow(EditorDocument& edited, DATAFILE* sheets) : document(edited), data(sheets) {
     current = this;
     const std::filesystem::path folder = std::filesystem::path(document.getFiles().sprites).parent_path();
     baseName = folder.empty() ? std::filesystem::current_path().string() : folder.string();
@@ -84,354 +76,40 @@ void EditorWindow::addObject(DIALOG d) {
     dialog.push_back(d);
 }
 
-std::size_t EditorWindow::addButton(int x, int y, int w, const char* text, const std::string& action) {
-    const std::size_t row = actionRow(action);
-    DIALOG d = object(actionButtonProc, x, y, w, rowHeight, const_cast<char*>(text));
-    d.flags = D_EXIT;
-    d.dp3 = &actionTable[row];
-    addObject(d);
-    actionButtons[row].push_back(dialog.size() - 1);
-    return dialog.size() - 1;
-}
-
-std::size_t EditorWindow::actionRow(const std::string& label) const {
-    for (std::size_t i = 0; i < actionTable.size(); ++i) {
-        if (actionTable[i].label == label) {
-            return i;
-        }
-    }
-    // Only the window's own code names actions; a name not in the table is a slip of that code.
-    std::abort();
-}
-
-void EditorWindow::makeActions() {
-    using Menu = EditorAction::Menu;
-    const auto hasSprite = [this] { return document.getSelection().sprite.has_value(); };
-    const auto hasSlot = [this] { return document.getSelection().slot >= 0; };
-    const auto hasPart = [this] { return document.getSelection().part.has_value(); };
-    // A view option turned on or off, from the menu or its key alike.
-    const auto flip = [this](bool CanvasView::*option) {
-        return [this, option] { canvasPanel.flip(option); };
-    };
-    const auto edit = [this](EditorDocument::Outcome (EditorDocument::*operation)()) {
-        return [this, operation] { show((document.*operation)()); };
-    };
-    actionTable = {
-        {"&Save", Menu::file, "Ctrl+S", {19}, 0, {}, [this] { save(); }},
-        {"&New data folder...", Menu::file, "", {}, 0, {}, [this] { newDataFolder(); }},
-        {"&Quit", Menu::file, "Esc", {}, KEY_ESC, {}, [this] { requestQuit(); }},
-        {"&Undo",
-         Menu::edit,
-         "Ctrl+Z",
-         {26},
-         0,
-         [this] { return document.canUndo(); },
-         [this] {
-             if (shiftHeld()) {
-                 redo();
-             } else {
-                 undo();
-             }
-         }},
-        {"&Redo", Menu::edit, "Ctrl+Y", {25}, 0, [this] { return document.canRedo(); }, [this] { redo(); }},
-        {"&Copy", Menu::edit, "Ctrl+C", {3}, 0, hasSprite, [this] { copySelection(); }},
-        {"&Paste",
-         Menu::edit,
-         "Ctrl+V",
-         {22},
-         0,
-         [this] { return clip.has_value(); },
-         [this] { pasteClip(); }},
-        {"&New sprite", Menu::sprite, "", {}, 0, {}, edit(&EditorDocument::newSprite)},
-        {"&Duplicate sprite", Menu::sprite, "", {}, 0, hasSprite, edit(&EditorDocument::duplicateSprite)},
-        {"De&lete sprite",
-         Menu::sprite,
-         "",
-         {},
-         0,
-         hasSprite,
-         [this] {
-             // Frames that show the sprite go with it only when the user says so.
-             EditorDocument::Outcome outcome = document.deleteSprite();
-             if (!outcome.changed && document.getSelection().sprite) {
-                 const std::int32_t id = document.getSprites()[*document.getSelection().sprite].getId();
-                 if (!document.animationsUsing(id).empty() &&
-                     alert(outcome.message.c_str(), "Delete the sprite and remove those frames?", nullptr,
-                           "&Delete", "&Keep", 'd', 'k') == 1) {
-                     outcome = document.deleteSprite(true);
-                 }
-             }
-             show(outcome);
-         }},
-        {"Apply &header", Menu::none, "", {}, 0, hasSprite, [this] { slotFieldsPanel.applyHeader(); }},
-        {"Add &part",
-         Menu::sprite,
-         "A",
-         {'a'},
-         0,
-         [this] { return hasSpriteAndPart(); },
-         [this] { addChosenPart(); }},
-        {"&Use part here",
-         Menu::none,
-         "",
-         {},
-         0,
-         [this] { return hasSpriteAndPart() && document.getSelection().slot >= 0; },
-         [this] { useChosenPart(); }},
-        {"Apply &slot", Menu::none, "", {}, 0, hasSlot, [this] { slotFieldsPanel.applySlot(); }},
-        {"&Remove slot", Menu::sprite, "Del", {}, KEY_DEL, hasSlot, edit(&EditorDocument::removeSlot)},
-        {"Slot &up", Menu::sprite, "PgUp", {}, KEY_PGUP, hasSlot, [this] { show(document.moveSlot(true)); }},
-        {"Slot do&wn",
-         Menu::sprite,
-         "PgDn",
-         {},
-         KEY_PGDN,
-         hasSlot,
-         [this] { show(document.moveSlot(false)); }},
-        {"Apply p&art", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.applyPart(); }},
-        {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [this] { partFieldsPanel.deleteChosen(); }},
-        {"Zoom &in", Menu::view, "+", {'+', '='}, 0, {}, [this] { canvasPanel.zoom(1); }},
-        {"Zoom &out", Menu::view, "-", {'-'}, 0, {}, [this] { canvasPanel.zoom(-1); }},
-        {"&Reset view", Menu::view, "Home", {}, KEY_HOME, {}, [this] { canvasPanel.resetView(); }},
-        {"&Checkerboard", Menu::view, "B", {'b'}, 0, {}, flip(&CanvasView::checkerboard)},
-        {"Pixel &grid", Menu::view, "G", {'g'}, 0, {}, flip(&CanvasView::pixelGrid)},
-        {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
-        {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [this] { canvasPanel.togglePreview(); }},
-        {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [this] { openAnimations(); }},
-        {"Play animatio&n",
-         Menu::view,
-         "K",
-         {'k'},
-         0,
-         [this] { return canvasPanel.isPlaying() || document.getChosenAnimation().has_value(); },
-         [this] { canvasPanel.togglePlay(); }},
-        {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [this] { canvasPanel.toggleSheets(); }},
-        {"Previous s&heet",
-         Menu::view,
-         ",",
-         {','},
-         0,
-         {},
-         [this] { canvasPanel.showSheet(canvasPanel.shownSheet() - 1); }},
-        {"Next sh&eet",
-         Menu::view,
-         ".",
-         {'.'},
-         0,
-         {},
-         [this] { canvasPanel.showSheet(canvasPanel.shownSheet() + 1); }},
-        {"&Add picture as a sheet...",
-         Menu::sheets,
-         "",
-         {},
-         0,
-         {},
-         [this] {
-             if (const auto picture = choosePicture("Add picture as a sheet")) {
-                 const int added = static_cast<int>(document.getDatafile().entries.size());
-                 editSheets(
-                     "adding " + *picture + "...", [this, picture] { return document.addSheet(*picture); },
-                     added);
-             }
-         }},
-        {"&Replace this sheet...",
-         Menu::sheets,
-         "",
-         {},
-         0,
-         {},
-         [this] {
-             if (const auto picture = choosePicture("Replace this sheet")) {
-                 const int sheet = canvasPanel.shownSheet();
-                 editSheets(
-                     "replacing sheet " + std::to_string(sheet) + "...",
-                     [this, sheet, picture] { return document.replaceSheet(sheet, *picture); }, sheet);
-             }
-         }},
-        {"Re&move this sheet",
-         Menu::sheets,
-         "",
-         {},
-         0,
-         {},
-         [this] {
-             const int sheet = canvasPanel.shownSheet();
-             editSheets(
-                 "removing sheet " + std::to_string(sheet) + "...",
-                 [this, sheet] { return document.removeSheet(sheet); }, std::max(1, sheet - 1));
-         }},
-        {"Replace &background...",
-         Menu::sheets,
-         "",
-         {},
-         0,
-         {},
-         [this] {
-             if (const auto picture = choosePicture("Replace background")) {
-                 editSheets(
-                     "replacing the background...",
-                     [this, picture] { return document.replaceBackground(*picture); },
-                     canvasPanel.shownSheet());
-             }
-         }},
-    };
-    actionButtons.assign(actionTable.size(), {});
-    menuTexts.clear();
-    menuTexts.reserve(actionTable.size());
-    const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
-    for (auto [menu, items] : {std::pair{Menu::file, &fileMenu}, std::pair{Menu::edit, &editMenu},
-                               std::pair{Menu::sprite, &spriteMenu}, std::pair{Menu::view, &viewMenu},
-                               std::pair{Menu::sheets, &sheetsMenu}}) {
-        items->clear();
-        for (EditorAction& action : actionTable) {
-            if (action.menu == menu) {
-                menuTexts.push_back(action.menuText());
-                // Each item's dp holds the action that menuProc runs.
-                items->push_back(MENU{menuTexts.back().data(), menuProc, nullptr, 0, &action});
-            }
-        }
-        items->push_back(end);
-    }
-}
-
 bool EditorWindow::hasSpriteAndPart() const {
-    return document.getSelection().sprite.has_value() && palettePanel.chosen().has_value();
-}
-
-void EditorWindow::updateActions() {
-    for (auto* items : {&fileMenu, &editMenu, &spriteMenu, &viewMenu, &sheetsMenu}) {
-        for (MENU& item : *items) {
-            if (item.dp != nullptr) {
-                item.flags = static_cast<const EditorAction*>(item.dp)->isEnabled() ? 0 : D_DISABLED;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < actionTable.size(); ++i) {
-        const bool enabled = actionTable[i].isEnabled();
-        for (const std::size_t button : actionButtons[i]) {
-            const int flags =
-                enabled ? dialog[button].flags & ~D_DISABLED : dialog[button].flags | D_DISABLED;
-            if (flags != dialog[button].flags) {
-                dialog[button].flags = flags;
-                markDirty(button);
-            }
-        }
-    }
+    return document.getSelection().sprite.has_value() && panels.palette.chosen().has_value();
 }
 
 void EditorWindow::showWhole(const std::string& text) {
     setStatus(text);
     // What the status line's two rows cannot hold is shown in a box, so that it can be read whole.
-    if (!statusLine.holds(text)) {
+    if (!panels.status.holds(text)) {
         showLines("Finding", {text}, {"OK"});
-    }
-}
-
-void EditorWindow::addShortcuts() {
-    for (EditorAction& action : actionTable) {
-        std::vector<int> characters = action.characters;
-        if (action.scancode != 0) {
-            characters.push_back(0);
-        }
-        for (const int character : characters) {
-            DIALOG d = object(
-                +[](int msg, DIALOG* self, int c) -> int {
-                    const bool matches = (self->key != 0 && (c & 0xff) == self->key) ||
-                                         (self->key == 0 && self->d1 != 0 && (c >> 8) == self->d1);
-                    if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
-                        static_cast<EditorAction*>(self->dp3)->run();
-                        return D_USED_CHAR;
-                    }
-                    return D_O_K;
-                },
-                0, 0, 0, 0);
-            d.key = character;
-            d.d1 = character == 0 ? action.scancode : 0;
-            d.dp3 = &action;
-            addObject(d);
-        }
     }
 }
 
 void EditorWindow::build() {
     dialog.clear();
     dialog.reserve(96);
-    const auto text = [this](int x, int y, const char* words) { PlacedObject::addText(dialog, x, y, words); };
     addObject(object(d_clear_proc, 0, 0, 0, 0));
-
-    makeActions();
-    menuBar = {MENU{const_cast<char*>("&File"), nullptr, fileMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("&Edit"), nullptr, editMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("&Sprite"), nullptr, spriteMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("&View"), nullptr, viewMenu.data(), 0, nullptr},
-               MENU{const_cast<char*>("S&heets"), nullptr, sheetsMenu.data(), 0, nullptr},
-               MENU{nullptr, nullptr, nullptr, 0, nullptr}};
-    addObject(object(d_menu_proc, 0, 0, 0, 0, menuBar.data()));
-
-    // Left: the sprite list and the selected sprite's header values.
-    spriteListPanel.build(dialog, 4, 30, 182, 330);
-    addButton(4, 364, 58, "New", "&New sprite");
-    addButton(64, 364, 58, "Copy", "&Duplicate sprite");
-    addButton(124, 364, 62, "Delete", "De&lete sprite");
-    slotFieldsPanel.buildHeader(dialog, 4, 392);
-    addButton(4, 454, 182, "Apply header", "Apply &header");
-    text(4, 476, "^S save  ^Z undo");
-    text(4, 486, "^Y redo  +/- zoom");
-    text(4, 496, "P preview");
-
-    // Middle: the canvas.
-    canvasObject = canvasPanel.buildCanvas(dialog, canvasX, canvasY);
-
-    // Right: the selected slot and the palette.
-    slotFieldsPanel.buildSlot(dialog, 838, 20);
-    addButton(838, 84, 180, "Apply slot", "Apply &slot");
-    addButton(838, 104, 88, "Up", "Slot &up");
-    addButton(930, 104, 88, "Down", "Slot do&wn");
-    addButton(838, 124, 180, "Remove slot", "&Remove slot");
-    palettePanel.build(dialog, 838, 160, 182, 300);
-    addButton(838, 466, 88, "Add part", "Add &part");
-    addButton(930, 466, 88, "Use here", "&Use part here");
-
-    // Bottom: the findings, the chosen part and the status line.
-    findingsPanel.build(dialog, 4, 516, 560, 226);
-    partFieldsPanel.buildFields(dialog, 572, 506);
-    addButton(820, 550, 200, "Apply part", "Apply p&art");
-    text(572, 574, "instead");
-    partFieldsPanel.buildReplacement(dialog, 636, 572, 80);
-    addButton(724, 570, 120, "Delete part", "Delete pa&rt");
-    canvasPanel.buildSheetFields(dialog, 572, 592);
-    addButton(908, 590, 112, "Sheets (S)", "&Sheets or sprite");
-    partFieldsPanel.buildUsedBy(dialog, 572, 622, 448, 120);
-    statusLine.build(dialog, 0, 746, width, 22);
-
+    addObject(object(d_menu_proc, 0, 0, 0, 0, menus.bar()));
+    PanelBuild into{dialog, [this](int x, int y, int w, const char* text, const std::string& action) {
+                        return menus.addButton(dialog, x, y, w, text, action);
+                    }};
+    for (const EditorLayout::Row& row : EditorLayout::rows()) {
+        row.panel(panels).build(into, row.area);
+    }
+    canvasObject = panels.canvas.canvasObject();
     // Shortcuts that work wherever the focus is; the focused field gets printable keys first.
-    addShortcuts();
+    menus.addShortcuts(dialog);
     addObject(object(d_yield_proc, 0, 0, 0, 0));
     addObject(DIALOG{});
     set_dialog_color(dialog.data(), gui_fg_color, gui_bg_color);
     dialog[0].bg = makecol(36, 36, 44);
 }
 
-int EditorWindow::actionButtonProc(int msg, DIALOG* d, int c) {
-    const int result = d_button_proc(msg, d, c);
-    if (result == D_CLOSE) {
-        static_cast<EditorAction*>(d->dp3)->run();
-        return D_REDRAWME;
-    }
-    return result;
-}
-
-int EditorWindow::menuProc() {
-    static_cast<EditorAction*>(active_menu->dp)->run();
-    return D_O_K;
-}
-
-void EditorWindow::markDirty(std::size_t index) {
-    dialog[index].flags |= D_DIRTY;
-}
-
 void EditorWindow::setStatus(std::string text) {
-    statusLine.set(std::move(text));
+    panels.status.set(std::move(text));
     chosenStatus.forget();
 }
 
@@ -453,12 +131,12 @@ void EditorWindow::updateTitle() {
 }
 
 void EditorWindow::sync() {
-    spriteListPanel.takeChoice();
-    if (const std::optional<std::string> chosen = findingsPanel.takeChoice()) {
+    panels.spriteList.takeChoice();
+    if (const std::optional<std::string> chosen = panels.findings.takeChoice()) {
         showWhole(*chosen);
     }
-    if (partFieldsPanel.takeChoice() && canvasPanel.showsSheet()) {
-        canvasPanel.toggleSheets();
+    if (panels.usedBy.takeChoice() && panels.canvas.showsSheet()) {
+        panels.canvas.toggleSheets();
     }
     refresh(document.takeChanges());
 }
@@ -467,32 +145,26 @@ void EditorWindow::refresh(ChangeMask changed) {
     if (changed.bits == 0) {
         return;
     }
-    palettePanel.refresh(changed);
-    canvasPanel.refresh(changed);
-    partFieldsPanel.refresh(changed);
     if (const std::optional<std::string> words = chosenStatus.follow(document, changed)) {
         // Set past setStatus, which would stop the following.
-        statusLine.set(*words);
+        panels.status.set(*words);
     }
-    findingsPanel.refresh(changed);
-    spriteListPanel.refresh(changed);
-    if (!slotFieldsPanel.refresh(changed)) {
-        setStatus("a value typed into a field was not applied and is gone: Enter or leaving the field "
-                  "applies it");
+    for (const EditorLayout::Row& row : EditorLayout::rows()) {
+        row.panel(panels).refresh(changed);
     }
     if (changed.has(ChangeMask::sheets)) {
         // The views draw from the datafile that the document made anew from its entries.
         data = document.getData();
-        palettePanel.setData(data);
+        panels.palette.setData(data);
     }
     if (changed.has(ChangeMask::saved)) {
         updateTitle();
     }
-    updateActions();
+    menus.update(dialog);
 }
 
 void EditorWindow::copySelection() {
-    clip = document.copy();
+    clip = document.spriteEdits().copy();
     if (!clip) {
         show(*document.refusedWithout(EditorDocument::Needs::sprite));
     } else if (clip->sprite) {
@@ -503,7 +175,7 @@ void EditorWindow::copySelection() {
                   (clip->slots.size() == 1 ? " slot copied" : " slots copied (the slot and those after it)") +
                   ": Ctrl+V puts them after the selected slot");
     }
-    updateActions();
+    menus.update(dialog);
 }
 
 void EditorWindow::pasteClip() {
@@ -511,23 +183,27 @@ void EditorWindow::pasteClip() {
         setStatus("copy a slot or a sprite first");
         return;
     }
-    show(document.paste(*clip));
+    show(document.commit(document.spriteEdits().paste(*clip)));
 }
 
 void EditorWindow::addChosenPart() {
-    if (!palettePanel.chosen()) {
+    if (!panels.palette.chosen()) {
         setStatus(noPartChosen(document));
         return;
     }
-    show(document.addSlot(document.getParts()[*palettePanel.chosen()].getId()));
+    const std::int32_t id = document.getParts()[*panels.palette.chosen()].getId();
+    show(document.commit(EditorDocument::Needs::sprite,
+                         [this, id] { return document.spriteEdits().addSlot(id); }));
 }
 
 void EditorWindow::useChosenPart() {
-    if (!palettePanel.chosen()) {
+    if (!panels.palette.chosen()) {
         setStatus(noPartChosen(document));
         return;
     }
-    show(document.setPartId(document.getParts()[*palettePanel.chosen()].getId()));
+    const std::int32_t id = document.getParts()[*panels.palette.chosen()].getId();
+    show(document.commit(EditorDocument::Needs::slot,
+                         [this, id] { return document.spriteEdits().setPartId(id); }));
 }
 
 void EditorWindow::undo() {
@@ -543,20 +219,20 @@ void EditorWindow::redo() {
 }
 
 void EditorWindow::openAnimations() {
-    if (canvasPanel.isPlaying()) {
-        canvasPanel.togglePlay();
+    if (panels.canvas.isPlaying()) {
+        panels.canvas.togglePlay();
     }
     AnimationsPanel panel(document);
     const AnimationsPanel::Result result = panel.run(
-        canvasPanel.onionSkinOption(),
+        panels.canvas.onionSkinOption(),
         [](void* window, const EditorDocument::Outcome& outcome) {
             static_cast<EditorWindow*>(window)->show(outcome);
         },
         this);
     sync();
-    canvasPanel.markDirty();
+    panels.canvas.markDirty();
     if (result == AnimationsPanel::Result::play) {
-        canvasPanel.togglePlay();
+        panels.canvas.togglePlay();
     }
 }
 
@@ -577,11 +253,11 @@ void EditorWindow::editSheets(const std::string& underWay,
     // Reading, converting and loading a large picture takes a moment: the status line says so and
     // is drawn before the work starts, so that the window never looks hung.
     setStatus(underWay);
-    statusLine.drawNow();
+    panels.status.drawNow();
     const EditorDocument::Outcome outcome = edit();
     refresh(document.takeChanges());
     if (outcome.changed) {
-        canvasPanel.setData(data, showAfter);
+        panels.canvas.setData(data, showAfter);
     }
     show(outcome);
 }
@@ -623,8 +299,8 @@ void EditorWindow::newDataFolder() {
     data = document.getData();
     baseName = folder;
     titleSet = false;
-    canvasPanel.setData(data, 1);
-    palettePanel.setData(data);
+    panels.canvas.setData(data, 1);
+    panels.palette.setData(data);
     clip.reset();
     refresh(document.takeChanges());
     setStatus("made " + folder + " and opened it: Sheets > Add picture as a sheet brings in the first sheet");
@@ -770,7 +446,7 @@ void EditorWindow::run() {
         } else {
             findingsWait.reset();
         }
-        canvasPanel.advance();
+        panels.canvas.advance();
         sync();
     }
     shutdown_dialog(player);

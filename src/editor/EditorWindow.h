@@ -1,16 +1,10 @@
 #pragma once
 
-#include "editor/CanvasPanel.h"
 #include "editor/ChosenPartStatus.h"
-#include "editor/EditorAction.h"
 #include "editor/EditorDocument.h"
-#include "editor/FindingsPanel.h"
-#include "editor/PalettePanel.h"
-#include "editor/PartFieldsPanel.h"
+#include "editor/EditorMenus.h"
+#include "editor/EditorPanels.h"
 #include "editor/ReloadOffer.h"
-#include "editor/SlotFieldsPanel.h"
-#include "editor/SpriteListPanel.h"
-#include "editor/StatusLine.h"
 
 #include <allegro.h>
 
@@ -26,18 +20,15 @@
 
 namespace partsprite {
 
-/// The editor's window: the library's dialog manager running the sprite list, the canvas, the
-/// slot and part fields, the palette, the findings panel and the status line over one document,
-/// with the actions' menus, buttons and keys. A thin
-/// view: it shows the document and turns input into the document's edits. One per process, on
-/// the screen the caller has set up.
+/// The editor's window: the library's dialog manager running the panels of EditorLayout (the
+/// sprite list, the canvas, the slot and part fields, the palette, the findings, the status line)
+/// over one document, with the menus, keys and buttons of EditorMenus. A thin view: it shows the
+/// document and turns input into the document's edits. One per process, on the screen the caller
+/// has set up.
 class EditorWindow {
 public:
     static constexpr int width = 1024;
     static constexpr int height = 768;
-    /// Where the canvas stands in the window; at zoom 1 it shows what the program shows.
-    static constexpr int canvasX = 192;
-    static constexpr int canvasY = 20;
 
     /// Neither is owned; both must outlive the window. `data` is loaded at the screen's depth.
     EditorWindow(EditorDocument& document, DATAFILE* data);
@@ -55,23 +46,12 @@ public:
     void redrawChanged();
 
 private:
-    using Action = std::function<void()>;
-
-    static int actionButtonProc(int msg, DIALOG* d, int c);
-    static int menuProc();
+    // The table of menu entries and keys runs the window's actions.
+    friend class EditorMenus;
 
     void build();
     void addObject(DIALOG object);
-    /// A button that runs the action labelled `action` in the table, greyed when it cannot run.
-    std::size_t addButton(int x, int y, int w, const char* text, const std::string& action);
-    /// The table of actions, and the menus made from it.
-    void makeActions();
-    std::size_t actionRow(const std::string& label) const;
-    /// Greys the menu items and buttons of the actions that cannot run now.
-    void updateActions();
     bool hasSpriteAndPart() const;
-    /// One object per key of every action, which runs it wherever the focus is.
-    void addShortcuts();
     void copySelection();
     void pasteClip();
 
@@ -86,7 +66,6 @@ private:
     void offerReload();
     void show(const EditorDocument::Outcome& outcome);
     void setStatus(std::string text);
-    void markDirty(std::size_t object);
     void updateTitle();
 
     void addChosenPart();
@@ -112,34 +91,25 @@ private:
 
     EditorDocument& document;
     DATAFILE* data;
-    PalettePanel palettePanel;
 
     std::vector<DIALOG> dialog;
-    // Stable addresses: the dialog's objects point into these.
-    std::vector<EditorAction> actionTable;
-    // The dialog objects of each action's buttons.
-    std::vector<std::vector<std::size_t>> actionButtons;
-    std::vector<std::string> menuTexts;
     std::optional<EditorDocument::Clip> clip;
-    std::vector<MENU> fileMenu;
-    std::vector<MENU> editMenu;
-    std::vector<MENU> spriteMenu;
-    std::vector<MENU> viewMenu;
-    std::vector<MENU> sheetsMenu;
-    std::vector<MENU> menuBar;
+    EditorMenus menus{*this};
 
     std::size_t canvasObject = 0;
     std::string baseName;
 
-    StatusLine statusLine;
     // What the editing panels tell the window.
     PanelEvents told{[this](const EditorDocument::Outcome& outcome) { show(outcome); },
-                     [this](const std::string& text) { setStatus(text); }, [this] { statusLine.drawNow(); }};
-    CanvasPanel canvasPanel{document, data, told};
-    FindingsPanel findingsPanel{document};
-    SpriteListPanel spriteListPanel{document};
-    SlotFieldsPanel slotFieldsPanel{document, told};
-    PartFieldsPanel partFieldsPanel{document, told};
+                     [this](const std::string& text) { setStatus(text); },
+                     [this] { panels.status.drawNow(); }};
+    EditorPanels panels{document, data, told,
+                        PalettePanel::Events{[this](std::size_t part) {
+                                                 setStatus(ChosenPartStatus::describe(document, part));
+                                                 chosenStatus.show(document, part);
+                                             },
+                                             [this] { addChosenPart(); },
+                                             [this](const std::string& text) { setStatus(text); }}};
     ChosenPartStatus chosenStatus;
     ReloadOffer reloadOffer;
     // Since when the findings have been older than the edits.

@@ -8,8 +8,9 @@ namespace partsprite {
 
 FindingsPanel::FindingsPanel(EditorDocument& edited) : document(edited) {}
 
-void FindingsPanel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    list.build(into, x, y, w, h, "Findings of the check (choose one to go to it)");
+void FindingsPanel::build(PanelBuild& into, const PanelArea& area) {
+    list.build(into.dialog, area.x, area.y + 10, area.w, area.h - 10,
+               "Findings of the check (choose one to go to it)");
 }
 
 void FindingsPanel::refresh(ChangeMask changed) {

@@ -3,6 +3,7 @@
 #include "editor/ChangeMask.h"
 #include "editor/ChoiceList.h"
 #include "editor/EditorDocument.h"
+#include "editor/WindowPanel.h"
 
 #include <allegro.h>
 
@@ -15,17 +16,17 @@ namespace partsprite {
 
 /// The findings of the check, one row each; choosing a row goes to the sprite and slot, or the
 /// part, that it is about.
-class FindingsPanel {
+class FindingsPanel : public WindowPanel {
 public:
     /// `document` is not owned and must outlive the panel.
     explicit FindingsPanel(EditorDocument& document);
     FindingsPanel(const FindingsPanel&) = delete;
     FindingsPanel& operator=(const FindingsPanel&) = delete;
 
-    /// Adds its title and list to `dialog` (kept, not owned), the list `w` x `h` at (`x`, `y`).
-    void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
+    /// Its title and list fill the area.
+    void build(PanelBuild& into, const PanelArea& area) override;
     /// Makes the rows anew when `changed` names the findings.
-    void refresh(ChangeMask changed);
+    void refresh(ChangeMask changed) override;
     /// When the user chose another row since the last call: selects what it is about in the
     /// document and gives the row's text.
     std::optional<std::string> takeChoice();

@@ -7,9 +7,14 @@ namespace partsprite {
 PalettePanel::PalettePanel(EditorDocument& edited, DATAFILE* sheets, Events told)
     : document(edited), data(sheets), events(std::move(told)) {}
 
-void PalettePanel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    PlacedObject::addText(into, x, y - 12, "Parts (click to choose)");
-    object.place(into, PlacedObject::make(proc, x, y, w, h, this));
+void PalettePanel::build(PanelBuild& into, const PanelArea& area) {
+    PlacedObject::addText(into.dialog, area.x, area.y, "Parts (click to choose)");
+    // The title reaches past the grid, whose right edge lines up with the slot panel's.
+    object.place(into.dialog, PlacedObject::make(proc, area.x, area.y + 12, area.w - 2, area.h - 34, this));
+    const int buttons = area.y + area.h - 16;
+    const int half = area.w / 2 - 4;
+    into.button(area.x, buttons, half, "Add part", "Add &part");
+    into.button(area.x + half + 4, buttons, half, "Use here", "&Use part here");
 }
 
 void PalettePanel::setData(DATAFILE* sheets) {

@@ -4,6 +4,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/PaletteView.h"
 #include "editor/PlacedObject.h"
+#include "editor/WindowPanel.h"
 
 #include <allegro.h>
 
@@ -18,7 +19,7 @@ namespace partsprite {
 /// The palette of the catalogue's parts: a click chooses one (it becomes the selected part), a
 /// double click adds it to the sprite, the wheel and the arrow keys scroll, and the part under the
 /// pointer is named whole, since its thumbnail may cut the name.
-class PalettePanel {
+class PalettePanel : public WindowPanel {
 public:
     /// What the panel tells the window.
     struct Events {
@@ -34,10 +35,11 @@ public:
     /// outlive the panel.
     PalettePanel(EditorDocument& document, DATAFILE* data, Events events);
 
-    /// Adds its title and grid to `dialog` (kept, not owned), the grid `w` x `h` at (`x`, `y`).
-    void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
+    /// Its title, its grid and under it the buttons that put the chosen part into the sprite fill
+    /// the area.
+    void build(PanelBuild& into, const PanelArea& area) override;
     /// Follows the catalogue and the chosen part, which is scrolled into view.
-    void refresh(ChangeMask changed);
+    void refresh(ChangeMask changed) override;
     /// Draws from `sheets` from now on (not owned), as after the datafile was made anew.
     void setData(DATAFILE* sheets);
     /// The part chosen, as an index into the catalogue in file order.

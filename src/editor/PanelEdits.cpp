@@ -17,12 +17,12 @@ EditorDocument::Outcome PanelEdits::applySlot(EditorDocument& document, std::int
     EditTransaction transaction(document);
     EditorDocument::Outcome outcome;
     if (partId != sprite.getPartIds()[k]) {
-        outcome = document.setPartId(partId);
+        outcome = document.commit(document.spriteEdits().setPartId(partId));
         if (!outcome.changed && !outcome.message.empty()) {
             return outcome;
         }
     }
-    const EditorDocument::Outcome offsets = document.setOffsets(x, y);
+    const EditorDocument::Outcome offsets = document.commit(document.spriteEdits().setOffsets(x, y));
     if (!offsets.changed && !offsets.message.empty()) {
         return offsets;
     }
@@ -42,21 +42,23 @@ EditorDocument::Outcome PanelEdits::applyPart(EditorDocument& document, const Pa
     EditTransaction transaction(document);
     bool changed = false;
     if (values.name != part.getName()) {
-        const EditorDocument::Outcome renamed = document.setPartName(values.name);
+        const EditorDocument::Outcome renamed =
+            document.commit(document.catalogueEdits().rename(index, values.name));
         if (!renamed.changed) {
             return renamed;
         }
         changed = true;
     }
-    const EditorDocument::Outcome cell =
-        document.setPartCell(values.sheet, values.column, values.row, values.width, values.height);
+    const EditorDocument::Outcome cell = document.commit(document.catalogueEdits().setCell(
+        index, values.sheet, values.column, values.row, values.width, values.height));
     if (!cell.message.empty()) {
         return cell;
     }
     changed = changed || cell.changed;
     EditorDocument::Outcome id;
     if (values.id != part.getId()) {
-        const std::vector<EditorDocument::SlotPlace> users = document.whereUsed(part.getId());
+        const std::vector<EditorDocument::SlotPlace> users =
+            document.catalogueEdits().whereUsed(part.getId());
         bool updateSprites = false;
         // An id the document refuses is refused before anything is asked.
         const bool fits = values.id >= std::numeric_limits<std::int32_t>::min() &&
@@ -68,7 +70,7 @@ EditorDocument::Outcome PanelEdits::applyPart(EditorDocument& document, const Pa
             }
             updateSprites = *answer;
         }
-        id = document.changePartId(values.id, updateSprites);
+        id = document.commit(document.catalogueEdits().changeId(index, values.id, updateSprites));
         if (!id.changed) {
             return id;
         }

@@ -19,8 +19,10 @@ PartFieldsPanel::PartFieldsPanel(EditorDocument& edited, PanelEvents told)
     }
 }
 
-void PartFieldsPanel::buildFields(std::vector<DIALOG>& into, int x, int y) {
-    title.build(into, x, y, 448, 8);
+void PartFieldsPanel::build(PanelBuild& into, const PanelArea& area) {
+    const int x = area.x;
+    const int y = area.y;
+    title.build(into.dialog, x, y, area.w, 8);
     static const char* const labels[] = {"name", "id", "sheet", "col", "row", "w", "h"};
     // Three rows: the name and id, the cell's place, its size.
     static const int dx[] = {0, 208, 0, 128, 248, 0, 128};
@@ -28,28 +30,13 @@ void PartFieldsPanel::buildFields(std::vector<DIALOG>& into, int x, int y) {
     static const int w[] = {150, 100, 60, 60, 60, 60, 60};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int labelWidth = static_cast<int>(std::strlen(labels[i])) * 8 + 4;
-        PlacedObject::addText(into, x + dx[i], y + dy[i] + 2, labels[i]);
-        fields[i]->build(into, x + dx[i] + labelWidth, y + dy[i], w[i]);
+        PlacedObject::addText(into.dialog, x + dx[i], y + dy[i] + 2, labels[i]);
+        fields[i]->build(into.dialog, x + dx[i] + labelWidth, y + dy[i], w[i]);
     }
-}
-
-void PartFieldsPanel::buildReplacement(std::vector<DIALOG>& into, int x, int y, int w) {
-    replacement.build(into, x, y, w);
-}
-
-void PartFieldsPanel::buildUsedBy(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    usedBy.build(into, x, y, w, h, "Used by (choose one to go to it)");
-}
-
-bool PartFieldsPanel::takeChoice() {
-    const std::optional<std::size_t> chosen = usedBy.takeNewChoice();
-    if (!chosen || *chosen >= usedByPlaces.size()) {
-        return false;
-    }
-    const EditorDocument::SlotPlace place = usedByPlaces[*chosen];
-    document.selectSprite(place.sprite);
-    document.selectSlot(place.slot);
-    return true;
+    into.button(x + area.w - 200, y + 44, 200, "Apply part", "Apply p&art");
+    PlacedObject::addText(into.dialog, x, y + 68, "instead");
+    replacement.build(into.dialog, x + 64, y + 66, 80);
+    into.button(x + 152, y + 64, 120, "Delete part", "Delete pa&rt");
 }
 
 void PartFieldsPanel::refresh(ChangeMask changed) {
@@ -73,8 +60,6 @@ void PartFieldsPanel::fill() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->put(values[i]);
     }
-    usedByRows.clear();
-    usedByPlaces.clear();
     if (part == nullptr) {
         title.set("No part chosen");
     } else {
@@ -89,20 +74,9 @@ void PartFieldsPanel::fill() {
             }
             text += ": hidden, the program finds record " + std::to_string(found + 1) + " (" +
                     document.getParts()[found].getName() + ")";
-        } else {
-            usedByPlaces = document.whereUsed(part->getId());
         }
         title.set(std::move(text));
-        for (const EditorDocument::SlotPlace& place : usedByPlaces) {
-            usedByRows.push_back("sprite " + std::to_string(document.getSprites()[place.sprite].getId()) +
-                                 ", slot " + std::to_string(place.slot));
-        }
-        if (usedByPlaces.empty()) {
-            usedByRows.push_back(document.isPartFound(*selection.part) ? "no slot uses it"
-                                                                       : "no slot finds it");
-        }
     }
-    usedBy.clear();
 }
 
 void PartFieldsPanel::applyPart() {
@@ -142,7 +116,9 @@ void PartFieldsPanel::deleteChosen() {
         }
         replacing = static_cast<std::int32_t>(*value);
     }
-    events.show(document.deletePart(replacing));
+    events.show(document.commit(EditorDocument::Needs::part, [this, replacing] {
+        return document.catalogueEdits().remove(*document.getSelection().part, replacing);
+    }));
 }
 
 } // namespace partsprite

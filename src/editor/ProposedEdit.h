@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/AnimationChoice.h"
 #include "editor/DocumentEdit.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,8 +14,11 @@ namespace partsprite {
 struct ProposedEdit {
     DocumentEdit edit;
     std::string message;
+    /// The Animations panel's choice once the edit is made, for the edits that move it; taken only
+    /// when the edit changes something, and kept within the animations.
+    std::optional<AnimationChoice> choiceAfter;
 
-    static ProposedEdit refused(std::string reason) { return ProposedEdit{{}, std::move(reason)}; }
+    static ProposedEdit refused(std::string reason) { return ProposedEdit{{}, std::move(reason), {}}; }
 };
 
 } // namespace partsprite

@@ -148,7 +148,11 @@ void SheetPanel::drag(DIALOG* d) {
     // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
     // among them), the cell becomes a new part as a drag over several cells does.
     if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
-        events.show(document.repointPart(view.sheet, cells[0].column, cells[0].row));
+        const EditorDocument::Cell cell = cells[0];
+        events.show(document.commit(EditorDocument::Needs::part, [this, cell] {
+            return document.catalogueEdits().repoint(*document.getSelection().part, view.sheet, cell.column,
+                                                     cell.row);
+        }));
         return;
     }
     std::vector<EditorDocument::Cell> chosen = cells;
@@ -178,8 +182,8 @@ void SheetPanel::drag(DIALOG* d) {
     // With no base name typed, new parts are named part1, part2, ...: a first part must not wait
     // for a field the user has not found yet.
     const std::string typed = baseName.text();
-    events.show(document.makeParts(view.sheet, chosen, view.cellWidth, view.cellHeight,
-                                   typed.empty() ? "part" : typed));
+    events.show(document.commit(document.catalogueEdits().make(
+        view.sheet, chosen, view.cellWidth, view.cellHeight, typed.empty() ? "part" : typed)));
 }
 
 void SheetPanel::applyGrid() {

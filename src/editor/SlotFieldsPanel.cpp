@@ -13,51 +13,38 @@ namespace partsprite {
 
 SlotFieldsPanel::SlotFieldsPanel(EditorDocument& edited, PanelEvents told)
     : document(edited), events(std::move(told)) {
-    for (std::unique_ptr<TypedField>& field : header) {
-        field = std::make_unique<TypedField>([this] { applyHeader(); });
-    }
     for (std::unique_ptr<TypedField>& field : slot) {
         field = std::make_unique<TypedField>([this] { applySlot(); });
     }
 }
 
-void SlotFieldsPanel::buildHeader(std::vector<DIALOG>& dialog, int x, int y) {
-    PlacedObject::addText(dialog, x, y, "Header values");
-    static const char* const labels[] = {"1", "2", "3"};
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const int row = y + 12 + static_cast<int>(i) * 16;
-        PlacedObject::addText(dialog, x, row + 2, labels[i]);
-        header[i]->build(dialog, x + 16, row, 100);
-    }
-}
-
-void SlotFieldsPanel::buildSlot(std::vector<DIALOG>& dialog, int x, int y) {
-    title.build(dialog, x, y, 182, 8);
+void SlotFieldsPanel::build(PanelBuild& into, const PanelArea& area) {
+    const int x = area.x;
+    const int y = area.y;
+    title.build(into.dialog, x, y, area.w, 8);
     static const char* const labels[] = {"part", "x", "y"};
     for (std::size_t i = 0; i < slot.size(); ++i) {
         const int row = y + 14 + static_cast<int>(i) * 16;
-        PlacedObject::addText(dialog, x, row + 2, labels[i]);
-        slot[i]->build(dialog, x + 42, row, 136);
+        PlacedObject::addText(into.dialog, x, row + 2, labels[i]);
+        slot[i]->build(into.dialog, x + 42, row, 136);
     }
+    const int half = area.w / 2 - 3;
+    into.button(x, y + 64, area.w - 2, "Apply slot", "Apply &slot");
+    into.button(x, y + 84, half, "Up", "Slot &up");
+    into.button(x + half + 4, y + 84, half, "Down", "Slot do&wn");
+    into.button(x, y + 104, area.w - 2, "Remove slot", "&Remove slot");
 }
 
-bool SlotFieldsPanel::refresh(ChangeMask changed) {
+void SlotFieldsPanel::refresh(ChangeMask changed) {
     if (!changed.has(ChangeMask::records | ChangeMask::selection)) {
-        return true;
+        return;
     }
-    return fill();
-}
-
-bool SlotFieldsPanel::fill() {
     const Selection& selection = document.getSelection();
     bool kept = true;
     const auto put = [&kept](TypedField& field, const std::string& value) {
         kept = field.put(value) && kept;
     };
     const Sprite* sprite = selection.sprite ? &document.getSprites()[*selection.sprite] : nullptr;
-    put(*header[0], sprite ? std::to_string(sprite->getHeaderValue1()) : "");
-    put(*header[1], sprite ? std::to_string(sprite->getHeaderValue2()) : "");
-    put(*header[2], sprite ? std::to_string(sprite->getHeaderValue3()) : "");
     const bool hasSlot = sprite != nullptr && selection.slot >= 0;
     const auto k = static_cast<std::size_t>(std::max(selection.slot, 0));
     put(*slot[0], hasSlot ? std::to_string(sprite->getPartIds()[k]) : "");
@@ -71,7 +58,9 @@ bool SlotFieldsPanel::fill() {
         title.set("Sprite " + std::to_string(sprite->getId()) + ", slot " + std::to_string(k) +
                   (k == 0 ? " (root)" : ""));
     }
-    return kept;
+    if (!kept) {
+        events.tell(PanelEvents::typedValueLost);
+    }
 }
 
 void SlotFieldsPanel::applySlot() {
@@ -85,19 +74,6 @@ void SlotFieldsPanel::applySlot() {
         values[i] = *value;
     }
     events.show(PanelEdits::applySlot(document, values[0], values[1], values[2]));
-}
-
-void SlotFieldsPanel::applyHeader() {
-    std::array<std::int64_t, 3> values{};
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::optional<std::int64_t> value = header[i]->number();
-        if (!value) {
-            events.tell("header values must be whole numbers from 0 to 65535");
-            return;
-        }
-        values[i] = *value;
-    }
-    events.show(document.setHeaderValues(values[0], values[1], values[2]));
 }
 
 } // namespace partsprite

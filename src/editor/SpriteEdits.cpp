@@ -24,7 +24,7 @@ ProposedEdit SpriteEdits::replaceSelected(const Sprite& changed, int slotAfter, 
                                           DocumentEdit::MergeKey merge) const {
     const Sprite& current = sprites[*selection.sprite];
     if (changed == current) {
-        return ProposedEdit{{}, std::move(message)};
+        return ProposedEdit{{}, std::move(message), {}};
     }
     DocumentEdit edit;
     edit.changes.push_back(
@@ -32,7 +32,7 @@ ProposedEdit SpriteEdits::replaceSelected(const Sprite& changed, int slotAfter, 
     edit.selectionAfter = selection;
     edit.selectionAfter.slot = slotAfter;
     edit.merge = merge;
-    return ProposedEdit{std::move(edit), std::move(message)};
+    return ProposedEdit{std::move(edit), std::move(message), {}};
 }
 
 ProposedEdit SpriteEdits::nudge(int dx, int dy) const {
@@ -197,7 +197,46 @@ ProposedEdit SpriteEdits::insert(std::size_t at, const Sprite& sprite) const {
     DocumentEdit edit;
     edit.changes.push_back(DocumentEdit::Change<Sprite>{DocumentEdit::Kind::insert, at, Sprite(), sprite});
     edit.selectionAfter = Selection{at, -1, selection.part};
-    return ProposedEdit{std::move(edit), "sprite " + std::to_string(sprite.getId()) + " added"};
+    return ProposedEdit{std::move(edit), "sprite " + std::to_string(sprite.getId()) + " added", {}};
+}
+
+ProposedEdit SpriteEdits::newSprite() const {
+    Sprite sprite;
+    sprite.setId(nextFreeId());
+    sprite.setPartCount(0);
+    return insert(sprites.size(), sprite);
+}
+
+ProposedEdit SpriteEdits::duplicate() const {
+    Sprite copied = sprites[*selection.sprite];
+    copied.setId(nextFreeId());
+    return insert(*selection.sprite + 1, copied);
+}
+
+ProposedEdit SpriteEdits::remove(const AnimationEdits& animations, bool removeFrames) const {
+    const std::size_t at = *selection.sprite;
+    DocumentEdit edit;
+    const std::int32_t id = sprites[at].getId();
+    const bool lastOfId = std::count_if(sprites.begin(), sprites.end(),
+                                        [id](const Sprite& sprite) { return sprite.getId() == id; }) == 1;
+    if (const std::vector<std::string> users = animations.animationsUsing(id); lastOfId && !users.empty()) {
+        if (!removeFrames) {
+            std::string names;
+            for (std::size_t i = 0; i < users.size(); ++i) {
+                names += (i == 0 ? "" : i + 1 == users.size() ? " and " : ", ") + users[i];
+            }
+            return ProposedEdit::refused("sprite " + std::to_string(id) + " is a frame of " + names +
+                                         ": delete it with those frames, or remove them first");
+        }
+        edit.animationChanges = animations.framesRemoved(id);
+    }
+    edit.changes.push_back(
+        DocumentEdit::Change<Sprite>{DocumentEdit::Kind::erase, at, sprites[at], Sprite()});
+    edit.selectionAfter = selection;
+    edit.selectionAfter.sprite =
+        sprites.size() > 1 ? std::optional<std::size_t>(std::min(at, sprites.size() - 2)) : std::nullopt;
+    edit.selectionAfter.slot = -1;
+    return ProposedEdit{std::move(edit), "sprite " + std::to_string(id) + " deleted", {}};
 }
 
 std::optional<SpriteClip> SpriteEdits::copy() const {

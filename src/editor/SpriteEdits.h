@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SpritePartList.h"
+#include "editor/AnimationEdits.h"
 #include "editor/ProposedEdit.h"
 #include "editor/ScreenPoint.h"
 #include "editor/Selection.h"
@@ -17,9 +18,9 @@ namespace partsprite {
 
 /// The edits of the sprite records, worked out from them as they are: a slot's offsets and part,
 /// slots added, removed and moved along the chain (every other slot staying where it stands on the
-/// screen), the header values, sprites added and pasted. Changes nothing itself; the document
-/// commits what it proposes. The edits of a slot need one selected, those of the selected sprite a
-/// sprite: the caller checks.
+/// screen), the header values, sprites added, pasted and removed. Changes nothing itself; the
+/// document commits what it proposes. The edits of a slot need one selected, those of the selected
+/// sprite a sprite: the caller checks (EditorDocument::commit with what it needs).
 class SpriteEdits {
 public:
     /// Reads the records, the catalogue they are assembled from and the selection; all must
@@ -28,18 +29,45 @@ public:
                 const Selection& selected)
         : sprites(spriteRecords), catalogue(partCatalogue), selection(selected) {}
 
-    /// As the document's operations of the same names say.
+    /// The selected slot and the later ones moved by (`dx`, `dy`) pixels; consecutive nudges of
+    /// one slot are one step. Needs a slot.
     ProposedEdit nudge(int dx, int dy) const;
+    /// The selected slot given the offsets `x`, `y` (refused outside the range a slot keeps).
+    /// Needs a slot.
     ProposedEdit setOffsets(std::int64_t x, std::int64_t y) const;
+    /// The selected slot given the part id `partId` (refused outside the 32-bit ids). Needs a slot.
     ProposedEdit setPartId(std::int64_t partId) const;
+    /// A slot with part `partId` after the selected slot (at the end when none is selected),
+    /// standing where the slot before it stands so that no later slot moves; refused at ten
+    /// slots. Needs a sprite.
     ProposedEdit addSlot(std::int32_t partId) const;
+    /// The selected slot removed; the later slots stay where they are on the screen. Needs a slot.
     ProposedEdit removeSlot() const;
+    /// The selected slot moved one place towards the root (`towardsRoot`) or away from it,
+    /// keeping every slot where it is on the screen; a slot that becomes the root stands where the
+    /// root stands, since that place comes from the catalogue. Needs a slot.
     ProposedEdit moveSlot(bool towardsRoot) const;
+    /// The selected sprite's three header values (each refused outside 0..65535). Needs a sprite.
     ProposedEdit setHeaderValues(std::int64_t first, std::int64_t second, std::int64_t third) const;
+    /// What Copy takes: the selected slot and the slots after it (the chain), or the selected
+    /// sprite; none when nothing is selected.
     std::optional<SpriteClip> copy() const;
+    /// Slots go into the selected sprite after the selected slot (at the end without one), the
+    /// first standing from the slot before it as it stood from its own, the later slots of the
+    /// sprite staying where they are; refused past ten slots. A sprite, or slots with no sprite
+    /// selected, become a new sprite with the next free id after the selected one.
     ProposedEdit paste(const SpriteClip& clip) const;
     /// `sprite` added at position `at` of the file order, selected.
     ProposedEdit insert(std::size_t at, const Sprite& sprite) const;
+    /// A sprite with the next free id and no parts, after the last one, selected.
+    ProposedEdit newSprite() const;
+    /// A copy of the selected sprite with the next free id, right after it, selected. Needs a
+    /// sprite.
+    ProposedEdit duplicate() const;
+    /// The selected sprite removed; its neighbour gets selected. When frames of `animations` show
+    /// it and no other record has its id, refused with the animations' names unless
+    /// `removeFrames`, which removes those frames in the same edit. Needs a sprite.
+    ProposedEdit remove(const AnimationEdits& animations, bool removeFrames) const;
     /// The smallest id above every id in the list, or the smallest unused positive id when the
     /// largest id is the largest there is.
     std::int32_t nextFreeId() const;

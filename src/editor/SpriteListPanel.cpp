@@ -6,8 +6,13 @@ SpriteListPanel::SpriteListPanel(EditorDocument& edited)
     : document(edited), list([this] { return document.getSprites().size(); },
                              [this](std::size_t index) { return row(index); }) {}
 
-void SpriteListPanel::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    list.build(into, x, y, w, h, "Sprites");
+void SpriteListPanel::build(PanelBuild& into, const PanelArea& area) {
+    // The list starts under its title and leaves room for the buttons.
+    list.build(into.dialog, area.x, area.y + 10, area.w, area.h - 30, "Sprites");
+    const int buttons = area.y + area.h - 16;
+    into.button(area.x, buttons, 58, "New", "&New sprite");
+    into.button(area.x + 60, buttons, 58, "Copy", "&Duplicate sprite");
+    into.button(area.x + 120, buttons, area.w - 120, "Delete", "De&lete sprite");
 }
 
 std::string SpriteListPanel::row(std::size_t index) const {

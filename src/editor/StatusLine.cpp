@@ -5,8 +5,8 @@
 
 namespace partsprite {
 
-void StatusLine::build(std::vector<DIALOG>& into, int x, int y, int w, int h) {
-    object.place(into, PlacedObject::make(proc, x, y, w, h, this));
+void StatusLine::build(PanelBuild& into, const PanelArea& area) {
+    object.place(into.dialog, PlacedObject::make(proc, area.x, area.y, area.w, area.h, this));
 }
 
 void StatusLine::set(std::string text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PlacedObject.h"
+#include "editor/WindowPanel.h"
 
 #include <allegro.h>
 
@@ -12,10 +13,12 @@ namespace partsprite {
 
 /// The window's bottom line: what the last action did or why it did nothing, in two rows of as
 /// many characters as fit.
-class StatusLine {
+class StatusLine : public WindowPanel {
 public:
-    /// Adds its object to `dialog` (kept, not owned) as a `w` x `h` area at (`x`, `y`).
-    void build(std::vector<DIALOG>& dialog, int x, int y, int w, int h);
+    /// Its one object fills the area.
+    void build(PanelBuild& into, const PanelArea& area) override;
+    /// Shows what it is told, not what the document holds.
+    void refresh(ChangeMask) override {}
     /// Shows `text`, drawn with the dialog's next redraw.
     void set(std::string text);
     const std::string& text() const { return shown; }

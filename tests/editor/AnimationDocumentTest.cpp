@@ -3,6 +3,9 @@
 // opened state, and animations.txt saved with the other files or left alone when there is none.
 #include "editor/EditorDocument.h"
 
+#include "editor/AnimationChoice.h"
+#include "editor/AnimationEdits.h"
+#include "editor/ProposedEdit.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@
 
 namespace partsprite {
 namespace {
+
+using Needs = EditorDocument::Needs;
 
 using test::FixtureFolder;
 
@@ -71,22 +76,24 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
         int chosenFrame;
     };
     const Step steps[] = {
-        {"add after the chosen frame", [](EditorDocument& d) { return d.addFrame(5); },
+        {"add after the chosen frame",
+         [](EditorDocument& d) { return d.commit(d.animationEdits().addFrame(5)); },
          "1,\nwalk\n3,1,10,3,5,2,20,\n", 1},
-        {"move it later", [](EditorDocument& d) { return d.moveFrame(false); },
+        {"move it later", [](EditorDocument& d) { return d.commit(d.animationEdits().moveFrame(false)); },
          "1,\nwalk\n3,1,10,2,20,3,5,\n", 2},
-        {"set its duration", [](EditorDocument& d) { return d.setFrameDuration(7); },
+        {"set its duration",
+         [](EditorDocument& d) { return d.commit(d.animationEdits().setFrameDuration(7)); },
          "1,\nwalk\n3,1,10,2,20,3,7,\n", 2},
         {"move it to the front",
          [](EditorDocument& d) {
-             d.moveFrame(true);
-             return d.moveFrame(true);
+             d.commit(d.animationEdits().moveFrame(true));
+             return d.commit(d.animationEdits().moveFrame(true));
          },
          "1,\nwalk\n3,3,7,1,10,2,20,\n", 0},
         {"remove the middle one",
          [](EditorDocument& d) {
              d.chooseFrame(1);
-             return d.removeFrame();
+             return d.commit(d.animationEdits().removeFrame());
          },
          "1,\nwalk\n2,3,7,2,20,\n", 1},
     };
@@ -101,9 +108,9 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
     EXPECT_EQ(doc.getSelection().sprite, std::optional<std::size_t>(3)) << "the later record of id 3";
     doc.chooseFrame(1);
     EXPECT_EQ(doc.getChosenFrame(), 1);
-    EXPECT_FALSE(doc.moveFrame(false).changed) << "the last frame goes no later";
-    EXPECT_FALSE(doc.setFrameDuration(0).changed);
-    EXPECT_FALSE(doc.setFrameDuration(65536).changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().moveFrame(false)).changed) << "the last frame goes no later";
+    EXPECT_FALSE(doc.commit(doc.animationEdits().setFrameDuration(0)).changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().setFrameDuration(65536)).changed);
     EXPECT_TRUE(doc.isModified());
     while (doc.undo()) {
     }
@@ -114,16 +121,222 @@ TEST_F(AnimationDocument, FramesAreAddedAfterTheChosenOneMovedTimedAndUndoneToTh
     EXPECT_EQ(animationsText(), "1,\nwalk\n2,3,7,2,20,\n");
 }
 
+// Two animations: walk shows sprites 1 and 2 for 10 and 20 ticks, idle sprite 3 for 5.
+const std::string two = "2,\nwalk\n2,1,10,2,20,\nidle\n1,3,5,\n";
+
+// Where an edit of the table starts: the panel's choice and the sprite selected on the canvas.
+struct Start {
+    Start(std::optional<std::size_t> chosenAnimation = std::nullopt, int chosenFrame = -1,
+          std::optional<std::size_t> selectedSprite = std::nullopt)
+        : animation(chosenAnimation), frame(chosenFrame), sprite(selectedSprite) {}
+
+    std::optional<std::size_t> animation;
+    int frame;
+    std::optional<std::size_t> sprite;
+};
+
+void choose(EditorDocument& doc, const Start& start) {
+    doc.chooseAnimation(start.animation);
+    doc.chooseFrame(start.frame);
+    if (start.sprite) {
+        doc.selectSprite(*start.sprite);
+    }
+}
+
+TEST_F(AnimationDocument, EachProposedEditIsOneStepWithItsChoiceAfterAndIsUndoneWhole) {
+    struct Case {
+        const char* what;
+        Start start;
+        std::function<ProposedEdit(const AnimationEdits&)> propose;
+        const char* text; // animations.txt after it
+        AnimationChoice after;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a new animation, chosen",
+         {},
+         [](const AnimationEdits& e) { return e.add("jump"); },
+         "3,\nwalk\n2,1,10,2,20,\nidle\n1,3,5,\njump\n0,\n",
+         {2, -1},
+         "animation jump added"},
+        {"the chosen one renamed",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.rename("run"); },
+         "2,\nrun\n2,1,10,2,20,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+        {"the last deleted: the one before it chosen",
+         {1},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "1,\nwalk\n2,1,10,2,20,\n",
+         {0, -1},
+         "animation idle deleted"},
+        {"the first deleted: the next chosen",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "1,\nidle\n1,3,5,\n",
+         {0, -1},
+         "animation walk deleted"},
+        {"the selected sprite after the chosen frame",
+         {0, 0, 2},
+         [](const AnimationEdits& e) { return e.addFrame(5); },
+         "2,\nwalk\n3,1,10,3,5,2,20,\nidle\n1,3,5,\n",
+         {0, 1},
+         "sprite 3 added as frame 2"},
+        {"the selected sprite at the end without a chosen frame",
+         {0, -1, 0},
+         [](const AnimationEdits& e) { return e.addFrame(7); },
+         "2,\nwalk\n3,1,10,2,20,1,7,\nidle\n1,3,5,\n",
+         {0, 2},
+         "sprite 1 added as frame 3"},
+        {"the last frame removed: the one before it chosen",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "2,\nwalk\n1,1,10,\nidle\n1,3,5,\n",
+         {0, 0},
+         ""},
+        {"the only frame removed: none chosen",
+         {1, 0},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "2,\nwalk\n2,1,10,2,20,\nidle\n0,\n",
+         {1, -1},
+         ""},
+        {"the first frame moved later",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.moveFrame(false); },
+         "2,\nwalk\n2,2,20,1,10,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+        {"the last frame moved earlier",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.moveFrame(true); },
+         "2,\nwalk\n2,2,20,1,10,\nidle\n1,3,5,\n",
+         {0, 0},
+         ""},
+        {"the longest duration",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.setFrameDuration(65535); },
+         "2,\nwalk\n2,1,10,2,65535,\nidle\n1,3,5,\n",
+         {0, 1},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(two.c_str());
+        choose(doc, c.start);
+        const Selection selection = doc.getSelection();
+        const ProposedEdit proposed = c.propose(doc.animationEdits());
+        EXPECT_EQ(animationsText(), two) << "a proposal changes nothing";
+        EXPECT_EQ(proposed.choiceAfter, std::optional<AnimationChoice>(c.after));
+        const EditorDocument::Outcome outcome = doc.commit(proposed);
+        EXPECT_TRUE(outcome.changed);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(animationsText(), c.text);
+        EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), c.after);
+        EXPECT_EQ(doc.getSelection(), selection) << "the canvas keeps its selection";
+        EXPECT_TRUE(doc.undo());
+        EXPECT_EQ(animationsText(), two) << "one step";
+        EXPECT_FALSE(doc.canUndo());
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_TRUE(doc.redo());
+        EXPECT_EQ(animationsText(), c.text);
+    }
+}
+
+TEST_F(AnimationDocument, ARefusedEditIsOneOfNoChangesWithItsReason) {
+    struct Case {
+        const char* what;
+        Start start;
+        std::function<ProposedEdit(const AnimationEdits&)> propose;
+        const char* reason; // a part of the message
+    };
+    const Case cases[] = {
+        {"a name in use",
+         {},
+         [](const AnimationEdits& e) { return e.add("idle"); },
+         "an animation named idle exists already"},
+        {"a number for a name",
+         {},
+         [](const AnimationEdits& e) { return e.add("12"); },
+         "cannot be a number"},
+        {"a name of two words", {}, [](const AnimationEdits& e) { return e.add("two words"); }, "one word"},
+        {"renamed with none chosen",
+         {},
+         [](const AnimationEdits& e) { return e.rename("run"); },
+         "choose an animation first"},
+        {"renamed as the other",
+         {0},
+         [](const AnimationEdits& e) { return e.rename("idle"); },
+         "an animation named idle exists already"},
+        {"renamed as itself", {0}, [](const AnimationEdits& e) { return e.rename("walk"); }, ""},
+        {"deleted with none chosen",
+         {},
+         [](const AnimationEdits& e) { return e.remove(); },
+         "choose an animation first"},
+        {"a frame with no animation chosen",
+         {},
+         [](const AnimationEdits& e) { return e.addFrame(5); },
+         "choose an animation first"},
+        {"a frame of no ticks",
+         {0},
+         [](const AnimationEdits& e) { return e.addFrame(0); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"a frame beyond 16 bits of ticks",
+         {0},
+         [](const AnimationEdits& e) { return e.addFrame(65536); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"a frame removed with none chosen",
+         {0},
+         [](const AnimationEdits& e) { return e.removeFrame(); },
+         "choose a frame first"},
+        {"the first frame moved earlier",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.moveFrame(true); },
+         "the frame is the first already"},
+        {"the last frame moved later",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.moveFrame(false); },
+         "the frame is the last already"},
+        {"a duration with no frame chosen",
+         {0},
+         [](const AnimationEdits& e) { return e.setFrameDuration(5); },
+         "choose a frame first"},
+        {"a duration of no ticks",
+         {0, 0},
+         [](const AnimationEdits& e) { return e.setFrameDuration(0); },
+         "a frame lasts 1 to 65535 ticks"},
+        {"the duration it has", {0, 0}, [](const AnimationEdits& e) { return e.setFrameDuration(10); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(two.c_str());
+        choose(doc, c.start);
+        const AnimationChoice choice{doc.getChosenAnimation(), doc.getChosenFrame()};
+        const ProposedEdit proposed = c.propose(doc.animationEdits());
+        EXPECT_TRUE(proposed.edit.empty());
+        EXPECT_EQ(proposed.choiceAfter, std::nullopt);
+        EXPECT_NE(proposed.message.find(c.reason), std::string::npos) << proposed.message;
+        EXPECT_EQ(proposed.message.empty(), c.reason[0] == '\0') << proposed.message;
+        const EditorDocument::Outcome outcome = doc.commit(proposed);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.message, proposed.message);
+        EXPECT_EQ(animationsText(), two);
+        EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), choice);
+        EXPECT_FALSE(doc.canUndo());
+        EXPECT_FALSE(doc.isModified());
+    }
+}
+
 TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {
     EditorDocument& doc = open(walk.c_str());
     doc.chooseAnimation(0);
     doc.selectSprite(1);
     for (int i = 2; i < 10; ++i) {
-        ASSERT_TRUE(doc.addFrame(1).changed) << i;
+        ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed) << i;
     }
     ASSERT_EQ(doc.getAnimations()[0].getFrameCount(), 10);
     const std::string full = animationsText();
-    const EditorDocument::Outcome eleventh = doc.addFrame(1);
+    const EditorDocument::Outcome eleventh = doc.commit(doc.animationEdits().addFrame(1));
     EXPECT_FALSE(eleventh.changed);
     EXPECT_NE(eleventh.message.find("at most 10 frames"), std::string::npos) << eleventh.message;
     EXPECT_EQ(animationsText(), full) << "no frame dropped";
@@ -137,15 +350,15 @@ TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {
     } cases[] = {{"idle", true}, {"walk", false}, {"two words", false}, {"12", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const EditorDocument::Outcome outcome = doc.newAnimation(c.name);
+        const EditorDocument::Outcome outcome = doc.commit(doc.animationEdits().add(c.name));
         EXPECT_EQ(outcome.changed, c.made) << outcome.message;
     }
     EXPECT_EQ(animationsText(), "2,\nwalk\n2,1,10,2,20,\nidle\n0,\n");
     ASSERT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(1));
-    EXPECT_FALSE(doc.renameAnimation("walk").changed);
-    EXPECT_TRUE(doc.renameAnimation("wave").changed);
+    EXPECT_FALSE(doc.commit(doc.animationEdits().rename("walk")).changed);
+    EXPECT_TRUE(doc.commit(doc.animationEdits().rename("wave")).changed);
     doc.chooseAnimation(0);
-    EXPECT_TRUE(doc.deleteAnimation().changed);
+    EXPECT_TRUE(doc.commit(doc.animationEdits().remove()).changed);
     EXPECT_EQ(animationsText(), "1,\nwave\n0,\n");
     EXPECT_EQ(doc.getChosenAnimation(), std::optional<std::size_t>(0));
 }
@@ -153,13 +366,16 @@ TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {
 TEST_F(AnimationDocument, ASpriteThatFramesShowIsDeletedOnlyWithItsFramesAndUndoBringsBothBack) {
     EditorDocument& doc = open("2,\nwalk\n3,1,10,2,20,1,5,\nwave\n1,1,3,\n");
     doc.selectSprite(0);
-    const EditorDocument::Outcome refused = doc.deleteSprite();
+    const EditorDocument::Outcome refused =
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("sprite 1 is a frame of walk and wave"), std::string::npos)
         << refused.message;
     EXPECT_EQ(doc.getSprites().size(), 4u);
 
-    EXPECT_TRUE(doc.deleteSprite(true).changed);
+    EXPECT_TRUE(
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), true); })
+            .changed);
     EXPECT_EQ(doc.getSprites().size(), 3u);
     EXPECT_EQ(animationsText(), "2,\nwalk\n1,2,20,\nwave\n0,\n");
     EXPECT_TRUE(doc.undo());
@@ -168,10 +384,12 @@ TEST_F(AnimationDocument, ASpriteThatFramesShowIsDeletedOnlyWithItsFramesAndUndo
 
     // Of two records of id 3, either may go without a word: the other still serves the frames.
     EditorDocument& again = open(nullptr);
-    ASSERT_TRUE(again.newAnimation("spin").changed);
+    ASSERT_TRUE(again.commit(again.animationEdits().add("spin")).changed);
     again.selectSprite(2);
-    ASSERT_TRUE(again.addFrame(4).changed);
-    EXPECT_TRUE(again.deleteSprite().changed);
+    ASSERT_TRUE(again.commit(again.animationEdits().addFrame(4)).changed);
+    EXPECT_TRUE(
+        again.commit(Needs::sprite, [&] { return again.spriteEdits().remove(again.animationEdits(), false); })
+            .changed);
     EXPECT_EQ(animationsText(), "1,\nspin\n1,3,4,\n");
 }
 
@@ -181,15 +399,15 @@ TEST_F(AnimationDocument, AFolderWithoutAnimationsKeepsNoneUntilOneIsMadeThenSav
         EXPECT_EQ(finding.file.find("animations.txt"), std::string::npos) << finding.message;
     }
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.duplicateSprite().changed);
+    ASSERT_TRUE(doc.commit(Needs::sprite, [&] { return doc.spriteEdits().duplicate(); }).changed);
     ASSERT_TRUE(doc.save().changed);
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "animations.txt")) << "nothing to write";
 
-    ASSERT_TRUE(doc.newAnimation("walk").changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().add("walk")).changed);
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.addFrame(10).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(10)).changed);
     doc.selectSprite(2); // sprite 2: the duplicate of sprite 1 came right after it
-    ASSERT_TRUE(doc.addFrame(20).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(20)).changed);
     const EditorDocument::Outcome saved = doc.save();
     EXPECT_TRUE(saved.changed) << saved.message;
     EXPECT_NE(saved.message.find("animations.txt"), std::string::npos) << saved.message;
@@ -203,10 +421,12 @@ TEST_F(AnimationDocument, AFolderWithoutAnimationsKeepsNoneUntilOneIsMadeThenSav
 TEST_F(AnimationDocument, TheCheckAfterAnEditNamesAFrameOfASpriteTheListLacks) {
     EditorDocument& doc = open("1,\nwalk\n1,2,10,\n");
     doc.selectSprite(1);
-    ASSERT_TRUE(doc.deleteSprite(true).changed);
+    ASSERT_TRUE(
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), true); })
+            .changed);
     doc.chooseAnimation(0);
     doc.selectSprite(0);
-    ASSERT_TRUE(doc.addFrame(1).changed);
+    ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed);
     ASSERT_TRUE(doc.refreshFindings());
     EXPECT_EQ(animationsText(), "1,\nwalk\n1,1,1,\n");
     // Sprite 9 is nowhere: a frame of it is found by the check of the edited text.

@@ -26,6 +26,8 @@ void PrintTo(const EditorDocument::SlotPlace& place, std::ostream* out) {
 
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 using Cell = EditorDocument::Cell;
 using SlotPlace = EditorDocument::SlotPlace;
@@ -79,7 +81,8 @@ TEST_F(Catalogue, NamesThatTheLoaderWouldNotGiveBackAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.name + "'");
         const std::string before = doc.getParts()[0].getName();
-        const EditorDocument::Outcome outcome = doc.setPartName(c.name);
+        const EditorDocument::Outcome outcome = doc.commit(
+            Needs::part, [&] { return doc.catalogueEdits().rename(*doc.getSelection().part, c.name); });
         EXPECT_EQ(outcome.changed, c.accepted);
         EXPECT_EQ(doc.getParts()[0].getName(), c.accepted ? c.name : before);
         EXPECT_EQ(outcome.message.empty(), c.accepted) << outcome.message;
@@ -89,13 +92,21 @@ TEST_F(Catalogue, NamesThatTheLoaderWouldNotGiveBackAreRefused) {
 TEST_F(Catalogue, CellFieldsAreKeptToSixteenBitsAndShowOnTheSpritesAtOnce) {
     EditorDocument& doc = open();
     doc.selectPart(1);
-    const EditorDocument::Outcome refused = doc.setPartCell(3, 1, 0, 65536, 32);
+    const EditorDocument::Outcome refused = doc.commit(Needs::part, [&] {
+        return doc.catalogueEdits().setCell(*doc.getSelection().part, 3, 1, 0, 65536, 32);
+    });
     EXPECT_FALSE(refused.changed);
     EXPECT_FALSE(refused.message.empty());
-    EXPECT_FALSE(doc.setPartCell(-1, 1, 0, 32, 32).changed);
+    EXPECT_FALSE(
+        doc.commit(Needs::part,
+                   [&] { return doc.catalogueEdits().setCell(*doc.getSelection().part, -1, 1, 0, 32, 32); })
+            .changed);
     EXPECT_FALSE(doc.isModified());
 
-    EXPECT_TRUE(doc.setPartCell(3, 4, 1, 16, 24).changed);
+    EXPECT_TRUE(
+        doc.commit(Needs::part,
+                   [&] { return doc.catalogueEdits().setCell(*doc.getSelection().part, 3, 4, 1, 16, 24); })
+            .changed);
     const SpritePart& torso = doc.getParts()[1];
     EXPECT_EQ(torso.getColumn(), 4);
     EXPECT_EQ(torso.getRow(), 1);
@@ -106,7 +117,9 @@ TEST_F(Catalogue, CellFieldsAreKeptToSixteenBitsAndShowOnTheSpritesAtOnce) {
     EXPECT_EQ(doc.slotBoxes(0)[1].height, 48);
 
     // A click on a cell keeps the size and takes the sheet shown.
-    EXPECT_TRUE(doc.repointPart(2, 0, 3).changed);
+    EXPECT_TRUE(doc.commit(Needs::part,
+                           [&] { return doc.catalogueEdits().repoint(*doc.getSelection().part, 2, 0, 3); })
+                    .changed);
     EXPECT_EQ(doc.getParts()[1].getSheetIndex(), 2);
     EXPECT_EQ(doc.getParts()[1].getColumn(), 0);
     EXPECT_EQ(doc.getParts()[1].getRow(), 3);
@@ -121,7 +134,7 @@ TEST_F(Catalogue, CellFieldsAreKeptToSixteenBitsAndShowOnTheSpritesAtOnce) {
 TEST_F(Catalogue, DraggedCellsBecomePartsWithTheNextIdsAndNumberedNames) {
     EditorDocument& doc = open("2,\narm1\n1,3,0,0,32,32,\narm3\n40,3,1,0,32,32,\n");
     const std::vector<Cell> cells{{0, 1}, {1, 1}, {2, 1}};
-    const EditorDocument::Outcome made = doc.makeParts(3, cells, 32, 32, "arm");
+    const EditorDocument::Outcome made = doc.commit(doc.catalogueEdits().make(3, cells, 32, 32, "arm"));
     ASSERT_TRUE(made.changed) << made.message;
     ASSERT_EQ(doc.getParts().size(), 5u);
     struct Expected {
@@ -145,9 +158,9 @@ TEST_F(Catalogue, DraggedCellsBecomePartsWithTheNextIdsAndNumberedNames) {
     // One step for all of them.
     EXPECT_TRUE(doc.undo());
     EXPECT_EQ(doc.getParts().size(), 2u);
-    EXPECT_FALSE(doc.makeParts(3, cells, 32, 32, "").changed);
-    EXPECT_FALSE(doc.makeParts(3, cells, 32, 32, "two words").changed);
-    EXPECT_FALSE(doc.makeParts(3, cells, 0, 32, "arm").changed);
+    EXPECT_FALSE(doc.commit(doc.catalogueEdits().make(3, cells, 32, 32, "")).changed);
+    EXPECT_FALSE(doc.commit(doc.catalogueEdits().make(3, cells, 32, 32, "two words")).changed);
+    EXPECT_FALSE(doc.commit(doc.catalogueEdits().make(3, cells, 0, 32, "arm")).changed);
     EXPECT_EQ(doc.getParts().size(), 2u);
 
     // Saved, the program's loader reads them back as made.
@@ -190,10 +203,10 @@ TEST_F(Catalogue, CellsOfNothingButTheMaskAreFlagged) {
 
 TEST_F(Catalogue, WhereUsedAndDuplicateIds) {
     EditorDocument& doc = open();
-    EXPECT_EQ(doc.whereUsed(1), (std::vector<SlotPlace>{{0, 0}, {0, 2}}));
-    EXPECT_EQ(doc.whereUsed(2), (std::vector<SlotPlace>{{0, 1}, {1, 0}}));
-    EXPECT_EQ(doc.whereUsed(7), (std::vector<SlotPlace>{{1, 1}}));
-    EXPECT_TRUE(doc.whereUsed(99).empty());
+    EXPECT_EQ(doc.catalogueEdits().whereUsed(1), (std::vector<SlotPlace>{{0, 0}, {0, 2}}));
+    EXPECT_EQ(doc.catalogueEdits().whereUsed(2), (std::vector<SlotPlace>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(doc.catalogueEdits().whereUsed(7), (std::vector<SlotPlace>{{1, 1}}));
+    EXPECT_TRUE(doc.catalogueEdits().whereUsed(99).empty());
     // Of the two parts with id 7 the program finds the later.
     EXPECT_FALSE(doc.isPartFound(2));
     EXPECT_TRUE(doc.isPartFound(3));
@@ -212,13 +225,16 @@ TEST_F(Catalogue, DeletingAUsedPartNeedsAReplacementAndUndoBringsBothBack) {
     const Case refusals[] = {{"no replacement", std::nullopt}, {"itself", 1}, {"an id nothing has", 99}};
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.what);
-        const EditorDocument::Outcome refused = doc.deletePart(c.replacement);
+        const EditorDocument::Outcome refused = doc.commit(Needs::part, [&] {
+            return doc.catalogueEdits().remove(*doc.getSelection().part, c.replacement);
+        });
         EXPECT_FALSE(refused.changed);
         EXPECT_FALSE(refused.message.empty());
         EXPECT_EQ(doc.getParts(), parts);
         EXPECT_EQ(doc.getSprites(), records);
     }
-    const EditorDocument::Outcome replaced = doc.deletePart(2);
+    const EditorDocument::Outcome replaced =
+        doc.commit(Needs::part, [&] { return doc.catalogueEdits().remove(*doc.getSelection().part, 2); });
     ASSERT_TRUE(replaced.changed) << replaced.message;
     EXPECT_EQ(doc.getParts().size(), 3u);
     EXPECT_EQ(idsOf(0), (std::vector<std::int32_t>{2, 2, 2}));
@@ -230,7 +246,10 @@ TEST_F(Catalogue, DeletingAUsedPartNeedsAReplacementAndUndoBringsBothBack) {
 
     // Unused, or with its id still given by another part, a part goes without a replacement.
     doc.selectPart(3);
-    EXPECT_TRUE(doc.deletePart(std::nullopt).changed);
+    EXPECT_TRUE(
+        doc.commit(Needs::part,
+                   [&] { return doc.catalogueEdits().remove(*doc.getSelection().part, std::nullopt); })
+            .changed);
     EXPECT_EQ(idsOf(1), (std::vector<std::int32_t>{2, 7}));
     EXPECT_TRUE(doc.isPartFound(2));
 }
@@ -247,7 +266,12 @@ TEST_F(Catalogue, ANewIdTakesTheSpritesAlongOnlyWhenAsked) {
         EditorDocument& doc = open();
         const std::vector<Sprite> records = doc.getSprites();
         doc.selectPart(0);
-        ASSERT_TRUE(doc.changePartId(5, c.updateSprites).changed);
+        ASSERT_TRUE(doc.commit(Needs::part,
+                               [&] {
+                                   return doc.catalogueEdits().changeId(*doc.getSelection().part, 5,
+                                                                        c.updateSprites);
+                               })
+                        .changed);
         EXPECT_EQ(doc.getParts()[0].getId(), 5);
         EXPECT_EQ(idsOf(0), c.sprite1);
         EXPECT_EQ(doc.slotBoxes(0)[0].known, c.updateSprites);
@@ -258,9 +282,17 @@ TEST_F(Catalogue, ANewIdTakesTheSpritesAlongOnlyWhenAsked) {
     }
     EditorDocument& doc = open();
     doc.selectPart(0);
-    EXPECT_FALSE(doc.changePartId(2147483648LL, true).changed);
-    EXPECT_FALSE(doc.changePartId(1, true).changed);
-    const EditorDocument::Outcome shared = doc.changePartId(2, false);
+    EXPECT_FALSE(doc.commit(Needs::part,
+                            [&] {
+                                return doc.catalogueEdits().changeId(*doc.getSelection().part, 2147483648LL,
+                                                                     true);
+                            })
+                     .changed);
+    EXPECT_FALSE(doc.commit(Needs::part,
+                            [&] { return doc.catalogueEdits().changeId(*doc.getSelection().part, 1, true); })
+                     .changed);
+    const EditorDocument::Outcome shared = doc.commit(
+        Needs::part, [&] { return doc.catalogueEdits().changeId(*doc.getSelection().part, 2, false); });
     EXPECT_TRUE(shared.changed);
     EXPECT_NE(shared.message.find("later"), std::string::npos) << shared.message;
 }

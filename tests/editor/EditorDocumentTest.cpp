@@ -33,6 +33,8 @@ void PrintTo(const EditorDocument::Point& point, std::ostream* out) {
 
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 using Point = EditorDocument::Point;
 
@@ -97,7 +99,7 @@ TEST_F(Document, MissingTextFilesOpenEmptyAndTheFirstSaveCreatesThem) {
     EXPECT_TRUE(doc.getSprites().empty());
     EXPECT_TRUE(doc.getParts().empty());
     EXPECT_EQ(doc.getSelection(), Selection{});
-    EXPECT_TRUE(doc.newSprite().changed);
+    EXPECT_TRUE(doc.commit(doc.spriteEdits().newSprite()).changed);
     ASSERT_TRUE(doc.save().changed);
     EXPECT_EQ(folder.read("sprits.txt"), "1,\n1,0,32,32,0,\n");
     EXPECT_EQ(folder.read("charparts.txt"), "0,\n");
@@ -172,21 +174,22 @@ TEST_F(Document, TheRootMovesNothingAndSaysWhy) {
     EXPECT_FALSE(root.getBegan().message.empty());
     EXPECT_FALSE(root.isActive());
     root.moveTo(30, 30);
-    EXPECT_FALSE(doc.nudge(1, 0).changed);
+    EXPECT_FALSE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); }).changed);
     EXPECT_FALSE(doc.isModified());
 }
 
 TEST_F(Document, NudgesAndTypedOffsets) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(2);
-    EXPECT_TRUE(doc.nudge(1, 0).changed);
-    EXPECT_TRUE(doc.nudge(0, -10).changed);
+    EXPECT_TRUE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); }).changed);
+    EXPECT_TRUE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(0, -10); }).changed);
     EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {119, 55}, {116, 75}}));
-    EXPECT_TRUE(doc.setOffsets(-4, 2).changed);
+    EXPECT_TRUE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().setOffsets(-4, 2); }).changed);
     EXPECT_EQ(places()[2], (Point{104, 62}));
     for (const auto& [x, y] : {std::pair<std::int64_t, std::int64_t>{32768, 0}, {0, -32769}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-        const EditorDocument::Outcome refused = doc.setOffsets(x, y);
+        const EditorDocument::Outcome refused =
+            doc.commit(Needs::slot, [&] { return doc.spriteEdits().setOffsets(x, y); });
         EXPECT_FALSE(refused.changed);
         EXPECT_FALSE(refused.message.empty());
         EXPECT_EQ(places()[2], (Point{104, 62}));
@@ -219,37 +222,39 @@ TEST_F(Document, ReorderingKeepsEverySlotWhereItIsExceptANewRoot) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, chain);
         doc.selectSlot(c.slot);
-        EXPECT_TRUE(doc.moveSlot(c.towardsRoot).changed);
+        EXPECT_TRUE(
+            doc.commit(Needs::slot, [&] { return doc.spriteEdits().moveSlot(c.towardsRoot); }).changed);
         EXPECT_EQ(partIds(), c.ids);
         EXPECT_EQ(places(), c.places);
         EXPECT_EQ(doc.getSelection().slot, c.selected);
     }
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(0);
-    EXPECT_FALSE(doc.moveSlot(true).changed);
+    EXPECT_FALSE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().moveSlot(true); }).changed);
     doc.selectSlot(3);
-    EXPECT_FALSE(doc.moveSlot(false).changed);
+    EXPECT_FALSE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().moveSlot(false); }).changed);
 }
 
 TEST_F(Document, AddingAndRemovingSlotsKeepsTheOthersInPlaceAndTheTenSlotLimit) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    EXPECT_TRUE(doc.addSlot(4).changed);
+    EXPECT_TRUE(doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(4); }).changed);
     EXPECT_EQ(partIds(), (std::vector<std::int32_t>{1, 2, 4, 3, 4}));
     EXPECT_EQ(doc.getSelection().slot, 2);
     // The new slot stands on the one before it, so no later slot moves.
     EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {108, 60}, {118, 65}, {115, 85}}));
 
     doc.selectSlot(1);
-    EXPECT_TRUE(doc.removeSlot().changed);
+    EXPECT_TRUE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().removeSlot(); }).changed);
     EXPECT_EQ(partIds(), (std::vector<std::int32_t>{1, 4, 3, 4}));
     EXPECT_EQ(places(), (std::vector<Point>{{100, 100}, {108, 60}, {118, 65}, {115, 85}}));
 
     doc.selectSlot(-1);
     while (doc.getSprites()[0].getPartCount() < Sprite::maxParts) {
-        ASSERT_TRUE(doc.addSlot(2).changed);
+        ASSERT_TRUE(doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(2); }).changed);
     }
-    const EditorDocument::Outcome refused = doc.addSlot(3);
+    const EditorDocument::Outcome refused =
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(3); });
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("10"), std::string::npos);
     EXPECT_EQ(doc.getSprites()[0].getPartCount(), Sprite::maxParts);
@@ -258,7 +263,7 @@ TEST_F(Document, AddingAndRemovingSlotsKeepsTheOthersInPlaceAndTheTenSlotLimit) 
     // Removing the root makes the next slot the root, at the root's place; the rest stay.
     doc.selectSlot(0);
     const std::vector<Point> before = places();
-    EXPECT_TRUE(doc.removeSlot().changed);
+    EXPECT_TRUE(doc.commit(Needs::slot, [&] { return doc.spriteEdits().removeSlot(); }).changed);
     const std::vector<Point> after = places();
     EXPECT_EQ(after[0], (Point{100, 100}));
     EXPECT_TRUE(std::equal(after.begin() + 1, after.end(), before.begin() + 2));
@@ -267,7 +272,8 @@ TEST_F(Document, AddingAndRemovingSlotsKeepsTheOthersInPlaceAndTheTenSlotLimit) 
 TEST_F(Document, PartIdsAndHeaderValuesAreCheckedAndMissingPartsAreMarked) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    const EditorDocument::Outcome unknown = doc.setPartId(99);
+    const EditorDocument::Outcome unknown =
+        doc.commit(Needs::slot, [&] { return doc.spriteEdits().setPartId(99); });
     EXPECT_TRUE(unknown.changed);
     EXPECT_NE(unknown.message.find("99"), std::string::npos);
     const std::vector<EditorDocument::SlotBox> boxes = doc.slotBoxes(0);
@@ -289,7 +295,8 @@ TEST_F(Document, PartIdsAndHeaderValuesAreCheckedAndMissingPartsAreMarked) {
         SCOPED_TRACE(std::to_string(c.first) + "/" + std::to_string(c.second) + "/" +
                      std::to_string(c.third));
         const Sprite before = doc.getSprites()[0];
-        const EditorDocument::Outcome outcome = doc.setHeaderValues(c.first, c.second, c.third);
+        const EditorDocument::Outcome outcome = doc.commit(
+            Needs::sprite, [&] { return doc.spriteEdits().setHeaderValues(c.first, c.second, c.third); });
         EXPECT_EQ(outcome.changed, c.accepted);
         if (c.accepted) {
             EXPECT_EQ(doc.getSprites()[0].getHeaderValue2(), c.second);
@@ -302,40 +309,42 @@ TEST_F(Document, PartIdsAndHeaderValuesAreCheckedAndMissingPartsAreMarked) {
 
 TEST_F(Document, NewDuplicateAndDeleteSpritesWithTheNextFreeId) {
     EditorDocument& doc = open(catalogue, "2,\n7,0,32,32,0,\n3,0,32,32,1,1,0,0,\n");
-    EXPECT_EQ(doc.nextFreeId(), 8);
+    EXPECT_EQ(doc.spriteEdits().nextFreeId(), 8);
     doc.selectSprite(1);
-    EXPECT_TRUE(doc.duplicateSprite().changed);
+    EXPECT_TRUE(doc.commit(Needs::sprite, [&] { return doc.spriteEdits().duplicate(); }).changed);
     ASSERT_EQ(doc.getSprites().size(), 3u);
     EXPECT_EQ(doc.getSprites()[2].getId(), 8);
     EXPECT_EQ(doc.getSprites()[2].getPartCount(), 1);
     EXPECT_EQ(doc.getSelection(), (Selection{2, -1, std::nullopt}));
-    EXPECT_TRUE(doc.newSprite().changed);
+    EXPECT_TRUE(doc.commit(doc.spriteEdits().newSprite()).changed);
     EXPECT_EQ(doc.getSprites()[3].getId(), 9);
     EXPECT_EQ(doc.getSprites()[3].getPartCount(), 0);
     doc.selectSprite(0);
-    EXPECT_TRUE(doc.deleteSprite().changed);
+    EXPECT_TRUE(
+        doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); })
+            .changed);
     EXPECT_EQ(doc.getSprites()[0].getId(), 3);
     EXPECT_EQ(doc.getSelection(), (Selection{0, -1, std::nullopt}));
 
     EditorDocument& largest = open(catalogue, "2,\n2147483647,0,32,32,0,\n1,0,32,32,0,\n");
-    EXPECT_EQ(largest.nextFreeId(), 2);
+    EXPECT_EQ(largest.spriteEdits().nextFreeId(), 2);
 }
 
 TEST_F(Document, UndoingEverythingGivesTheOpenedListsAndRedoGivesTheEditsBack) {
     EditorDocument& doc = open(catalogue, chain);
     const std::vector<Sprite> opened = doc.getSprites();
     doc.selectSlot(2);
-    doc.nudge(3, 3);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 3); });
     SlotDrag drag(doc, 1, true);
     drag.moveTo(5, 6);
     drag.moveTo(-9, 12);
-    doc.moveSlot(true);
-    doc.addSlot(1);
-    doc.setHeaderValues(1, 2, 3);
-    doc.duplicateSprite();
-    doc.newSprite();
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().moveSlot(true); });
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(1); });
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().setHeaderValues(1, 2, 3); });
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().duplicate(); });
+    doc.commit(doc.spriteEdits().newSprite());
     doc.selectSprite(0);
-    doc.deleteSprite();
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
     const std::vector<Sprite> edited = doc.getSprites();
     const Selection editedSelection = doc.getSelection();
 
@@ -363,7 +372,7 @@ TEST_F(Document, UndoingEverythingGivesTheOpenedListsAndRedoGivesTheEditsBack) {
 
     // A new edit after an undo drops the steps that were undone.
     doc.undo();
-    doc.newSprite();
+    doc.commit(doc.spriteEdits().newSprite());
     EXPECT_FALSE(doc.canRedo());
 }
 
@@ -398,7 +407,7 @@ TEST_F(Document, DuplicateIdsFindTheSameSpriteAfterASaveAndAReload) {
     before.load(folder.path("sprits.txt").c_str());
     const Sprite found = before.findSprite(4);
     doc.selectSprite(2);
-    doc.setHeaderValues(1, 1, 1);
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().setHeaderValues(1, 1, 1); });
     ASSERT_TRUE(doc.save().changed);
     SpriteList after;
     after.load(folder.path("sprits.txt").c_str());
@@ -442,7 +451,7 @@ TEST_F(Document, WhatTheLoaderDroppedIsListedUntilTheFirstSave) {
 TEST_F(Document, AFailedSaveKeepsTheEditsAndTheOldFiles) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    doc.nudge(5, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(5, 0); });
     const std::vector<Sprite> edited = doc.getSprites();
     // A folder where the sprite list should be cannot be replaced by a file.
     std::filesystem::remove(folder.path("sprits.txt"));
@@ -477,7 +486,7 @@ TEST_F(Document, SavingThroughLinksKeepsThemAndALinkToNothingKeepsTheEdits) {
     EditorDocument& doc = *document;
     ASSERT_EQ(doc.getSprites().size(), 2u);
     doc.selectSlot(1);
-    doc.nudge(1, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
     ASSERT_TRUE(doc.save().changed);
     for (const char* name : {"sprits.txt", "charparts.txt"}) {
         EXPECT_TRUE(std::filesystem::is_symlink(folder.root() / name)) << name;
@@ -488,7 +497,7 @@ TEST_F(Document, SavingThroughLinksKeepsThemAndALinkToNothingKeepsTheEdits) {
     EXPECT_EQ(test::readFile(repository / "list.txt"), folder.read("sprits.txt"));
 
     std::filesystem::remove(repository / "list.txt");
-    doc.nudge(1, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
     const EditorDocument::Outcome refused = doc.save(true);
     EXPECT_FALSE(refused.changed);
     EXPECT_NE(refused.message.find("link"), std::string::npos) << refused.message;
@@ -532,25 +541,25 @@ TEST_F(Document, NudgesOfOneSlotAndTheMovesOfOneDragAreOneStep) {
         {"three nudges of one slot",
          [](EditorDocument& doc) {
              doc.selectSlot(2);
-             doc.nudge(1, 0);
-             doc.nudge(1, 0);
-             doc.nudge(0, 10);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(0, 10); });
          },
          1},
         {"nudges of two slots",
          [](EditorDocument& doc) {
              doc.selectSlot(2);
-             doc.nudge(1, 0);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
              doc.selectSlot(1);
-             doc.nudge(1, 0);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
          },
          2},
         {"a nudge, another edit, a nudge of the same slot",
          [](EditorDocument& doc) {
              doc.selectSlot(2);
-             doc.nudge(1, 0);
-             doc.setHeaderValues(1, 2, 3);
-             doc.nudge(1, 0);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+             doc.commit(Needs::sprite, [&] { return doc.spriteEdits().setHeaderValues(1, 2, 3); });
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
          },
          3},
         {"one drag of many moves",
@@ -570,7 +579,7 @@ TEST_F(Document, NudgesOfOneSlotAndTheMovesOfOneDragAreOneStep) {
         {"a drag after nudges of the same slot",
          [](EditorDocument& doc) {
              doc.selectSlot(1);
-             doc.nudge(1, 0);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
              SlotDrag(doc, 1, false).moveTo(4, 4);
          },
          2},
@@ -590,8 +599,8 @@ TEST_F(Document, NudgesOfOneSlotAndTheMovesOfOneDragAreOneStep) {
 TEST_F(Document, MergedStepsThatComeBackLeaveNothingAndASaveEndsTheMerging) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(2);
-    doc.nudge(5, 0);
-    doc.nudge(-5, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(5, 0); });
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(-5, 0); });
     EXPECT_FALSE(doc.isModified()) << "there and back is no edit";
     EXPECT_FALSE(doc.canUndo());
     SlotDrag drag(doc, 1, true);
@@ -600,11 +609,11 @@ TEST_F(Document, MergedStepsThatComeBackLeaveNothingAndASaveEndsTheMerging) {
     EXPECT_FALSE(doc.canUndo());
 
     doc.selectSlot(2);
-    doc.nudge(1, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
     ASSERT_TRUE(doc.save().changed);
     const std::string saved = folder.read("sprits.txt");
-    doc.nudge(1, 0);
-    doc.nudge(1, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
     EXPECT_TRUE(doc.isModified());
     // One undo leads back to what the file holds, not past it.
     EXPECT_TRUE(doc.undo());
@@ -612,6 +621,40 @@ TEST_F(Document, MergedStepsThatComeBackLeaveNothingAndASaveEndsTheMerging) {
     EXPECT_EQ(doc.savedTexts()[1], saved);
     EXPECT_TRUE(doc.undo());
     EXPECT_FALSE(doc.canUndo());
+}
+
+TEST_F(Document, AnEditIsWorkedOutOnlyOnceWhatItNeedsIsSelectedAndRefusedWithTheReasonOtherwise) {
+    struct Case {
+        const char* what;
+        Needs needs;
+        const std::string* sprites;
+        int slot;
+        bool proposed;
+        const char* message;
+    };
+    const std::string none = "0,\n";
+    const Case cases[] = {
+        {"a slot, none selected", Needs::slot, &chain, -1, false, "select a slot first"},
+        {"a slot, selected", Needs::slot, &chain, 1, true, "proposed"},
+        {"a slot, no sprite in the list", Needs::slot, &none, -1, false, "select a slot first"},
+        {"a sprite, selected", Needs::sprite, &chain, -1, true, "proposed"},
+        {"a sprite, none in the list", Needs::sprite, &none, -1, false, "select a sprite first"},
+        {"a part, none chosen", Needs::part, &chain, 1, false, "choose a part first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDocument& doc = open(catalogue, *c.sprites);
+        doc.selectSlot(c.slot);
+        bool asked = false;
+        const EditorDocument::Outcome outcome = doc.commit(c.needs, [&] {
+            asked = true;
+            return ProposedEdit::refused("proposed");
+        });
+        EXPECT_EQ(asked, c.proposed) << "the proposers read what it needs";
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_FALSE(doc.canUndo());
+    }
 }
 
 TEST_F(Document, TheChangeMaskNamesWhatEachKindOfEditChanged) {
@@ -634,34 +677,43 @@ TEST_F(Document, TheChangeMaskNamesWhatEachKindOfEditChanged) {
          },
          0},
         {"a part chosen", [](EditorDocument& doc) { doc.selectPart(2); }, chosen},
-        {"a nudge", [](EditorDocument& doc) { doc.nudge(1, 1); }, records | saved},
+        {"a nudge",
+         [](EditorDocument& doc) { doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 1); }); },
+         records | saved},
         {"a refused nudge of the root",
          [](EditorDocument& doc) {
              doc.selectSlot(0);
              doc.takeChanges();
-             doc.nudge(1, 1);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 1); });
          },
          0},
-        {"a slot added, which gets selected", [](EditorDocument& doc) { doc.addSlot(1); },
+        {"a slot added, which gets selected",
+         [](EditorDocument& doc) { doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(1); }); },
          records | chosen | saved},
-        {"a sprite deleted", [](EditorDocument& doc) { doc.deleteSprite(); }, records | chosen | saved},
+        {"a sprite deleted",
+         [](EditorDocument& doc) {
+             doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
+         },
+         records | chosen | saved},
         {"a part renamed",
          [](EditorDocument& doc) {
              doc.selectPart(0);
              doc.takeChanges();
-             doc.setPartName("z");
+             doc.commit(Needs::part,
+                        [&] { return doc.catalogueEdits().rename(*doc.getSelection().part, "z"); });
          },
          parts | saved},
         {"a part's id, with the sprites",
          [](EditorDocument& doc) {
              doc.selectPart(0);
              doc.takeChanges();
-             doc.changePartId(40, true);
+             doc.commit(Needs::part,
+                        [&] { return doc.catalogueEdits().changeId(*doc.getSelection().part, 40, true); });
          },
          parts | records | saved},
         {"an undo of a nudge",
          [](EditorDocument& doc) {
-             doc.nudge(1, 1);
+             doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 1); });
              doc.takeChanges();
              doc.undo();
          },
@@ -696,7 +748,7 @@ TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, chain);
         doc.selectSlot(1);
-        doc.nudge(3, 0);
+        doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
         const std::string other = c.file == std::string("sprits.txt") ? "charparts.txt" : "sprits.txt";
         const std::string untouched = folder.read(other);
         if (c.outside != nullptr) {
@@ -729,7 +781,7 @@ TEST_F(Document, AFileChangedOnDiskIsNotOverwrittenWithoutTheQuestion) {
 TEST_F(Document, ASaveWaitsForTheFolderLockAndGivesUpAfterItsBound) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    doc.nudge(3, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
     const std::string parts = folder.read("charparts.txt");
     const std::string sprites = folder.read("sprits.txt");
     std::optional<FolderLock> held(std::in_place, folder.root(), std::chrono::milliseconds(0));
@@ -766,7 +818,7 @@ TEST_F(Document, AFileThatAnotherProgramReplacedWithWhatIsNoFileIsNamedWithoutWa
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, chain);
         doc.selectSlot(1);
-        doc.nudge(3, 0);
+        doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
         std::filesystem::remove(folder.path("sprits.txt"));
         c.replace(folder.path("sprits.txt"));
         EXPECT_EQ(doc.changedOnDisk(), std::vector<std::string>{folder.path("sprits.txt")});
@@ -783,7 +835,7 @@ TEST_F(Document, AFileThatAnotherProgramReplacedWithWhatIsNoFileIsNamedWithoutWa
 TEST_F(Document, AReloadTakesTheFilesAsAnotherProgramLeftThem) {
     EditorDocument& doc = open(catalogue, chain);
     doc.selectSlot(1);
-    doc.nudge(3, 0);
+    doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
     folder.write("sprits.txt", "1,\n77,0,32,32,1,1,0,0,\n");
     doc.reload();
     ASSERT_EQ(doc.getSprites().size(), 1u);
@@ -807,14 +859,14 @@ TEST_F(Document, FindingsFollowEveryEditAndNameTheUsersFiles) {
     EXPECT_FALSE(doc.areFindingsStale());
     doc.selectSprite(1);
     EXPECT_FALSE(doc.areFindingsStale()) << "a choice is no edit";
-    doc.deleteSprite();
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
     EXPECT_TRUE(doc.areFindingsStale());
     ASSERT_TRUE(doc.refreshFindings());
     EXPECT_FALSE(doc.areFindingsStale());
     EXPECT_EQ(mentions("part 9"), doc.getFindings().end());
 
     doc.selectSprite(0);
-    doc.addSlot(12);
+    doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(12); });
     ASSERT_TRUE(doc.refreshFindings());
     const auto missing = mentions("part 12 is not in the catalogue");
     ASSERT_NE(missing, doc.getFindings().end());
@@ -831,9 +883,10 @@ TEST_F(Document, ATargetReplacedByAFolderAfterOpeningLeavesBothFilesAsTheyWere) 
         SCOPED_TRACE(replaced);
         EditorDocument& doc = open(catalogue, chain);
         doc.selectSlot(1);
-        doc.nudge(3, 0);
+        doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(3, 0); });
         doc.selectPart(0);
-        doc.setPartName("renamed");
+        doc.commit(Needs::part,
+                   [&] { return doc.catalogueEdits().rename(*doc.getSelection().part, "renamed"); });
         std::filesystem::remove(folder.path(replaced));
         std::filesystem::create_directories(folder.root() / replaced / "inside");
         const EditorDocument::Outcome failed = doc.save(true);
@@ -880,7 +933,7 @@ TEST_F(Document, AListNotOnDiskYetIsWarnedAboutByItsOwnNameAndItsStandInIsNeverN
             EXPECT_EQ(warnings, 1u);
         };
         expectOnlyTheUsersFiles();
-        doc.newSprite();
+        doc.commit(doc.spriteEdits().newSprite());
         ASSERT_TRUE(doc.refreshFindings());
         expectOnlyTheUsersFiles();
     }
@@ -907,7 +960,7 @@ TEST_F(Document, NothingPlantedAtTheOldTemporaryNamesIsWrittenThrough) {
     }
     // No sprits.txt: the check needs a stand-in for it.
     EditorDocument doc(DataFiles::inFolder(folder.root().string()));
-    doc.newSprite();
+    doc.commit(doc.spriteEdits().newSprite());
     ASSERT_TRUE(doc.save().changed);
     ASSERT_TRUE(doc.refreshFindings());
     for (std::size_t i = 0; i < planted.size(); ++i) {
@@ -958,12 +1011,12 @@ TEST_F(Document, CopiedSlotsKeepTheirChainWherePastedUpToTheTenSlotLimit) {
         SCOPED_TRACE(c.what);
         EditorDocument& doc = open(catalogue, nine);
         doc.selectSlot(c.copiedSlot);
-        const std::optional<EditorDocument::Clip> clip = doc.copy();
+        const std::optional<EditorDocument::Clip> clip = doc.spriteEdits().copy();
         ASSERT_TRUE(clip);
         const std::vector<Sprite> before = doc.getSprites();
         doc.selectSprite(c.into);
         doc.selectSlot(c.afterSlot);
-        const EditorDocument::Outcome outcome = doc.paste(*clip);
+        const EditorDocument::Outcome outcome = doc.commit(doc.spriteEdits().paste(*clip));
         EXPECT_EQ(outcome.changed, c.pasted) << outcome.message;
         EXPECT_FALSE(outcome.message.empty());
         if (!c.pasted) {
@@ -988,10 +1041,10 @@ TEST_F(Document, CopiedSlotsKeepTheirChainWherePastedUpToTheTenSlotLimit) {
 
 TEST_F(Document, ACopiedSpriteIsPastedAsANewSpriteWithTheNextFreeId) {
     EditorDocument& doc = open(catalogue, chain);
-    const std::optional<EditorDocument::Clip> clip = doc.copy();
+    const std::optional<EditorDocument::Clip> clip = doc.spriteEdits().copy();
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->slots.empty());
-    const EditorDocument::Outcome outcome = doc.paste(*clip);
+    const EditorDocument::Outcome outcome = doc.commit(doc.spriteEdits().paste(*clip));
     ASSERT_TRUE(outcome.changed);
     ASSERT_EQ(doc.getSprites().size(), 3u);
     EXPECT_EQ(doc.getSprites()[1].getId(), 3);
@@ -1011,32 +1064,84 @@ TEST_F(Document, EditsThatNeedASelectionSaySoAndChangeNothing) {
     };
     const char* const noSprites = "0,\n";
     const Case cases[] = {
-        {"nudge", [](EditorDocument& doc) { return doc.nudge(1, 0); }, chain.c_str(), "select a slot first"},
-        {"offsets", [](EditorDocument& doc) { return doc.setOffsets(1, 1); }, chain.c_str(),
-         "select a slot first"},
-        {"part id", [](EditorDocument& doc) { return doc.setPartId(1); }, chain.c_str(),
-         "select a slot first"},
-        {"remove slot", [](EditorDocument& doc) { return doc.removeSlot(); }, chain.c_str(),
-         "select a slot first"},
-        {"move slot", [](EditorDocument& doc) { return doc.moveSlot(true); }, chain.c_str(),
-         "select a slot first"},
-        {"nudge without a sprite", [](EditorDocument& doc) { return doc.nudge(1, 0); }, noSprites,
-         "select a slot first"},
-        {"add slot", [](EditorDocument& doc) { return doc.addSlot(1); }, noSprites, "select a sprite first"},
-        {"header", [](EditorDocument& doc) { return doc.setHeaderValues(1, 1, 1); }, noSprites,
-         "select a sprite first"},
-        {"duplicate", [](EditorDocument& doc) { return doc.duplicateSprite(); }, noSprites,
-         "select a sprite first"},
-        {"delete", [](EditorDocument& doc) { return doc.deleteSprite(); }, noSprites,
-         "select a sprite first"},
-        {"rename", [](EditorDocument& doc) { return doc.setPartName("x"); }, chain.c_str(),
-         "choose a part first"},
-        {"cell", [](EditorDocument& doc) { return doc.setPartCell(1, 1, 1, 1, 1); }, chain.c_str(),
-         "choose a part first"},
-        {"part's id", [](EditorDocument& doc) { return doc.changePartId(9, true); }, chain.c_str(),
-         "choose a part first"},
-        {"delete part", [](EditorDocument& doc) { return doc.deletePart(std::nullopt); }, chain.c_str(),
-         "choose a part first"},
+        {"nudge",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+         },
+         chain.c_str(), "select a slot first"},
+        {"offsets",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().setOffsets(1, 1); });
+         },
+         chain.c_str(), "select a slot first"},
+        {"part id",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().setPartId(1); });
+         },
+         chain.c_str(), "select a slot first"},
+        {"remove slot",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().removeSlot(); });
+         },
+         chain.c_str(), "select a slot first"},
+        {"move slot",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().moveSlot(true); });
+         },
+         chain.c_str(), "select a slot first"},
+        {"nudge without a sprite",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::slot, [&] { return doc.spriteEdits().nudge(1, 0); });
+         },
+         noSprites, "select a slot first"},
+        {"add slot",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::sprite, [&] { return doc.spriteEdits().addSlot(1); });
+         },
+         noSprites, "select a sprite first"},
+        {"header",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::sprite, [&] { return doc.spriteEdits().setHeaderValues(1, 1, 1); });
+         },
+         noSprites, "select a sprite first"},
+        {"duplicate",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::sprite, [&] { return doc.spriteEdits().duplicate(); });
+         },
+         noSprites, "select a sprite first"},
+        {"delete",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::sprite,
+                               [&] { return doc.spriteEdits().remove(doc.animationEdits(), false); });
+         },
+         noSprites, "select a sprite first"},
+        {"rename",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::part,
+                               [&] { return doc.catalogueEdits().rename(*doc.getSelection().part, "x"); });
+         },
+         chain.c_str(), "choose a part first"},
+        {"cell",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::part, [&] {
+                 return doc.catalogueEdits().setCell(*doc.getSelection().part, 1, 1, 1, 1, 1);
+             });
+         },
+         chain.c_str(), "choose a part first"},
+        {"part's id",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::part, [&] {
+                 return doc.catalogueEdits().changeId(*doc.getSelection().part, 9, true);
+             });
+         },
+         chain.c_str(), "choose a part first"},
+        {"delete part",
+         [](EditorDocument& doc) {
+             return doc.commit(Needs::part, [&] {
+                 return doc.catalogueEdits().remove(*doc.getSelection().part, std::nullopt);
+             });
+         },
+         chain.c_str(), "choose a part first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,6 +22,8 @@
 namespace partsprite {
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
 
@@ -63,11 +65,13 @@ TEST_F(FirstPart, OneCellOfTheSheetBecomesTheFirstPartAndIsSaved) {
     ASSERT_TRUE(doc.getParts().empty());
     EXPECT_FALSE(doc.getSelection().part.has_value());
     // Re-pointing needs a chosen part, which an empty catalogue cannot give.
-    EXPECT_FALSE(doc.repointPart(1, 0, 0).changed);
+    EXPECT_FALSE(doc.commit(Needs::part,
+                            [&] { return doc.catalogueEdits().repoint(*doc.getSelection().part, 1, 0, 0); })
+                     .changed);
     const std::vector<EditorDocument::Cell> left{{0, 0}};
     EXPECT_EQ(doc.maskOnlyCells(1, left, 32, 32).size(), 0u);
     EXPECT_EQ(doc.maskOnlyCells(1, {{1, 0}}, 32, 32).size(), 1u);
-    const EditorDocument::Outcome made = doc.makeParts(1, left, 32, 32, "part");
+    const EditorDocument::Outcome made = doc.commit(doc.catalogueEdits().make(1, left, 32, 32, "part"));
     ASSERT_TRUE(made.changed) << made.message;
     ASSERT_EQ(doc.getParts().size(), 1u);
     const SpritePart& part = doc.getParts()[0];
@@ -79,7 +83,9 @@ TEST_F(FirstPart, OneCellOfTheSheetBecomesTheFirstPartAndIsSaved) {
     EXPECT_EQ(part.getWidth(), 32);
     EXPECT_EQ(doc.getSelection().part, 0u);
     // Chosen now, it can be re-pointed, and undo takes both steps back to the empty catalogue.
-    EXPECT_TRUE(doc.repointPart(1, 1, 0).changed);
+    EXPECT_TRUE(doc.commit(Needs::part,
+                           [&] { return doc.catalogueEdits().repoint(*doc.getSelection().part, 1, 1, 0); })
+                    .changed);
     EXPECT_TRUE(doc.undo());
     EXPECT_TRUE(doc.undo());
     EXPECT_TRUE(doc.getParts().empty());

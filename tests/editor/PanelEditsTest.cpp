@@ -17,6 +17,8 @@
 namespace partsprite {
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 using Values = PanelEdits::PartValues;
 
@@ -40,7 +42,9 @@ protected:
         folder.write("sprits.txt", sprites);
         document.emplace(DataFiles::inFolder(folder.root().string()), data.get());
         document->selectSprite(1);
-        EXPECT_TRUE(document->setHeaderValues(5, 5, 5).changed);
+        EXPECT_TRUE(
+            document->commit(Needs::sprite, [&] { return document->spriteEdits().setHeaderValues(5, 5, 5); })
+                .changed);
         document->selectSprite(0);
         return *document;
     }

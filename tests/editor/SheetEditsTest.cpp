@@ -29,6 +29,8 @@
 namespace partsprite {
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
 
@@ -100,23 +102,30 @@ TEST_F(SheetEdits, EachEditIsOneStepThatUndoAndRedoTakeBackAndForth) {
     };
     const std::vector<Case> cases{
         {"add",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("sheet.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().add(f.path("sheet.bmp")));
+         },
          {"BACKGROUND:640", "FIRST_BMP:64", "SECOND_BMP:32", "SHEET_BMP:48"},
          {1, 2}},
         {"replace",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceSheet(2, f.path("sheet.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().replace(2, f.path("sheet.bmp")));
+         },
          {"BACKGROUND:640", "FIRST_BMP:64", "SHEET_BMP:48"},
          {1, 2}},
         {"background",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceBackground(f.path("wide.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().replaceBackground(f.path("wide.bmp")));
+         },
          {"WIDE_BMP:700", "FIRST_BMP:64", "SECOND_BMP:32"},
          {1, 2}},
         {"remove, the later part moving down",
          [](EditorDocument& d, const FixtureFolder&) {
              // Sheet 1 holds "low": it goes to sheet 2 first, in a step of its own.
              d.selectPart(0);
-             d.setPartCell(2, 0, 0, 32, 32);
-             return d.removeSheet(1);
+             d.commit(Needs::part,
+                      [&] { return d.catalogueEdits().setCell(*d.getSelection().part, 2, 0, 0, 32, 32); });
+             return d.commit(d.sheetEdits().remove(1));
          },
          {"BACKGROUND:640", "SECOND_BMP:32"},
          {1, 1}},
@@ -159,7 +168,7 @@ TEST_F(SheetEdits, EachEditIsOneStepThatUndoAndRedoTakeBackAndForth) {
 // the redo that needs them is refused, and the views keep the pictures they had, so that nothing
 // is drawn from a datafile that is not there.
 TEST_F(SheetEdits, AStepWhosePicturesCannotBeStagedIsRefusedAndTheViewsKeepTheirs) {
-    ASSERT_TRUE(document->addSheet(folder.path("sheet.bmp")).changed);
+    ASSERT_TRUE(document->commit(document->sheetEdits().add(folder.path("sheet.bmp"))).changed);
     const std::vector<std::string> added = shown(document->getData());
     const std::string report = test::reportFromChild([&] {
         // Every write past 16 bytes fails with EFBIG, as on a disk that is full.
@@ -176,7 +185,8 @@ TEST_F(SheetEdits, AStepWhosePicturesCannotBeStagedIsRefusedAndTheViewsKeepTheir
                 seen += std::string(step) + ": the views show other pictures; ";
             }
         };
-        const EditorDocument::Outcome background = document->replaceBackground(folder.path("wide.bmp"));
+        const EditorDocument::Outcome background =
+            document->commit(document->sheetEdits().replaceBackground(folder.path("wide.bmp")));
         if (background.changed || background.message.find("nothing was changed") == std::string::npos) {
             seen += "the background was taken: " + background.message + "; ";
         }
@@ -205,21 +215,32 @@ TEST_F(SheetEdits, RefusalsLeaveTheDocumentAndItsHistoryAsTheyWere) {
     };
     const std::vector<Case> cases{
         {"a text file named .png",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("text.png")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().add(f.path("text.png")));
+         },
          "is not a picture"},
         {"a missing file",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.addSheet(f.path("none.png")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().add(f.path("none.png")));
+         },
          "none.png"},
         {"a small background",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceBackground(f.path("small.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().replaceBackground(f.path("small.bmp")));
+         },
          "is 320x240: the background must be at least 640x480"},
         {"replacing entry 0",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceSheet(0, f.path("sheet.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().replace(0, f.path("sheet.bmp")));
+         },
          "'0' is not a sheet of"},
         {"replacing past the end",
-         [](EditorDocument& d, const FixtureFolder& f) { return d.replaceSheet(3, f.path("sheet.bmp")); },
+         [](EditorDocument& d, const FixtureFolder& f) {
+             return d.commit(d.sheetEdits().replace(3, f.path("sheet.bmp")));
+         },
          "from 1 to 2"},
-        {"removing a used sheet", [](EditorDocument& d, const FixtureFolder&) { return d.removeSheet(2); },
+        {"removing a used sheet",
+         [](EditorDocument& d, const FixtureFolder&) { return d.commit(d.sheetEdits().remove(2)); },
          "sheet 2 is still used by 1 part: high; move or remove them first"},
     };
     for (const Case& c : cases) {
@@ -253,8 +274,14 @@ int failRename(const char*, const char*) {
 TEST_F(SheetEdits, ASaveThatFailsPartWayLeavesEveryOldFile) {
     // Removing sheet 1 changes data.dat and the catalogue (the part on sheet 2 moves down).
     document->selectPart(0);
-    ASSERT_TRUE(document->deletePart(std::optional<std::int32_t>(2)).changed);
-    ASSERT_TRUE(document->removeSheet(1).changed);
+    ASSERT_TRUE(document
+                    ->commit(Needs::part,
+                             [&] {
+                                 return document->catalogueEdits().remove(*document->getSelection().part,
+                                                                          std::optional<std::int32_t>(2));
+                             })
+                    .changed);
+    ASSERT_TRUE(document->commit(document->sheetEdits().remove(1)).changed);
     const EditorDocument::Outcome saved = document->save(false, &failRename);
     EXPECT_FALSE(saved.changed);
     EXPECT_NE(saved.message.find("nothing was changed"), std::string::npos) << saved.message;
@@ -272,7 +299,7 @@ TEST_F(SheetEdits, ASaveThatFailsPartWayLeavesEveryOldFile) {
 }
 
 TEST_F(SheetEdits, AnOutsideChangeOfTheDatafileIsNotOverwritten) {
-    ASSERT_TRUE(document->addSheet(folder.path("sheet.bmp")).changed);
+    ASSERT_TRUE(document->commit(document->sheetEdits().add(folder.path("sheet.bmp"))).changed);
     folder.write("data.dat", "changed by another program");
     const EditorDocument::Outcome saved = document->save();
     EXPECT_FALSE(saved.changed);

@@ -22,6 +22,8 @@
 namespace partsprite {
 namespace {
 
+using Needs = EditorDocument::Needs;
+
 using test::FixtureFolder;
 
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
@@ -68,7 +70,11 @@ TEST_F(WindowDecisions, AReloadIsOfferedOncePerOutsideChangeTheUserKept) {
          std::vector{spriteList}},
         {"kept: the same change is not asked about again", [] {}, std::nullopt},
         {"an edit in the editor: still the change kept",
-         [&] { document->selectSlot(1), document->nudge(1, 0); }, std::nullopt},
+         [&] {
+             document->selectSlot(1),
+                 document->commit(Needs::slot, [&] { return document->spriteEdits().nudge(1, 0); });
+         },
+         std::nullopt},
         {"the sprite list rewritten again, the edit would be lost",
          [&] { folder.write("sprits.txt", "1,\n8,0,0,0,0,\n"); }, std::vector{spriteList}, true},
         {"the catalogue changed as well: the question names both",
@@ -131,11 +137,20 @@ TEST_F(WindowDecisions, TheChosenPartsWordsFollowItsIdAndNameUntilTheLineSaysSom
          chosen("9", "upper_body")},
         {"undone", [&] { document->undo(); }, chosen("9", "torso")},
         {"undone to the old id", [&] { document->undo(); }, chosen("2", "torso")},
-        {"a slot nudged: the catalogue is as it was", [&] { document->selectSlot(1), document->nudge(1, 0); },
+        {"a slot nudged: the catalogue is as it was",
+         [&] {
+             document->selectSlot(1),
+                 document->commit(Needs::slot, [&] { return document->spriteEdits().nudge(1, 0); });
+         },
          std::nullopt},
         // Its index is the arms' now, which were never chosen.
         {"the part deleted: the words go",
-         [&] { document->selectPart(1), document->deletePart(std::nullopt); }, std::string()},
+         [&] {
+             document->selectPart(1), document->commit(Needs::part, [&] {
+                 return document->catalogueEdits().remove(*document->getSelection().part, std::nullopt);
+             });
+         },
+         std::string()},
         {"and the part brought back: nothing follows any more", [&] { document->undo(); }, std::nullopt},
     };
     for (const Step& step : steps) {

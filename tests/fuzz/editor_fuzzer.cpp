@@ -136,6 +136,9 @@ enum class Step {
 // One step of the run; false when a save into memory did not load back as the document.
 bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
     const auto step = static_cast<Step>(input.ConsumeIntegralInRange(0, static_cast<int>(Step::last)));
+    using Needs = EditorDocument::Needs;
+    // Asked only once commit has seen that a part is chosen.
+    const auto chosenPart = [&document] { return *document.getSelection().part; };
     switch (step) {
     case Step::selectSprite:
         document.selectSprite(input.ConsumeIntegralInRange<std::size_t>(0, document.getSprites().size()));
@@ -161,37 +164,53 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
         }
         break;
     }
-    case Step::nudge:
-        document.nudge(input.ConsumeIntegralInRange(-40'000, 40'000),
-                       input.ConsumeIntegralInRange(-40'000, 40'000));
+    case Step::nudge: {
+        const int dx = input.ConsumeIntegralInRange(-40'000, 40'000);
+        const int dy = input.ConsumeIntegralInRange(-40'000, 40'000);
+        document.commit(Needs::slot, [&] { return document.spriteEdits().nudge(dx, dy); });
         break;
-    case Step::setOffsets:
-        document.setOffsets(input.ConsumeIntegralInRange<std::int64_t>(-40'000, 40'000),
-                            input.ConsumeIntegralInRange<std::int64_t>(-40'000, 40'000));
+    }
+    case Step::setOffsets: {
+        const std::int64_t x = input.ConsumeIntegralInRange<std::int64_t>(-40'000, 40'000);
+        const std::int64_t y = input.ConsumeIntegralInRange<std::int64_t>(-40'000, 40'000);
+        document.commit(Needs::slot, [&] { return document.spriteEdits().setOffsets(x, y); });
         break;
-    case Step::setPartId:
-        document.setPartId(partIdFrom(input, document));
+    }
+    case Step::setPartId: {
+        const std::int64_t id = partIdFrom(input, document);
+        document.commit(Needs::slot, [&] { return document.spriteEdits().setPartId(id); });
         break;
-    case Step::addSlot:
-        document.addSlot(static_cast<std::int32_t>(partIdFrom(input, document)));
+    }
+    case Step::addSlot: {
+        const auto id = static_cast<std::int32_t>(partIdFrom(input, document));
+        document.commit(Needs::sprite, [&] { return document.spriteEdits().addSlot(id); });
         break;
+    }
     case Step::removeSlot:
-        document.removeSlot();
+        document.commit(Needs::slot, [&] { return document.spriteEdits().removeSlot(); });
         break;
-    case Step::moveSlot:
-        document.moveSlot(input.ConsumeBool());
+    case Step::moveSlot: {
+        const bool towardsRoot = input.ConsumeBool();
+        document.commit(Needs::slot, [&] { return document.spriteEdits().moveSlot(towardsRoot); });
         break;
-    case Step::setHeaderValues:
-        document.setHeaderValues(fieldFrom(input), fieldFrom(input), fieldFrom(input));
+    }
+    case Step::setHeaderValues: {
+        const std::int64_t first = fieldFrom(input);
+        const std::int64_t second = fieldFrom(input);
+        const std::int64_t third = fieldFrom(input);
+        document.commit(Needs::sprite,
+                        [&] { return document.spriteEdits().setHeaderValues(first, second, third); });
         break;
+    }
     case Step::newSprite:
-        document.newSprite();
+        document.commit(document.spriteEdits().newSprite());
         break;
     case Step::duplicateSprite:
-        document.duplicateSprite();
+        document.commit(Needs::sprite, [&] { return document.spriteEdits().duplicate(); });
         break;
     case Step::deleteSprite:
-        document.deleteSprite();
+        document.commit(Needs::sprite,
+                        [&] { return document.spriteEdits().remove(document.animationEdits(), false); });
         break;
     case Step::selectPart:
         document.selectPart(input.ConsumeBool()
@@ -199,24 +218,46 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
                                 : std::optional<std::size_t>(input.ConsumeIntegralInRange<std::size_t>(
                                       0, document.getParts().size())));
         break;
-    case Step::setPartName:
-        document.setPartName(input.ConsumeRandomLengthString(16));
+    case Step::setPartName: {
+        const std::string name = input.ConsumeRandomLengthString(16);
+        document.commit(Needs::part, [&] { return document.catalogueEdits().rename(chosenPart(), name); });
         break;
-    case Step::setPartCell:
-        document.setPartCell(fieldFrom(input), fieldFrom(input), fieldFrom(input), fieldFrom(input),
-                             fieldFrom(input));
+    }
+    case Step::setPartCell: {
+        const std::int64_t sheet = fieldFrom(input);
+        const std::int64_t column = fieldFrom(input);
+        const std::int64_t row = fieldFrom(input);
+        const std::int64_t width = fieldFrom(input);
+        const std::int64_t height = fieldFrom(input);
+        document.commit(Needs::part, [&] {
+            return document.catalogueEdits().setCell(chosenPart(), sheet, column, row, width, height);
+        });
         break;
-    case Step::repointPart:
-        document.repointPart(smallFrom(input), smallFrom(input), smallFrom(input));
+    }
+    case Step::repointPart: {
+        const int sheet = smallFrom(input);
+        const int column = smallFrom(input);
+        const int row = smallFrom(input);
+        document.commit(Needs::part,
+                        [&] { return document.catalogueEdits().repoint(chosenPart(), sheet, column, row); });
         break;
-    case Step::changePartId:
-        document.changePartId(partIdFrom(input, document), input.ConsumeBool());
+    }
+    case Step::changePartId: {
+        const std::int64_t id = partIdFrom(input, document);
+        const bool updateSprites = input.ConsumeBool();
+        document.commit(Needs::part,
+                        [&] { return document.catalogueEdits().changeId(chosenPart(), id, updateSprites); });
         break;
-    case Step::deletePart:
-        document.deletePart(input.ConsumeBool() ? std::nullopt
-                                                : std::optional<std::int32_t>(static_cast<std::int32_t>(
-                                                      partIdFrom(input, document))));
+    }
+    case Step::deletePart: {
+        const std::optional<std::int32_t> replacement =
+            input.ConsumeBool()
+                ? std::nullopt
+                : std::optional<std::int32_t>(static_cast<std::int32_t>(partIdFrom(input, document)));
+        document.commit(Needs::part,
+                        [&] { return document.catalogueEdits().remove(chosenPart(), replacement); });
         break;
+    }
     case Step::makeParts: {
         const int sheet = smallFrom(input);
         const int width = smallFrom(input);
@@ -227,7 +268,8 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
         }
         // The window asks about cells that would draw nothing before it makes parts of them.
         document.maskOnlyCells(sheet, cells, width, height);
-        document.makeParts(sheet, cells, width, height, input.ConsumeRandomLengthString(8));
+        document.commit(
+            document.catalogueEdits().make(sheet, cells, width, height, input.ConsumeRandomLengthString(8)));
         break;
     }
     case Step::undo:

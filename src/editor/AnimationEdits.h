@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/AnimationChoice.h"
+#include "editor/DocumentEdit.h"
+#include "editor/ProposedEdit.h"
+#include "editor/Selection.h"
+#include "scene/SpriteAnimation.h"
+#include "sprite/Sprite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+
+/// The edits of the animations of animations.txt, worked out from them as they are: animations
+/// made, renamed and removed, frames added, removed, moved and timed. Changes nothing itself; the
+/// document commits what it proposes, with the Animations panel's choice after it. The edits of
+/// the chosen animation or frame refuse themselves when none is chosen.
+class AnimationEdits {
+public:
+    /// Reads the animations, the sprite records (for the id of a frame to add), the canvas's
+    /// selection and the panel's choice (in range); all must outlive it unchanged.
+    AnimationEdits(const std::vector<SpriteAnimation>& animationRecords,
+                   const std::vector<Sprite>& spriteRecords, const Selection& selected,
+                   const AnimationChoice& chosen)
+        : animations(animationRecords), sprites(spriteRecords), selection(selected), choice(chosen) {}
+
+    /// A new animation of no frames named `name`, after the last, chosen; refused for a name the
+    /// loader would not give back or one in use.
+    ProposedEdit add(const std::string& name) const;
+    /// The chosen animation renamed, refused as `add` refuses.
+    ProposedEdit rename(const std::string& name) const;
+    /// The chosen animation removed; its neighbour gets chosen.
+    ProposedEdit remove() const;
+    /// The selected sprite as a frame of `ticks` ticks after the chosen frame (at the end when none
+    /// is chosen), chosen; refused at ten frames, since the file keeps no more.
+    ProposedEdit addFrame(std::int64_t ticks = 10) const;
+    /// The chosen frame removed.
+    ProposedEdit removeFrame() const;
+    /// The chosen frame moved one place earlier (`earlier`) or later.
+    ProposedEdit moveFrame(bool earlier) const;
+    /// The chosen frame given a duration of `ticks` (refused outside 1..65535).
+    ProposedEdit setFrameDuration(std::int64_t ticks) const;
+
+    /// The names of the animations with a frame of sprite id `id`, in file order, each once.
+    std::vector<std::string> animationsUsing(std::int32_t id) const;
+    /// The changes that take every frame of sprite id `id` out of the animations.
+    std::vector<DocumentEdit::Change<SpriteAnimation>> framesRemoved(std::int32_t id) const;
+
+private:
+    /// The chosen animation replaced with `changed`, frame `frameAfter` chosen; no change when
+    /// they are equal.
+    ProposedEdit replaceChosen(const SpriteAnimation& changed, int frameAfter,
+                               std::string message = {}) const;
+    /// Why `name` cannot name an animation (as part names, one word and not a number; nor the name
+    /// of another animation than `except`), or empty.
+    std::string nameProblem(const std::string& name, std::optional<std::size_t> except) const;
+
+    const std::vector<SpriteAnimation>& animations;
+    const std::vector<Sprite>& sprites;
+    const Selection& selection;
+    const AnimationChoice& choice;
+};
+
+} // namespace partsprite
