@@ -8,8 +8,8 @@
 #include "folder/FindingText.h"
 #include "folder/FindingWriter.h"
 #include "folder/LoadedFolder.h"
-#include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
+#include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
 #include "scene/AnimationList.h"
 #include "tool/AtlasExport.h"
@@ -194,8 +194,8 @@ int exportAtlas(const Request& request, std::ostream& err) {
             err << name << "cannot read " << request.files.animations << ": " << reason << '\n';
             return 2;
         }
-        ReadLog log(ReadLog::Limit::onePaddingRecord);
-        loadBounded(animations, request.files.animations, log);
+        RecordSurvey bound;
+        loadBounded(animations, request.files.animations, bound);
     }
     const std::string image = std::filesystem::path(request.out).filename().string();
     if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
