@@ -1,8 +1,9 @@
 // The benchmarks run with the library started without a display, as the unit tests do: memory
 // bitmaps, the built-in font and makecol then work, and `screen` is whatever a benchmark sets.
 //
-// With --pairs [PREFIX] it times the registered pairs instead (figure and floor in turn, see
-// PairBench.h), which is what scripts/bench puts in its table; the Google Benchmark functions stay
+// With --pairs [--quick] [PREFIX] it times the registered pairs instead (figure and floor in turn,
+// see PairBench.h; --quick on small inputs with few pairs), which is what scripts/bench puts in its
+// table; the Google Benchmark functions stay
 // for looking at one figure alone and for counting instructions under callgrind.
 #include "bench/PairBench.h"
 
@@ -21,7 +22,15 @@ int main(int argc, char** argv) {
     }
     set_color_depth(24);
     if (argc > 1 && std::string(argv[1]) == "--pairs") {
-        partsprite::bench::runPairs(argc > 2 ? argv[2] : "");
+        std::string prefix;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--quick") {
+                partsprite::bench::setQuickRun(true);
+            } else {
+                prefix = argv[i];
+            }
+        }
+        partsprite::bench::runPairs(prefix);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -32,12 +32,9 @@ namespace partsprite::bench {
 
 namespace {
 
-constexpr int checkParts = 1000000;
-constexpr int checkSprites = 100000;
-
 // A million parts and a hundred thousand sprites of ten parts.
 GeneratedFolder& checkFolder() {
-    static GeneratedFolder shared(checkParts, checkSprites);
+    static GeneratedFolder shared(sized(1000000, 20000), sized(100000, 2000));
     return shared;
 }
 
@@ -107,7 +104,7 @@ double loadsTimed(std::int64_t loads) {
 // in-process by `inProcess`, and this process's resident memory at the fork, below which the peak
 // is not the tool's.
 std::string peakOfTheTool(const std::vector<std::string>& arguments, int (*inProcess)(std::ostream&)) {
-    const std::optional<ToolPeak> peak = toolPeak(arguments);
+    const std::optional<test::ProcessPeak> peak = toolPeak(arguments);
     if (!peak) {
         return "0 0 -1";
     }

@@ -21,15 +21,20 @@ namespace partsprite::bench {
 
 namespace {
 
-constexpr int editorParts = 10000;
-constexpr int editorSprites = 10000;
+// Functions, since a quick run is known only once main has begun.
+int editorParts() {
+    return sized(10000, 1000);
+}
+int editorSprites() {
+    return sized(10000, 1000);
+}
 
 void noPause(std::uint32_t) {}
 
 // A folder as the editor finds it, with the bundled datafile, so that the check reads real
 // pictures.
 GeneratedFolder& editorFolder() {
-    static GeneratedFolder shared(editorParts, editorSprites);
+    static GeneratedFolder shared(editorParts(), editorSprites());
     return shared;
 }
 
@@ -43,8 +48,8 @@ void openDocument(benchmark::State& state) {
         return;
     }
     std::optional<EditorDocument> document(std::in_place, files, data.get());
-    if (document->getSprites().size() != static_cast<std::size_t>(editorSprites) ||
-        document->getParts().size() != static_cast<std::size_t>(editorParts)) {
+    if (document->getSprites().size() != static_cast<std::size_t>(editorSprites()) ||
+        document->getParts().size() != static_cast<std::size_t>(editorParts())) {
         state.SkipWithError("the document does not hold every record of the generated files");
     }
     document.reset();
@@ -67,7 +72,7 @@ void loadBothLists(benchmark::State& state) {
         SpriteList sprites;
         catalogue.load(files.parts.c_str());
         sprites.load(files.sprites.c_str());
-        if (catalogue.count() != editorParts || sprites.count() != editorSprites) {
+        if (catalogue.count() != editorParts() || sprites.count() != editorSprites()) {
             state.SkipWithError("the loads do not hold every record of the generated files");
         }
     }

@@ -4,6 +4,7 @@
 #include "bench/ToolPeak.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
+#include "support/RecordFiles.h"
 #include "tool/Tool.h"
 
 #include <allegro.h>
@@ -25,7 +26,10 @@ namespace partsprite::bench {
 
 namespace {
 
-constexpr int exportSprites = 10000;
+// A function, since a quick run is known only once main has begun.
+int exportSprites() {
+    return sized(10000, 500);
+}
 
 void noPause(std::uint32_t) {}
 
@@ -38,16 +42,7 @@ const test::FixtureFolder& exportFolder() {
         const std::filesystem::path sample = PARTSPRITE_SAMPLE_DATA;
         std::filesystem::copy_file(sample / "charparts.txt", folder.root() / "charparts.txt");
         std::filesystem::copy_file(sample / "data.dat", folder.root() / "data.dat");
-        std::string text = std::to_string(exportSprites) + ",\n";
-        for (int id = 1; id <= exportSprites; ++id) {
-            text += std::to_string(id) + ",0,32,32,10,";
-            for (int slot = 0; slot < 10; ++slot) {
-                text += std::to_string((id + slot) % 7 + 1) + "," + std::to_string((id * 3 + slot) % 5 - 2) +
-                        "," + std::to_string((id * 7 + slot * 3) % 5 - 2) + ",";
-            }
-            text += "\n";
-        }
-        folder.write("sprits.txt", text);
+        folder.write("sprits.txt", test::jitteredSpriteListText(exportSprites()));
         return true;
     }();
     (void)written;
@@ -100,7 +95,7 @@ long long atlasBytes(const std::filesystem::path& path) {
 std::string peakOfTheExport() {
     const std::string folder = exportFolder().root().string();
     const std::string out = folder + "/peak.png";
-    const std::optional<ToolPeak> peak = toolPeak({"export", folder, "--scale", "1", "--out", out});
+    const std::optional<test::ProcessPeak> peak = toolPeak({"export", folder, "--scale", "1", "--out", out});
     if (!peak) {
         return "0 0 -1 0";
     }

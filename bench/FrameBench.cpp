@@ -4,9 +4,9 @@
 #include "app/FrameLoop.h"
 #include "bench/DemoFrameCalls.h"
 #include "bench/PairBench.h"
-#include "bench/RecordFiles.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
+#include "support/RecordFiles.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ public:
         lookupScreen = create_bitmap_ex(24, FrameLoop::width, FrameLoop::height);
         const SleepHandler previous = setSleepHandler(noPause);
         demo.load((sampleData / "charparts.txt").c_str(),
-                  folder.write("sprits.txt", spriteListText(1, Sprite::maxParts)).c_str());
+                  folder.write("sprits.txt", test::spriteListText(1, Sprite::maxParts)).c_str());
         setSleepHandler(previous);
 
         Sprite& sprite = demo.getSprites().findSprite(Demo::shownSpriteId);

@@ -5,11 +5,11 @@
 // few pointer loads, whose speeds this machine does not keep in one ratio (it moved by a fifth from
 // one run to the next), while the lookup against its own parts, work of one kind, holds.
 #include "bench/PairBench.h"
-#include "bench/RecordFiles.h"
 #include "data/SpriteList.h"
 #include "platform/ScreenText.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
+#include "support/RecordFiles.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ SpriteList& listOf(int sprites) {
         test::FixtureFolder folder;
         list = std::make_unique<SpriteList>();
         const SleepHandler previous = setSleepHandler(noPause);
-        list->load(folder.write("sprits.txt", spriteListText(sprites, 1)).c_str());
+        list->load(folder.write("sprits.txt", test::spriteListText(sprites, 1)).c_str());
         setSleepHandler(previous);
     }
     return *list;

@@ -9,6 +9,8 @@ namespace partsprite::bench {
 
 namespace {
 
+bool quick = false;
+
 std::vector<PairFigure>& registered() {
     static std::vector<PairFigure> pairs;
     return pairs;
@@ -28,6 +30,18 @@ std::int64_t iterationsFor(const TimedRuns& side, double seconds) {
 
 } // namespace
 
+bool quickRun() {
+    return quick;
+}
+
+void setQuickRun(bool isQuick) {
+    quick = isQuick;
+}
+
+int sized(int full, int small) {
+    return quick ? small : full;
+}
+
 PairRegistration::PairRegistration(PairFigure pair) {
     registered().push_back(std::move(pair));
 }
@@ -44,12 +58,13 @@ void runPairs(const std::string& prefix) {
             continue;
         }
         const std::string note = pair.note ? pair.note() : std::string();
-        const std::int64_t figureRuns = iterationsFor(pair.figure, pair.sampleSeconds);
-        const std::int64_t floorRuns = iterationsFor(pair.floor, pair.sampleSeconds);
+        const double sampleSeconds = quick ? std::min(pair.sampleSeconds, 0.005) : pair.sampleSeconds;
+        const std::int64_t figureRuns = iterationsFor(pair.figure, sampleSeconds);
+        const std::int64_t floorRuns = iterationsFor(pair.floor, sampleSeconds);
         std::vector<double> figures;
         std::vector<double> floors;
         std::vector<double> ratios;
-        const int count = std::max(15, pair.pairs) | 1;
+        const int count = quick ? 3 : std::max(15, pair.pairs) | 1;
         for (int i = 0; i < count; ++i) {
             double figure = 0;
             double floor = 0;

@@ -38,6 +38,14 @@ struct PairRegistration {
     explicit PairRegistration(PairFigure pair);
 };
 
+/// Whether this is a quick run (scripts/bench --quick), which sees that every figure is measured
+/// and written, on small inputs and with few pairs, rather than weighing any. Set before the first
+/// pair is timed, since the inputs are made on first use.
+bool quickRun();
+void setQuickRun(bool quick);
+/// `full` in a whole run, `quick` in a quick one: the size of an input.
+int sized(int full, int quick);
+
 /// Times every registered pair whose name starts with `prefix`: a warm-up run of each side,
 /// then the pairs, the side that goes first alternating. Prints "NAME.KEY VALUE" lines: figure
 /// and floor (median seconds per iteration), ratio, low and high (median, lowest and highest of

@@ -21,13 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int side = 2048;
+// A function, since a quick run is known only once main has begun.
+int side() {
+    return sized(2048, 256);
+}
 
 // A sheet as artists draw them: cells of colour on the mask colour.
 void makePictures(const test::FixtureFolder& folder) {
-    BITMAP* picture = create_bitmap_ex(24, side, side);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    BITMAP* picture = create_bitmap_ex(24, side(), side());
+    for (int y = 0; y < side(); ++y) {
+        for (int x = 0; x < side(); ++x) {
             const bool mask = (x / 32 + y / 32) % 3 == 0;
             putpixel(picture, x, y,
                      mask ? makecol24(255, 0, 255) : makecol24((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255));

@@ -4,12 +4,12 @@
 // parsing and building the lists. Each load is timed warm, as every load after the first in one process,
 // and cold, as the program, the tool and the editor meet it at start.
 #include "bench/PairBench.h"
-#include "bench/RecordFiles.h"
 #include "data/RecordReader.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "platform/Sleep.h"
 #include "support/FixtureFolder.h"
+#include "support/RecordFiles.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -26,8 +26,13 @@ namespace partsprite::bench {
 namespace {
 
 // Several MB each: 40 000 sprites of ten parts, 150 000 parts.
-constexpr int spriteRecords = 40000;
-constexpr int partRecords = 150000;
+// Functions, since a quick run is known only once main has begun.
+int spriteRecords() {
+    return sized(40000, 4000);
+}
+int partRecords() {
+    return sized(150000, 15000);
+}
 
 void noPause(std::uint32_t) {}
 
@@ -40,10 +45,10 @@ struct RecordFile {
 class ReaderFiles {
 public:
     ReaderFiles() {
-        const std::string spriteText = spriteListText(spriteRecords, 10);
-        sprites = {folder.write("sprits.txt", spriteText), numbersIn(spriteText), spriteText};
-        const std::string partText = catalogueText(partRecords);
-        parts = {folder.write("charparts.txt", partText), numbersIn(partText), partText};
+        const std::string spriteText = test::spriteListText(spriteRecords(), 10);
+        sprites = {folder.write("sprits.txt", spriteText), test::numbersIn(spriteText), spriteText};
+        const std::string partText = test::catalogueText(partRecords());
+        parts = {folder.write("charparts.txt", partText), test::numbersIn(partText), partText};
     }
 
     RecordFile sprites;

@@ -15,7 +15,6 @@
 #include "app/FrameLoop.h"
 #include "app/Startup.h"
 #include "bench/DemoFrameCalls.h"
-#include "bench/RecordFiles.h"
 #include "bench/SlotCall.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
@@ -27,6 +26,7 @@
 #include "platform/Sleep.h"
 #include "sprite/SheetCell.h"
 #include "support/FixtureFolder.h"
+#include "support/RecordFiles.h"
 
 #include <allegro.h>
 
@@ -369,8 +369,8 @@ int measureEditor(int rounds) {
         return 2;
     }
     const test::FixtureFolder folder;
-    folder.write("charparts.txt", catalogueText(editorParts));
-    folder.write("sprits.txt", spriteListText(editorSprites, Sprite::maxParts));
+    folder.write("charparts.txt", test::catalogueText(editorParts));
+    folder.write("sprits.txt", test::spriteListText(editorSprites, Sprite::maxParts));
     const DataFiles files = DataFiles::inFolder(folder.root().string());
     std::filesystem::copy_file(sampleData / "data.dat", files.data);
 

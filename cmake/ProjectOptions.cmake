@@ -55,5 +55,8 @@ function(partsprite_headers_alone target folder prefix)
     endforeach()
     add_library(${target} OBJECT ${sources})
     partsprite_target_options(${target})
+    # Whether a header compiles alone does not depend on optimisation or debug information, and
+    # without them the headers of the tests compile in two thirds of the time.
+    target_compile_options(${target} PRIVATE -O0 -g0)
     target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()

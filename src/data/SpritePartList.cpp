@@ -162,6 +162,22 @@ const SpritePart* SpritePartList::find(std::int32_t id) const {
     return nullptr;
 }
 
+std::vector<SpritePartList::Found> SpritePartList::findEach(const std::vector<std::int32_t>& ids) const {
+    std::vector<Found> found(ids.size());
+    std::size_t left = ids.size();
+    std::int32_t index = 0;
+    for (const SpritePartNode* node = newest; node != nullptr && left > 0; node = node->older(), ++index) {
+        const std::int32_t id = node->getPart().getId();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (ids[i] == id && found[i].part == nullptr) {
+                found[i] = Found{&node->getPart(), index};
+                --left;
+            }
+        }
+    }
+    return found;
+}
+
 SpritePart SpritePartList::findPart(std::int32_t id) const {
     if (const SpritePart* part = find(id)) {
         return *part;

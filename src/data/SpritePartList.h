@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace partsprite {
 
@@ -51,6 +52,15 @@ public:
     /// The newest part with that id, or null; draws nothing and never pauses. Valid while the
     /// catalogue lives.
     const SpritePart* find(std::int32_t id) const;
+    /// Where a lookup finds a part: the newest part with the id asked, or null, and its position
+    /// as `indexOf` gives it (-1 with none).
+    struct Found {
+        const SpritePart* part = nullptr;
+        std::int32_t index = -1;
+    };
+    /// What `find` and `indexOf` give for each of `ids`, in their order, in one walk from the
+    /// newest node however many ids are asked (each `find` walks the list once). Draws nothing.
+    std::vector<Found> findEach(const std::vector<std::int32_t>& ids) const;
     /// A copy of the newest part with that id. When there is none, draws " SpritePart not found",
     /// pauses one second and returns a default part.
     SpritePart findPart(std::int32_t id) const;

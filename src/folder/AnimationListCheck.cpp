@@ -1,14 +1,10 @@
 #include "folder/AnimationListCheck.h"
 
 #include "data/RecordReader.h"
-#include "data/SpriteList.h"
 #include "folder/BoundedLoad.h"
 #include "folder/FindingText.h"
-#include "folder/ReadLog.h"
 #include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
-
-#include <allegro.h>
 
 #include <algorithm>
 
@@ -30,23 +26,6 @@ std::string describeAnimation(const SpriteAnimation& animation) {
 }
 
 } // namespace
-
-AnimationListCheck::AnimationListCheck(std::string path, const std::string& spritesPath, FindingSink& sink)
-    : file(std::move(path)), out(sink) {
-    // The sprites as the editor and the renderer hold them. The loader draws its status on the
-    // screen; the tool has none, and the check turns the pause off around its whole run.
-    BITMAP* const previous = screen;
-    screen = nullptr;
-    SpriteList sprites;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(sprites, spritesPath, log);
-    screen = previous;
-    for (const SpriteNode* node = sprites.getNewest(); node != nullptr; node = node->older()) {
-        spriteIds.push_back(node->getSprite().getId());
-    }
-    std::sort(spriteIds.begin(), spriteIds.end());
-    spriteIds.erase(std::unique(spriteIds.begin(), spriteIds.end()), spriteIds.end());
-}
 
 void AnimationListCheck::run() {
     {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -18,9 +19,11 @@ namespace partsprite {
 /// review it in file order.
 class AnimationListCheck : private TextReview::RecordChecks {
 public:
-    /// Checks the animation list at `path` (the name findings show) against the sprite list at
-    /// `spritesPath`, as the tools load it; findings go to `sink` (not owned).
-    AnimationListCheck(std::string path, const std::string& spritesPath, FindingSink& sink);
+    /// Checks the animation list at `path` (the name findings show) against `sprites`, the ids of
+    /// the sprite list as the tools load it, sorted and without repeats; findings go to `sink`
+    /// (not owned).
+    AnimationListCheck(std::string path, std::vector<std::int32_t> sprites, FindingSink& sink)
+        : file(std::move(path)), out(sink), spriteIds(std::move(sprites)) {}
 
     /// Runs the check once.
     void run();

@@ -9,8 +9,8 @@
 namespace partsprite {
 
 /// Loads `list` from `reader` (which the caller keeps, for an observer that looks at its text
-/// while the load goes) as the program does, every read told to `observer` (a ReadLog made with
-/// the one-padding-record limit, say), which may end the load by throwing its `Stopped`: a count
+/// while the load goes) as the program does, every read told to `observer` (a RecordSurvey, say,
+/// which keeps nothing per read), which may end the load by throwing its `Stopped`: a count
 /// that asks for more records than the file holds only repeats the values read last.
 template <class List, class Observer> void loadBounded(List& list, RecordReader& reader, Observer& observer) {
     ObservedReader observedReader(reader, observer);

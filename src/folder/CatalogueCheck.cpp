@@ -38,7 +38,7 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
 
 } // namespace
 
-std::vector<std::int32_t> CatalogueCheck::run() {
+std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
     std::vector<std::int32_t> ids;
     {
         SpritePartList catalogue;
@@ -73,17 +73,19 @@ std::vector<std::int32_t> CatalogueCheck::run() {
     loading = nullptr;
     // The animation's two parts, as its lookups find them (the later record of an id).
     std::optional<ReferenceCheck::CellSize> cells[2];
+    const std::vector<SpritePartList::Found> swapped = catalogue.findEach({1, 5});
     for (std::size_t i = 0; i < 2; ++i) {
-        const std::int32_t id = i == 0 ? 1 : 5;
-        const std::int32_t index = catalogue.indexOf(id);
-        const SpritePart* part = catalogue.find(id);
-        if (index >= 0 && part != nullptr &&
-            review.progress().sound(static_cast<std::size_t>(catalogue.count() - 1 - index))) {
-            cells[i] = ReferenceCheck::CellSize{part->getWidth(), part->getHeight()};
+        const SpritePartList::Found& found = swapped[i];
+        if (found.part != nullptr &&
+            review.progress().sound(static_cast<std::size_t>(catalogue.count() - 1 - found.index))) {
+            cells[i] = ReferenceCheck::CellSize{found.part->getWidth(), found.part->getHeight()};
         }
     }
     if (cells[0] && cells[1]) {
         swapPair = ReferenceCheck::SwapPair{*cells[0], *cells[1]};
+    }
+    if (whileLoaded) {
+        whileLoaded(catalogue);
     }
     return ids;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ public:
         : file(std::move(path)), datafile(sheets), out(sink) {}
 
     /// Runs the check once. Returns the ids of every part the program's catalogue holds.
-    std::vector<std::int32_t> run();
+    /// `whileLoaded`, when given, is shown the catalogue as the program holds it once the review
+    /// has loaded it, before it is let go, so that a later check keeps what it needs of it.
+    std::vector<std::int32_t> run(const std::function<void(const SpritePartList&)>& whileLoaded = {});
     /// After `run`: the cells of parts 1 and 5 as the program finds them, when both were read
     /// whole; nothing when either is missing or made from held values.
     std::optional<ReferenceCheck::SwapPair> getSwapPair() const { return swapPair; }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace partsprite {
 
@@ -83,16 +84,23 @@ bool DataCheck::run(FindingSink& sink) {
     }
     const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     // One file at a time, each list let go before the next is loaded, so that the check never
-    // holds more than one of them.
+    // holds more than one of them. The sprite list's first load comes first: it tells which parts
+    // sprite 1 names, which are all the check of sprite 1 keeps of the catalogue, and the ids that
+    // the animations' frames are checked against. Neither hands on a finding, so the findings
+    // still come file by file.
+    SpriteListCheck spriteList(files.sprites, sink);
+    spriteList.survey();
+    std::optional<ShownSpriteCheck> shown;
     CatalogueCheck catalogue(files.parts, datafile, sink);
-    std::vector<std::int32_t> partIds = catalogue.run();
+    std::vector<std::int32_t> partIds = catalogue.run([&spriteList, &shown](const SpritePartList& parts) {
+        if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
+            shown.emplace(parts, *sprite);
+        }
+    });
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
-    {
-        const ShownSpriteCheck shown(files.parts);
-        SpriteListCheck(files.sprites, references, sink, &shown).run();
-    }
+    spriteList.review(references, shown ? &*shown : nullptr);
     if (animations) {
-        AnimationListCheck(files.animations, files.sprites, sink).run();
+        AnimationListCheck(files.animations, spriteList.getSpriteIds(), sink).run();
     }
     for (const Finding& finding : datafile.background()) {
         sink.found(finding);

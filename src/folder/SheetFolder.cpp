@@ -5,8 +5,8 @@
 #include "data/WholeFile.h"
 #include "folder/BoundedLoad.h"
 #include "folder/DataCheck.h"
-#include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
+#include "folder/RecordSurvey.h"
 #include "folder/SheetRefusal.h"
 #include "platform/ScopedSleepHandler.h"
 
@@ -56,11 +56,11 @@ std::string SheetFolder::read() {
     const ScopedSleepHandler noPauses;
     SpritePartList catalogue;
     RecordReader reader = RecordReader::fromText(text.text);
-    // A damaged count asks for as many records as it says; the log stops the load once they can
-    // only repeat the values read last.
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
+    // A damaged count asks for as many records as it says; the survey stops the load once they
+    // can only repeat the values read last, keeping nothing per read.
+    RecordSurvey bound;
     try {
-        loadBounded(catalogue, reader, log);
+        loadBounded(catalogue, reader, bound);
     } catch (const std::bad_alloc&) {
         return "cannot read " + files.parts + ": not enough memory";
     }

@@ -1,11 +1,9 @@
 #include "folder/ShownSpriteCheck.h"
 
-#include "folder/BoundedLoad.h"
-#include "folder/ReadLog.h"
-
-#include <allegro.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace partsprite {
 
@@ -26,14 +24,17 @@ std::string point(long long x, long long y) {
 
 } // namespace
 
-ShownSpriteCheck::ShownSpriteCheck(const std::string& partsPath) {
-    // The loader draws its status on the screen and pauses; the tool has no screen, and the check
-    // turns the pause off around its whole run.
-    BITMAP* const previous = screen;
-    screen = nullptr;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(catalogue, partsPath, log);
-    screen = previous;
+ShownSpriteCheck::ShownSpriteCheck(const SpritePartList& parts, const Sprite& shown) {
+    const std::size_t inUse = std::min<std::size_t>(shown.getPartCount(), Sprite::maxParts);
+    std::vector<std::int32_t> ids(shown.getPartIds(), shown.getPartIds() + inUse);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // One walk of a catalogue that may hold millions of parts, not one per slot.
+    for (const SpritePartList::Found& found : parts.findEach(ids)) {
+        if (found.part != nullptr) {
+            catalogue.append(*found.part);
+        }
+    }
 }
 
 void ShownSpriteCheck::check(TextReview& review, const Sprite& shown, std::size_t offset) const {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace partsprite {
 
@@ -36,42 +37,46 @@ std::string describeSprite(const Sprite& sprite) {
 
 } // namespace
 
-void SpriteListCheck::run() {
-    {
-        SpriteList sprites;
-        RecordSurvey survey;
-        RecordReader surveyed = readChecked(file);
-        loadBounded(sprites, surveyed, survey);
-        std::vector<std::int32_t> ids(static_cast<std::size_t>(sprites.count()));
-        std::size_t index = ids.size();
-        for (const SpriteNode* node = sprites.getNewest(); node != nullptr && index > 0;
-             node = node->older()) {
-            ids[--index] = node->getSprite().getId();
-            // The newest sprite 1 is the one every lookup finds.
-            if (!shown && ids[index] == shownSprite) {
-                shown = node->getSprite();
-                shownRecord = index;
-            }
+void SpriteListCheck::survey() {
+    SpriteList sprites;
+    RecordSurvey survey;
+    RecordReader surveyed = readChecked(file);
+    loadBounded(sprites, surveyed, survey);
+    text = surveyed.text();
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(sprites.count()));
+    std::size_t index = ids.size();
+    for (const SpriteNode* node = sprites.getNewest(); node != nullptr && index > 0; node = node->older()) {
+        ids[--index] = node->getSprite().getId();
+        // The newest sprite 1 is the one every lookup finds.
+        if (!shown && ids[index] == shownSprite) {
+            shown = node->getSprite();
+            shownRecord = index;
         }
-        shownSound = shown && survey.sound(shownRecord);
-        const std::size_t realSprites = std::min(survey.realRecords(), ids.size());
-        assembled = survey.programCount();
-        later.emplace(
-            std::vector<std::int32_t>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(realSprites)));
-        // Only when every record the program makes comes from the file: records made from held
-        // values are told of where the reads failed, and a damaged count would make this a long walk.
-        if (assembled <= static_cast<std::int64_t>(realSprites)) {
-            std::sort(ids.begin(), ids.end());
-            for (std::int64_t id = 2; id <= assembled; ++id) {
-                if (!std::binary_search(ids.begin(), ids.end(), static_cast<std::int32_t>(id))) {
-                    missing.push_back(static_cast<std::int32_t>(id));
-                }
+    }
+    shownSound = shown && survey.sound(shownRecord);
+    const std::size_t realSprites = std::min(survey.realRecords(), ids.size());
+    assembled = survey.programCount();
+    later.emplace(
+        std::vector<std::int32_t>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(realSprites)));
+    std::sort(ids.begin(), ids.end());
+    // Only when every record the program makes comes from the file: records made from held
+    // values are told of where the reads failed, and a damaged count would make this a long walk.
+    if (assembled <= static_cast<std::int64_t>(realSprites)) {
+        for (std::int64_t id = 2; id <= assembled; ++id) {
+            if (!std::binary_search(ids.begin(), ids.end(), static_cast<std::int32_t>(id))) {
+                missing.push_back(static_cast<std::int32_t>(id));
             }
         }
     }
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    spriteIds = std::move(ids);
+}
 
+void SpriteListCheck::review(const ReferenceCheck& references, const ShownSpriteCheck* shownChecks) {
+    catalogue = &references;
+    shownChecker = shownChecks;
     SpriteList sprites;
-    RecordReader reader = readChecked(file);
+    RecordReader reader = RecordReader::fromText(std::move(text));
     TextReview review(file, reader, false, *this, out);
     loading = &sprites;
     loadBounded(sprites, reader, review);
@@ -106,7 +111,7 @@ void SpriteListCheck::headRead(TextReview& review) {
                    "pauses one second",
                    TextReview::Order::shownSprite);
     } else if (!shownSound) {
-        catalogue.checkAnimation(review, *shown, count);
+        catalogue->checkAnimation(review, *shown, count);
     }
 }
 
@@ -120,7 +125,7 @@ void SpriteListCheck::recordRead(TextReview& review, std::size_t record) {
         throw std::bad_alloc();
     }
     const Sprite& sprite = loading->getNewest()->getSprite();
-    catalogue.checkPartIds(review, sprite);
+    catalogue->checkPartIds(review, sprite);
     const std::optional<std::size_t> laterRecord = later->laterOf(record);
     if (laterRecord) {
         review.add(Severity::warning, review.placeOfField("id"),
@@ -134,7 +139,7 @@ void SpriteListCheck::recordRead(TextReview& review, std::size_t record) {
                        std::to_string(assembled) + " (the count)");
     }
     if (shown && shownSound && record == shownRecord) {
-        catalogue.checkAnimation(review, sprite, review.placeOfField("id"));
+        catalogue->checkAnimation(review, sprite, review.placeOfField("id"));
         if (shownChecker != nullptr) {
             shownChecker->check(review, sprite, review.placeOfField("id"));
         }

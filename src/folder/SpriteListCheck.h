@@ -20,27 +20,38 @@ namespace partsprite {
 /// assembles, ids it assembles that no sprite has, a missing sprite 1, and (through the reference
 /// check) the parts its sprites use. Loads the file twice as the program does: first to learn
 /// every record's id, which findings at the count and at earlier records depend on, then to
-/// review it and hand on the findings in file order.
+/// review it and hand on the findings in file order. The two loads are apart, so that what the
+/// first learns (sprite 1, the ids) serves the checks of the other files in between; both read
+/// the same text, the file being read once.
 class SpriteListCheck : private TextReview::RecordChecks {
 public:
-    /// Checks the sprite list at `path` (the name findings show) against `references` (not
-    /// owned), handing findings to `sink` (not owned); `shownChecks` (not owned), when given,
-    /// adds its findings for a sound sprite 1.
-    SpriteListCheck(std::string path, const ReferenceCheck& references, FindingSink& sink,
-                    const ShownSpriteCheck* shownChecks = nullptr)
-        : file(std::move(path)), catalogue(references), out(sink), shownChecker(shownChecks) {}
+    /// Checks the sprite list at `path` (the name findings show), handing findings to `sink`
+    /// (not owned).
+    SpriteListCheck(std::string path, FindingSink& sink) : file(std::move(path)), out(sink) {}
 
-    /// Runs the check once.
-    void run();
+    /// The first load: every record's id and the sprite 1 the program finds. Hands on no finding;
+    /// throws std::runtime_error when the file can no longer be read.
+    void survey();
+    /// After `survey`: sprite 1 as the program finds it (the newest record of id 1), if any.
+    const std::optional<Sprite>& getShownSprite() const { return shown; }
+    /// After `survey`: the id of every sprite the program's list holds, sorted, without repeats.
+    const std::vector<std::int32_t>& getSpriteIds() const { return spriteIds; }
+    /// After `survey`: the second load, reviewed against `references` (not owned) and handed on
+    /// in file order; `shownChecks` (not owned), when given, adds its findings for a sound
+    /// sprite 1.
+    void review(const ReferenceCheck& references, const ShownSpriteCheck* shownChecks = nullptr);
 
 private:
     void headRead(TextReview& review) override;
     void recordRead(TextReview& review, std::size_t record) override;
 
     std::string file;
-    const ReferenceCheck& catalogue;
     FindingSink& out;
+    const ReferenceCheck* catalogue = nullptr;
     const ShownSpriteCheck* shownChecker = nullptr;
+    std::vector<std::int32_t> spriteIds;
+    // The file's text as the first load read it, for the second.
+    std::string text;
     SpriteList* loading = nullptr;
     std::optional<LaterRecords> later;
     // What the first load tells: the ids the program assembles that no sprite has, and the sprite 1

@@ -307,7 +307,9 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         atlas.error = "only " + std::to_string(packed.fitting) + " of the " + std::to_string(sizes.size()) +
                       " pictures fit in a " + std::to_string(AtlasPacking::largestSide) + "x" +
                       std::to_string(AtlasPacking::largestSide) +
-                      " atlas: choose fewer sprites (--sprites), a smaller scale or padding, or trim";
+                      " atlas: choose fewer sprites (--sprites), a smaller scale or padding" +
+                      // Trimming is only worth suggesting where it is off.
+                      (options.trim ? "" : ", or trim each frame (leave out --no-trim)");
         return atlas;
     }
     model.width = packed.width;

@@ -8,8 +8,8 @@
 #include "folder/FindingText.h"
 #include "folder/FindingWriter.h"
 #include "folder/LoadedFolder.h"
-#include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
+#include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
 #include "scene/AnimationList.h"
 #include "tool/AtlasExport.h"
@@ -194,8 +194,8 @@ int exportAtlas(const Request& request, std::ostream& err) {
             err << name << "cannot read " << request.files.animations << ": " << reason << '\n';
             return 2;
         }
-        ReadLog log(ReadLog::Limit::onePaddingRecord);
-        loadBounded(animations, request.files.animations, log);
+        RecordSurvey bound;
+        loadBounded(animations, request.files.animations, bound);
     }
     const std::string image = std::filesystem::path(request.out).filename().string();
     if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
@@ -327,7 +327,14 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     if (extension != ".png") {
-        return usage("the atlas is written as PNG: end the name of '" + request.out + "' in .png");
+        std::string file = std::filesystem::path(request.out).filename().string();
+        std::transform(file.begin(), file.end(), file.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        // ".png" alone is a hidden file's name with no extension: the name before it is missing.
+        return usage(file == ".png"
+                         ? "'" + request.out +
+                               "' gives the atlas no name before .png: name it, as in atlas.png"
+                         : "the atlas is written as PNG: end the name of '" + request.out + "' in .png");
     }
     request.files = FileOptions::read(command, err);
     request.scale = scale == "1" ? 1 : 2;

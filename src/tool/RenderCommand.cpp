@@ -5,8 +5,8 @@
 #include "folder/BoundedLoad.h"
 #include "folder/DataFiles.h"
 #include "folder/LoadedFolder.h"
-#include "folder/ReadLog.h"
 #include "folder/ReadableFile.h"
+#include "folder/RecordSurvey.h"
 #include "platform/BitmapDeleter.h"
 #include "scene/AnimationList.h"
 #include "tool/AnimatedGif.h"
@@ -258,8 +258,9 @@ int Render::renderAnimation(const Request& request) {
         return folder.isReadError() ? 2 : 1;
     }
     AnimationList list;
-    ReadLog log(ReadLog::Limit::onePaddingRecord);
-    loadBounded(list, animations, log);
+    // Bounded as the check bounds it, following the reads without keeping them.
+    RecordSurvey bound;
+    loadBounded(list, animations, bound);
     SpriteAnimation* animation = list.find(*request.animation);
     if (animation == nullptr) {
         err << programName << " render: " << animations << " holds no animation named '" << *request.animation

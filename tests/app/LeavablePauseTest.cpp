@@ -56,27 +56,31 @@ TEST(LeavablePause, LastsItsTimeUnlessAskedAndThenEndsWithinASlice) {
         if (c.askedAfter == 0ms) {
             ask(c.how, true);
         }
-        std::thread asker([&c] {
+        const Clock::time_point start = Clock::now();
+        // When the ask was made, which on a busy machine may be well after the time asked for.
+        Clock::time_point askedAt = start;
+        std::thread asker([&c, &askedAt] {
             if (c.askedAfter > 0ms) {
                 std::this_thread::sleep_for(c.askedAfter);
+                askedAt = Clock::now();
                 ask(c.how, true);
             }
         });
-        const Clock::time_point start = Clock::now();
         bool left = false;
         try {
             LeavablePause::pause(600);
         } catch (const LeavablePause::Left&) {
             left = true;
         }
-        const auto took = Clock::now() - start;
+        const Clock::time_point end = Clock::now();
         asker.join();
         EXPECT_EQ(left, c.leaves);
         if (c.leaves) {
-            // A slice is 10 ms; the rest is room for a busy machine.
-            EXPECT_GE(took, c.askedAfter);
-            EXPECT_LT(took, c.askedAfter + 250ms);
+            // A slice is 10 ms after the ask; the rest is room for a busy machine.
+            EXPECT_GE(end - start, c.askedAfter);
+            EXPECT_LT(end - askedAt, 250ms);
         } else {
+            const auto took = end - start;
             EXPECT_GE(took, 600ms);
         }
     }
@@ -88,11 +92,14 @@ TEST(LeavablePause, EndsTheLoadInThePauseWhereItIsAsked) {
     test::FixtureFolder folder;
     const SleepHandler previous = setSleepHandler(LeavablePause::pause);
     const Asked undo{Ask::closeButton};
-    std::thread asker([] {
+    const Clock::time_point start = Clock::now();
+    // When the ask was made, which on a busy machine may be well after the time asked for.
+    Clock::time_point askedAt = start;
+    std::thread asker([&askedAt] {
         std::this_thread::sleep_for(1500ms);
+        askedAt = Clock::now();
         ask(Ask::closeButton, true);
     });
-    const Clock::time_point start = Clock::now();
     bool left = false;
     Demo demo;
     try {
@@ -101,13 +108,14 @@ TEST(LeavablePause, EndsTheLoadInThePauseWhereItIsAsked) {
     } catch (const LeavablePause::Left&) {
         left = true;
     }
-    const auto took = Clock::now() - start;
+    const Clock::time_point end = Clock::now();
     asker.join();
     setSleepHandler(previous);
     EXPECT_TRUE(left);
-    // The catalogue's one record and the first sprite or two had their whole second.
-    EXPECT_GE(took, 1500ms);
-    EXPECT_LT(took, 1750ms);
+    // The catalogue's one record and the first sprite or two had their whole second; the load
+    // ended within a slice of the ask.
+    EXPECT_GE(end - start, 1500ms);
+    EXPECT_LT(end - askedAt, 250ms);
     EXPECT_GE(demo.getParts().count(), 1);
 }
 

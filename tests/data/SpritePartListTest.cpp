@@ -135,6 +135,15 @@ TEST(SpritePartList, LookupsFindTheLaterOfTwoRecordsAndCountFromTheNewest) {
     EXPECT_TRUE(catalogue.contains(8));
     EXPECT_FALSE(catalogue.contains(6));
     EXPECT_EQ(catalogue.indexOf(6), -1);
+    // Many ids in one walk give what a lookup of each gives, an id asked twice and a miss included.
+    const std::vector<std::int32_t> asked{8, 7, 6, 7, 9};
+    const std::vector<SpritePartList::Found> found = catalogue.findEach(asked);
+    ASSERT_EQ(found.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE("id " + std::to_string(asked[i]));
+        EXPECT_EQ(found[i].part, catalogue.find(asked[i]));
+        EXPECT_EQ(found[i].index, catalogue.indexOf(asked[i]));
+    }
     EXPECT_EQ(watch.pauses(), 0);
     EXPECT_TRUE(watch.showsNow({}));
 }

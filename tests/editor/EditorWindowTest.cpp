@@ -36,6 +36,10 @@ const std::filesystem::path program = PARTSPRITE_PROGRAM;
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 // Where the editor's canvas shows the program's screen at zoom 1.
+// What a save writes ends the waits for it; the bound only stops a wait for a save that never
+// comes, far above what any save takes on a busy machine.
+constexpr auto saveBound = 60s;
+
 constexpr int canvasX = 192;
 constexpr int canvasY = 20;
 
@@ -149,7 +153,7 @@ protected:
 
     // Waits until sprits.txt no longer holds `before`; returns what it holds then.
     std::string waitForSave(const std::string& before) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + saveBound;
         std::string now = folder.read("sprits.txt");
         while (now == before && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(50ms);
@@ -375,7 +379,7 @@ TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
     typeInto(rowField, "1");
     const std::string before = folder.read("charparts.txt");
     key("ctrl+s");
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
     while (folder.read("charparts.txt") == before && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
     }
@@ -517,7 +521,7 @@ TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWit
     EXPECT_GE(canvases.size(), 2u) << "the canvas never changed while playing";
     key("k");
     key("ctrl+s");
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
     while (!std::filesystem::exists(folder.root() / "animations.txt") &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);

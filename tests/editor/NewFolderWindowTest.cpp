@@ -37,6 +37,10 @@ const fs::path program = PARTSPRITE_PROGRAM;
 const fs::path tool = PARTSPRITE_TOOL;
 
 // Where the editor's canvas starts in its window.
+// What a save writes ends the waits for it; the bound only stops a wait for a save that never
+// comes, far above what any save takes on a busy machine.
+constexpr auto saveBound = 60s;
+
 constexpr int canvasX = 192;
 constexpr int canvasY = 20;
 // The New button of the sprite list.
@@ -165,7 +169,7 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
     click(newSpriteX, newSpriteY);
     key("a");
     key("ctrl+s");
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
     while (test::readFile(made / "sprits.txt") == emptySprites &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
@@ -228,7 +232,7 @@ TEST_F(EditorOnANewFolder, FileNewDataFolderMakesOneWhereTheSelectorNamesIt) {
     std::this_thread::sleep_for(300ms);
     key("Return");
     const fs::path made = folder.root() / "second";
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
     while (!fs::exists(made / "sprits.txt") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
     }
@@ -242,7 +246,7 @@ TEST_F(EditorOnANewFolder, FileNewDataFolderMakesOneWhereTheSelectorNamesIt) {
     key("alt+s");
     key("n");
     key("ctrl+s");
-    const auto saved = std::chrono::steady_clock::now() + 10s;
+    const auto saved = std::chrono::steady_clock::now() + saveBound;
     while (folder.read("second/sprits.txt") == madeSprites && std::chrono::steady_clock::now() < saved) {
         std::this_thread::sleep_for(100ms);
     }

@@ -127,23 +127,26 @@ TEST_F(StreamedCheck, FindingsComeByPlaceWhicheverCheckFindsThem) {
     EXPECT_EQ(recorder.findings[3].file, files.sprites);
 }
 
-// The catalogue's findings are handed on while the check runs: the sprite list, read after them,
-// is the one the sink put in its place.
-TEST_F(StreamedCheck, TheCataloguesFindingsArriveBeforeTheSpriteListIsRead) {
+// The catalogue's findings are handed on while the check runs, not once it is over: the
+// animations, read after them, are the ones the sink put in their place.
+TEST_F(StreamedCheck, TheCataloguesFindingsArriveBeforeTheAnimationsAreRead) {
     folder.write("charparts.txt", "2,\nlegs\n1;3,0,0,32,32,\nstride\n5,3,1,0,32,32,\n");
     folder.write("sprits.txt", "1,\n1,0,32,32,1,1,0,0,\n");
+    files.animations = folder.write("animations.txt", "1,\nwalk\n1,1,10,\n");
     Recorder recorder;
     recorder.onFinding = [this](const Finding& finding) {
         if (finding.file == files.parts) {
-            folder.write("sprits.txt", "1,\n2,0,32,32,1,1,0,0,\n");
+            folder.write("animations.txt", "1,\nwalk\n1,9,10,\n");
         }
     };
     DataCheck check(files);
     ASSERT_TRUE(check.run(recorder));
     const std::vector<std::string> places = recorder.places();
-    ASSERT_GE(places.size(), 2u) << ::testing::PrintToString(places);
+    ASSERT_EQ(places.size(), 2u) << ::testing::PrintToString(places);
     EXPECT_EQ(places[0].rfind("3:2 ';' serves as the separator after the id", 0), 0u) << places[0];
-    EXPECT_EQ(places[1].rfind("1:1 no sprite has the id 1", 0), 0u) << places[1];
+    EXPECT_NE(places[1].find("frame 1 shows sprite 9, which the sprite list does not hold"),
+              std::string::npos)
+        << places[1];
 }
 
 TEST(FindingWriter, WritesEachFindingAsItArrivesInTheFormsOfTheReport) {

@@ -111,6 +111,39 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
         {{"sprits.txt:2:1", "warning", "lies at (708, 60), wholly outside the 640x480 screen where the program shows sprite 1 at start: it is not drawn"}}, 0}));
 // clang-format on
 
+// The slots of sprite 1 are weighed with the parts the program's lookups find: of two records of
+// one id the later one, whichever of the two is the larger.
+TEST(AnimationCheck, SpriteOnesSlotsAreWeighedWithTheLaterRecordOfAPartId) {
+    const std::string body = test::fiveParts().substr(3);
+    const std::string big = "big\n3,3,0,0,48,48,\n";
+    struct Case {
+        const char* name;
+        std::string parts;
+        std::vector<Expected> findings;
+    };
+    const Case cases[] = {
+        {"the larger record first",
+         "6,\n" + big + body,
+         {{"charparts.txt:3:1", "warning", "part id 3 is given again by record 4"}}},
+        {"the larger record last",
+         "6,\n" + body + big,
+         {{"charparts.txt:7:1", "warning", "part id 3 is given again by record 6"},
+          {"sprits.txt:2:1", "warning",
+           "slot 2 of sprite 1 (part 3, 96x96 on the screen) lies at (576, 60), partly outside"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        folder.write("charparts.txt", c.parts);
+        // Slot 2 ends at the screen's right edge when 32 wide, past it when 48.
+        folder.write("sprits.txt", "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,468,0,\n");
+        std::filesystem::copy_file(sampleData / "data.dat", folder.root() / "data.dat");
+        const test::ToolRun run = runTool({"check"}, folder.root());
+        EXPECT_EQ(run.status, 0) << run.output;
+        test::expectFindings(run, c.findings);
+    }
+}
+
 TEST(AnimationCheck, AnUnreadableAnimationsFileIsAReadError) {
     FixtureFolder folder;
     folder.write("charparts.txt", parts);

@@ -212,6 +212,11 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
     for (int id = 1; id <= 60; ++id) {
         many += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
     }
+    // Trimmed to 64x64, 12 a row and 12 rows fit with the widest padding: 200 are too many.
+    std::string crowd = "200,\n";
+    for (int id = 1; id <= 200; ++id) {
+        crowd += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
+    }
     const struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -239,7 +244,13 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          1,
          // 896x736 a frame in 3840x3840 past the edges' padding: 4 a row, 5 rows; the swap of
          // sprite 1 adds its two pictures to the 60 sprites, though it changes no part of it.
-         "only 20 of the 62 pictures fit in a 4096x4096 atlas"},
+         "only 20 of the 62 pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller "
+         "scale or padding, or trim each frame (leave out --no-trim)\n"},
+        {"more trimmed frames than fit, with no word of trimming",
+         {"--padding", "256"},
+         crowd.c_str(),
+         1,
+         "pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller scale or padding\n"},
         {"an id the list lacks", {"--sprites", "1,9"}, nullptr, 1, "holds no sprite with the id 9"},
         {"a folder that is not there",
          {"--out", "missing/atlas.png"},
@@ -250,6 +261,11 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
         {"a padding below 0", {"--padding", "-1"}, nullptr, 2, "not a number from 0 to 256"},
         {"ids that are no numbers", {"--sprites", "1,,2"}, nullptr, 2, "separated by commas"},
         {"not a PNG", {"--out", "atlas.gif"}, nullptr, 2, "end the name"},
+        {"no name before .png",
+         {"--out", "out/.png"},
+         nullptr,
+         2,
+         "'out/.png' gives the atlas no name before .png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

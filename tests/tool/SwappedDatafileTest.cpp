@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,9 @@ namespace {
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 // A process that puts the good file and the cut one in turn in data.dat's place, each whole by
-// a rename, until it is stopped (or at the latest after a minute).
+// a rename, until it is stopped. It ends on the runs' progress alone, never on a clock of its own
+// (on a slow machine the runs outlast any such clock), and with the test's process if that ends
+// first, so that it never swaps on without end.
 class Swapper {
 public:
     explicit Swapper(const test::FixtureFolder& folder) {
@@ -28,16 +31,18 @@ public:
         const std::string cut = folder.path("cut.dat");
         const std::string next = folder.path("next.dat");
         const std::string target = folder.path("data.dat");
+        const pid_t parent = getpid();
         child = fork();
         if (child == 0) {
-            alarm(60);
-            for (long round = 0; round < 100'000'000; ++round) {
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+                _exit(1);
+            }
+            for (long round = 0;; ++round) {
                 const std::string& from = round % 2 == 0 ? cut : good;
                 if (link(from.c_str(), next.c_str()) != 0 || rename(next.c_str(), target.c_str()) != 0) {
                     _exit(1);
                 }
             }
-            _exit(0);
         }
     }
     Swapper(const Swapper&) = delete;
@@ -91,7 +96,7 @@ TEST(SwappedDatafile, EveryRunTakesTheGoodFileOrRefusesTheCutOneAndNoneCrashes) 
             EXPECT_NE(run.output.find("data.dat: cut short: "), std::string::npos) << run.output;
         }
     }
-    EXPECT_TRUE(swapper.stop()) << "the swaps ended before the runs did";
+    EXPECT_TRUE(swapper.stop()) << "the swapper failed to link or rename";
     // Both files were seen, so the runs did fall between the swaps.
     EXPECT_GT(good, 0);
     EXPECT_GT(refused, 0);
