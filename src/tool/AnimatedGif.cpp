@@ -264,6 +264,13 @@ std::optional<Image> imageOf(const Change& change, Box box, const Palette* globa
 
 // Puts the image's descriptor and pixels (not its control block) into `gif`.
 bool putImage(GifFileType* gif, Image& image) {
+    // giflib copies an image's own table into the file's state and, when the next image has a table
+    // of its own, puts that copy over the last without freeing it: each copy is let go here, before
+    // the next image's, since nothing reads it once its image descriptor is written.
+    if (gif->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutImageDesc(gif, image.box.left, image.box.top, image.box.width, image.box.height, false,
                          image.map.get()) != GIF_OK) {
         return false;
