@@ -1,5 +1,7 @@
 #include "folder/PictureImport.h"
 
+#include "data/SystemCause.h"
+
 #include "data/WholeFile.h"
 #include "folder/PictureDecoders.h"
 #include "folder/PictureRefusal.h"
@@ -79,6 +81,11 @@ std::string decodePicture(const std::string& extension, std::span<const std::uin
 std::string importPicture(const std::string& path, ImportedPicture& picture) {
     std::error_code failure;
     if (!std::filesystem::is_regular_file(path, failure)) {
+        if (failure && failure != std::errc::no_such_file_or_directory) {
+            // A link that leads in a circle, or a folder on the way that cannot be searched: the
+            // path is there, so "does not exist" would send the user looking in the wrong place.
+            return path + " cannot be opened: " + systemCause(failure.value());
+        }
         return std::filesystem::exists(path, failure) ? path + " is not a file" : path + " does not exist";
     }
     const std::string extension = lowerExtension(path);

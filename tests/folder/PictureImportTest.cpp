@@ -150,6 +150,8 @@ TEST(PictureImportTest, RefusesWhatIsNotAPictureOrTooLarge) {
     const Owned tall(create_bitmap_ex(24, 1, PictureCanvas::mostSide + 1));
     clear_to_color(tall.get(), makecol24(1, 2, 3));
     save_bitmap(folder.path("tall.pcx").c_str(), tall.get(), nullptr);
+    // A link to itself: every lookup through it goes round for ever.
+    std::filesystem::create_symlink("loop.png", folder.path("loop.png"));
     const struct {
         const char* name;
         const char* content; // null: the file is made above, or not at all
@@ -163,6 +165,7 @@ TEST(PictureImportTest, RefusesWhatIsNotAPictureOrTooLarge) {
         {"notes.txt", "a picture in no format\n",
          " is not a picture that can be read (PNG, BMP, PCX, TGA or LBM, by its name's extension)"},
         {"missing.png", nullptr, " does not exist"},
+        {"loop.png", nullptr, " cannot be opened: too many levels of symbolic links"},
         {"wide.bmp", nullptr,
          ": it is 16385x1 pixels: a picture may hold at most 16777216 (4096x4096) and be at most 16384 wide "
          "or tall"},
