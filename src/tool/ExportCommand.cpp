@@ -323,13 +323,11 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     if (request.out.empty()) {
         return usage("--out NAME.png is needed");
     }
-    std::string extension = std::filesystem::path(request.out).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+    // Lowered once: the file's name decides both whether it ends in .png and whether that is all.
+    std::string file = std::filesystem::path(request.out).filename().string();
+    std::transform(file.begin(), file.end(), file.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    if (extension != ".png") {
-        std::string file = std::filesystem::path(request.out).filename().string();
-        std::transform(file.begin(), file.end(), file.begin(),
-                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (std::filesystem::path(file).extension() != ".png") {
         // ".png" alone is a hidden file's name with no extension: the name before it is missing.
         return usage(file == ".png"
                          ? "'" + request.out +
