@@ -129,13 +129,13 @@ AtlasRect drawnArea(BITMAP* picture) {
 // Copies the drawn area of `picture` into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
 void copyInto(BITMAP* picture, const AtlasRegion& source, std::vector<std::uint8_t>& rgba, int atlasWidth,
               int top) {
-    for (int y = 0; y < source.trim.height; ++y) {
+    for (int y = 0; y < source.box.height; ++y) {
         std::uint8_t* to = rgba.data() + (static_cast<std::size_t>(source.y - top + y) *
                                               static_cast<std::size_t>(atlasWidth) +
                                           static_cast<std::size_t>(source.x)) *
                                              4;
-        for (int x = 0; x < source.trim.width; ++x, to += 4) {
-            const std::uint32_t c = pixelAt(picture, source.trim.x + x, source.trim.y + y);
+        for (int x = 0; x < source.box.width; ++x, to += 4) {
+            const std::uint32_t c = pixelAt(picture, source.box.x + x, source.box.y + y);
             if (c == MASK_COLOR_24) {
                 continue;
             }
@@ -199,10 +199,10 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     const SpriteRender render(folder.getData(), clear.get());
 
     AtlasModel& model = atlas.model;
-    model.image = options.image;
+    model.pages.push_back({options.image, 0, 0});
     model.scale = options.scale;
-    model.sourceWidth = frameWidth * options.scale / 2;
-    model.sourceHeight = frameHeight * options.scale / 2;
+    // Every frame is the program's screen, at the atlas's scale.
+    const AtlasRect screen{0, 0, frameWidth * options.scale / 2, frameHeight * options.scale / 2};
     std::vector<AtlasRegion>& sources = model.regions;
     std::vector<AtlasFrame>& frames = model.frames;
     std::map<std::int32_t, std::size_t> sourceOf;
@@ -211,13 +211,12 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         Sprite& sprite = list.findSprite(id);
         sprite.assemble(catalogue);
         sourceOf[id] = sources.size();
-        frames.push_back({"sprite " + std::to_string(id), sources.size(), stillMilliseconds});
+        // The root part's place, halved with the frame at scale 1.
+        frames.push_back({"sprite " + std::to_string(id), sources.size(), stillMilliseconds, screen,
+                          sprite.getPart(0)->getX() * options.scale / 2.0,
+                          sprite.getPart(0)->getY() * options.scale / 2.0});
         AtlasRegion region;
         region.spriteId = id;
-        // The fraction of the frame is the same at either scale: the halved frame halves the
-        // root's place too.
-        region.pivotX = static_cast<double>(sprite.getPart(0)->getX()) / frameWidth;
-        region.pivotY = static_cast<double>(sprite.getPart(0)->getY()) / frameHeight;
         sources.push_back(region);
     }
 
@@ -226,6 +225,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     if (sourceOf.contains(1)) {
         // A copy: the frames pushed below may move `sources`.
         const AtlasRegion one = sources[sourceOf[1]];
+        const AtlasFrame oneFrame = frames[sourceOf[1]];
         swapPictures = SwapAnimation::loop(list.findSprite(1), catalogue, render);
         if (swapPictures.empty()) {
             atlas.outOfMemory = true;
@@ -235,7 +235,8 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             GifDelays::milliseconds(std::vector<std::uint32_t>(swapPictures.size(), swapTicks));
         model.animations.push_back({"swap", frames.size(), frames.size() + swapPictures.size() - 1});
         for (std::size_t i = 0; i < swapPictures.size(); ++i) {
-            frames.push_back({"swap #" + std::to_string(i), sources.size(), durations[i]});
+            frames.push_back({"swap #" + std::to_string(i), sources.size(), durations[i], screen,
+                              oneFrame.pivotX, oneFrame.pivotY});
             AtlasRegion picture = one;
             picture.swapPicture = static_cast<int>(i);
             sources.push_back(picture);
@@ -276,8 +277,9 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         const std::vector<std::uint32_t> durations = GifDelays::milliseconds(ticks);
         model.animations.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
-            frames.push_back(
-                {name + " #" + std::to_string(i), sourceOf[animation.getFrameId(i)], durations[i]});
+            const AtlasFrame shown = frames[sourceOf[animation.getFrameId(i)]];
+            frames.push_back({name + " #" + std::to_string(i), sourceOf[animation.getFrameId(i)],
+                              durations[i], screen, shown.pivotX, shown.pivotY});
         }
     }
 
@@ -295,12 +297,12 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             atlas.outOfMemory = true;
             return atlas;
         }
-        source.trim = options.trim ? drawnArea(frame.get()) : AtlasRect{0, 0, frame->w, frame->h};
-        if (source.trim.width <= 0 || source.trim.height <= 0) {
+        source.box = options.trim ? drawnArea(frame.get()) : AtlasRect{0, 0, frame->w, frame->h};
+        if (source.box.width <= 0 || source.box.height <= 0) {
             // A sprite that draws nothing is one transparent pixel, so that every frame has a region.
-            source.trim = AtlasRect{0, 0, 1, 1};
+            source.box = AtlasRect{0, 0, 1, 1};
         }
-        sizes.push_back({source.trim.width, source.trim.height});
+        sizes.push_back({source.box.width, source.box.height});
     }
     const AtlasPacking::Result packed = AtlasPacking::pack(sizes, options.padding);
     if (!packed.fitted) {
@@ -312,8 +314,8 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
                       (options.trim ? "" : ", or trim each frame (leave out --no-trim)");
         return atlas;
     }
-    model.width = packed.width;
-    model.height = packed.height;
+    model.pages.front().width = packed.width;
+    model.pages.front().height = packed.height;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         sources[i].x = packed.places[i].x;
         sources[i].y = packed.places[i].y;
@@ -335,12 +337,13 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
                      [&](std::size_t a, std::size_t b) { return model.regions[a].y < model.regions[b].y; });
     int tallest = 0;
     for (const AtlasRegion& region : model.regions) {
-        tallest = std::max(tallest, region.trim.height);
+        tallest = std::max(tallest, region.box.height);
     }
-    const int band = std::max(1, std::min(bandRows, model.height));
+    const AtlasPage& page = model.pages.front();
+    const int band = std::max(1, std::min(bandRows, page.height));
     // Rows from the band's top: the band itself and what regions starting in it reach below it.
-    const int windowRows = std::min(model.height, band + tallest);
-    const std::size_t stride = static_cast<std::size_t>(model.width) * 4;
+    const int windowRows = std::min(page.height, band + tallest);
+    const std::size_t stride = static_cast<std::size_t>(page.width) * 4;
     std::vector<std::uint8_t> window;
     const Picture clear = clearFrame();
     try {
@@ -372,7 +375,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
                     file.fail("not enough memory to draw the atlas");
                     return nullptr;
                 }
-                copyInto(frame.get(), region, window, model.width, top);
+                copyInto(frame.get(), region, window, page.width, top);
                 if (progress) {
                     progress(model.regions.size() + next + 1, total);
                 }
@@ -380,7 +383,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
         }
         return window.data() + static_cast<std::size_t>(y - top) * stride;
     };
-    return encodeStagedPng(file, model.width, model.height, PNG_COLOR_TYPE_RGBA, rowAt);
+    return encodeStagedPng(file, page.width, page.height, PNG_COLOR_TYPE_RGBA, rowAt);
 }
 
 } // namespace partsprite

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tool/AtlasRect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -7,7 +9,8 @@
 
 namespace partsprite {
 
-/// A frame of the atlas as engines name it: a region shown for a time.
+/// A frame of the atlas as engines name it: a region shown for a time, inside an untrimmed frame
+/// that lines it up with the frames it is played with.
 struct AtlasFrame {
     /// "sprite ID" for a sprite of the list, "NAME #N" for the Nth frame of an animation; no two
     /// frames of an atlas share one.
@@ -17,6 +20,12 @@ struct AtlasFrame {
     /// How long it is shown: its animation's ticks of 1/60 s in whole milliseconds, the rounding
     /// carried from frame to frame; one swap period, 350 ms, for a frame of no animation.
     std::uint32_t milliseconds = 0;
+    /// The untrimmed frame (what engines call its source size), in the coordinates of its region's
+    /// box, which lies inside it.
+    AtlasRect source;
+    /// The point engines place the frame by, in the same coordinates.
+    double pivotX = 0.0;
+    double pivotY = 0.0;
 
     bool operator==(const AtlasFrame&) const = default;
 };

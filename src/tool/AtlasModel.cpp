@@ -9,19 +9,25 @@ void PrintTo(const AtlasRect& rect, std::ostream* os) {
     *os << rect.width << 'x' << rect.height << " at (" << rect.x << ", " << rect.y << ')';
 }
 
+void PrintTo(const AtlasPage& page, std::ostream* os) {
+    *os << page.image << ' ' << page.width << 'x' << page.height;
+}
+
 void PrintTo(const AtlasRegion& region, std::ostream* os) {
     *os << "{sprite " << region.spriteId;
     if (region.swapPicture >= 0) {
         *os << " swap picture " << region.swapPicture;
     }
-    *os << ", trim ";
-    PrintTo(region.trim, os);
-    *os << ", in the atlas at (" << region.x << ", " << region.y << "), pivot (" << region.pivotX << ", "
-        << region.pivotY << ")}";
+    *os << ", box ";
+    PrintTo(region.box, os);
+    *os << ", at (" << region.x << ", " << region.y << ") of page " << region.page << '}';
 }
 
 void PrintTo(const AtlasFrame& frame, std::ostream* os) {
-    *os << "{\"" << frame.name << "\", region " << frame.region << ", " << frame.milliseconds << " ms}";
+    *os << "{\"" << frame.name << "\", region " << frame.region << ", " << frame.milliseconds
+        << " ms, source ";
+    PrintTo(frame.source, os);
+    *os << ", pivot (" << frame.pivotX << ", " << frame.pivotY << ")}";
 }
 
 void PrintTo(const AtlasAnimation& animation, std::ostream* os) {
@@ -29,8 +35,12 @@ void PrintTo(const AtlasAnimation& animation, std::ostream* os) {
 }
 
 void PrintTo(const AtlasModel& model, std::ostream* os) {
-    *os << "{" << model.image << ", " << model.width << 'x' << model.height << ", scale " << model.scale
-        << ", frames of " << model.sourceWidth << 'x' << model.sourceHeight << ",\n regions:";
+    *os << "{scale " << model.scale << ",\n pages:";
+    for (const AtlasPage& page : model.pages) {
+        *os << "\n  ";
+        PrintTo(page, os);
+    }
+    *os << "\n regions:";
     for (const AtlasRegion& region : model.regions) {
         *os << "\n  ";
         PrintTo(region, os);

@@ -2,6 +2,7 @@
 
 #include "tool/AtlasAnimation.h"
 #include "tool/AtlasFrame.h"
+#include "tool/AtlasPage.h"
 #include "tool/AtlasRegion.h"
 
 #include <iosfwd>
@@ -10,30 +11,34 @@
 
 namespace partsprite {
 
-/// A texture atlas as every export format describes it, and none in particular: the picture's
-/// size, its regions, the frames that show them and the animations made of the frames. Made once
-/// by `AtlasExport::make`, then handed to the chosen format.
+/// A texture atlas as every export format describes it, and none in particular: its pages, its
+/// regions, the frames that show them and the animations made of the frames. Made once by
+/// `AtlasExport::make`, then handed to the chosen format.
 struct AtlasModel {
-    /// The picture's file name, as a description beside it names it (no folder).
-    std::string image;
-    /// The picture's size in pixels.
-    int width = 0;
-    int height = 0;
+    /// At least one once made.
+    std::vector<AtlasPage> pages;
     /// 2 draws as the program does; 1 halves every frame.
     int scale = 2;
-    /// The size of the frame that every region is trimmed from: the program's 640x480 screen, or
-    /// 320x240 at scale 1.
-    int sourceWidth = 640;
-    int sourceHeight = 480;
     std::vector<AtlasRegion> regions;
     /// Every sprite's frame in file order, then each animation's frames, one after the other.
     std::vector<AtlasFrame> frames;
     std::vector<AtlasAnimation> animations;
 
     const AtlasRegion& regionOf(const AtlasFrame& frame) const { return regions[frame.region]; }
-    /// The region keeps less than its whole source frame.
-    bool trimmed(const AtlasRegion& region) const {
-        return region.trim != AtlasRect{0, 0, sourceWidth, sourceHeight};
+    /// The part of the frame's source that its region keeps, from the source's top-left corner
+    /// (what engines call the sprite's source size).
+    AtlasRect trimOf(const AtlasFrame& frame) const {
+        const AtlasRect& box = regionOf(frame).box;
+        return {box.x - frame.source.x, box.y - frame.source.y, box.width, box.height};
+    }
+    /// The frame's region keeps less than its whole source.
+    bool trimmed(const AtlasFrame& frame) const { return regionOf(frame).box != frame.source; }
+    /// The pivot as a fraction of the source's width and height, as engines take it.
+    double pivotFractionX(const AtlasFrame& frame) const {
+        return (frame.pivotX - frame.source.x) / frame.source.width;
+    }
+    double pivotFractionY(const AtlasFrame& frame) const {
+        return (frame.pivotY - frame.source.y) / frame.source.height;
     }
 
     bool operator==(const AtlasModel&) const = default;

@@ -27,12 +27,12 @@ std::string describe(const AtlasModel& model) {
     const char* separator = "\n\t";
     for (const AtlasFrame& frame : model.frames) {
         const AtlasRegion& region = model.regionOf(frame);
-        const Json pivot = {{"x", region.pivotX}, {"y", region.pivotY}};
+        const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
         const Json entry = {{"frame", rectangle(region.inAtlas())},
                             {"rotated", false},
-                            {"trimmed", model.trimmed(region)},
-                            {"spriteSourceSize", rectangle(region.trim)},
-                            {"sourceSize", {{"w", model.sourceWidth}, {"h", model.sourceHeight}}},
+                            {"trimmed", model.trimmed(frame)},
+                            {"spriteSourceSize", rectangle(model.trimOf(frame))},
+                            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
                             {"pivot", pivot},
                             // The same point under the name some loaders read instead.
                             {"anchor", pivot},
@@ -57,9 +57,9 @@ std::string describe(const AtlasModel& model) {
     }
     const Json meta = {{"app", "partsprite-tool"},
                        {"version", PARTSPRITE_VERSION},
-                       {"image", model.image},
+                       {"image", model.pages.front().image},
                        {"format", "RGBA8888"},
-                       {"size", {{"w", model.width}, {"h", model.height}}},
+                       {"size", {{"w", model.pages.front().width}, {"h", model.pages.front().height}}},
                        {"scale", std::to_string(model.scale)},
                        {"frameTags", frameTags}};
     text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";

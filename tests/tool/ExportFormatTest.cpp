@@ -59,7 +59,7 @@ public:
                 std::filesystem::path(picture).replace_extension(".b").string()};
     }
     void write(const AtlasModel& model, std::span<StagedFile> staged) const override {
-        staged[0].write(model.image + '\n');
+        staged[0].write(model.pages.front().image + '\n');
         staged[1].write("the start\n");
         staged[1].fail("the disk filled up");
     }
@@ -122,17 +122,24 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
     const AtlasExport::Atlas atlas = AtlasExport::make(loaded, animations, options, {});
     ASSERT_EQ(atlas.error, "");
     const AtlasModel& model = atlas.model;
-    EXPECT_EQ(model.image, "atlas.png");
+    ASSERT_EQ(model.pages.size(), 1u);
+    const AtlasPage& page = model.pages.front();
+    EXPECT_EQ(page.image, "atlas.png");
     EXPECT_EQ(model.scale, 1);
-    EXPECT_EQ(model.sourceWidth, 320);
-    EXPECT_EQ(model.sourceHeight, 240);
     // The walk's frames show the sprites' own regions, for their ticks; the swap has pictures of
-    // its own.
+    // its own. Every frame is the screen at scale 1, every root part at the catalogue's (100, 100)
+    // of it, halved.
+    const AtlasRect screen{0, 0, 320, 240};
     const std::vector<AtlasFrame> frames = {
-        {"sprite 1", 0, 350}, {"sprite 2", 1, 350}, {"sprite 3", 2, 350}, {"swap #0", 3, 350},
-        {"swap #1", 4, 350},  {"walk #0", 0, 17},   {"walk #1", 1, 16},   {"walk #2", 2, 17},
+        {"sprite 1", 0, 350, screen, 50, 50}, {"sprite 2", 1, 350, screen, 50, 50},
+        {"sprite 3", 2, 350, screen, 50, 50}, {"swap #0", 3, 350, screen, 50, 50},
+        {"swap #1", 4, 350, screen, 50, 50},  {"walk #0", 0, 17, screen, 50, 50},
+        {"walk #1", 1, 16, screen, 50, 50},   {"walk #2", 2, 17, screen, 50, 50},
     };
     EXPECT_EQ(model.frames, frames);
+    for (const AtlasFrame& frame : model.frames) {
+        EXPECT_TRUE(model.trimmed(frame)) << frame.name;
+    }
     EXPECT_EQ(model.animations, (std::vector<AtlasAnimation>{{"swap", 3, 4}, {"walk", 5, 7}}));
     ASSERT_EQ(model.regions.size(), 5u);
     const struct {
@@ -144,15 +151,12 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
         SCOPED_TRACE(testing::PrintToString(region));
         EXPECT_EQ(region.spriteId, shown[i].sprite);
         EXPECT_EQ(region.swapPicture, shown[i].swapPicture);
-        // Every root part stands at the catalogue's (100, 100) of the 640x480 screen.
-        EXPECT_DOUBLE_EQ(region.pivotX, 100.0 / 640);
-        EXPECT_DOUBLE_EQ(region.pivotY, 100.0 / 480);
-        EXPECT_TRUE(model.trimmed(region));
-        EXPECT_LE(region.trim.x + region.trim.width, model.sourceWidth);
-        EXPECT_LE(region.trim.y + region.trim.height, model.sourceHeight);
+        EXPECT_LE(region.box.x + region.box.width, screen.width);
+        EXPECT_LE(region.box.y + region.box.height, screen.height);
+        EXPECT_EQ(region.page, 0u);
         const AtlasRect place = region.inAtlas();
-        EXPECT_LE(place.x + place.width, model.width);
-        EXPECT_LE(place.y + place.height, model.height);
+        EXPECT_LE(place.x + place.width, page.width);
+        EXPECT_LE(place.y + place.height, page.height);
         for (std::size_t j = 0; j < i; ++j) {
             const AtlasRect other = model.regions[j].inAtlas();
             EXPECT_TRUE(place.x >= other.x + other.width || other.x >= place.x + place.width ||

@@ -357,7 +357,7 @@ TEST_F(Export, ThePictureIsTheSameWrittenInBandsOfAnyHeight) {
     options.padding = 1;
     const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
     ASSERT_EQ(atlas.error, "");
-    ASSERT_GT(atlas.model.height, 100);
+    ASSERT_GT(atlas.model.pages.front().height, 100);
     const auto written = [&](int bandRows) {
         const std::string name = "band" + std::to_string(bandRows) + ".png";
         StagedFile file((folder.root() / name).string());
@@ -366,10 +366,10 @@ TEST_F(Export, ThePictureIsTheSameWrittenInBandsOfAnyHeight) {
         return test::readPng(folder.root() / name);
     };
     // One band of the whole atlas holds every frame at once.
-    const test::RgbaImage whole = written(atlas.model.height);
-    ASSERT_EQ(whole.height, atlas.model.height);
+    const test::RgbaImage whole = written(atlas.model.pages.front().height);
+    ASSERT_EQ(whole.height, atlas.model.pages.front().height);
     EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
-    for (const int bandRows : {1, 7, 50, atlas.model.height - 1}) {
+    for (const int bandRows : {1, 7, 50, atlas.model.pages.front().height - 1}) {
         SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
         const test::RgbaImage banded = written(bandRows);
         EXPECT_EQ(banded.width, whole.width);
