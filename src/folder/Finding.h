@@ -19,6 +19,11 @@ struct Finding {
     /// records made up or left unread), rather than how the data fits together: a save of what was
     /// loaded changes the file there.
     bool fromReading = false;
+    /// The finding tells what the program itself does with the data (the sprite 1 it shows and
+    /// swaps, the ids 1 to the count it assembles, the screen it draws on), rather than what the
+    /// data means: a folder kept for other uses, a game's say, may leave it be, and
+    /// `partsprite-tool export` is not stopped by it.
+    bool aboutProgram = false;
 };
 
 } // namespace partsprite

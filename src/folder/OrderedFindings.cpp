@@ -14,6 +14,8 @@ void OrderedFindings::add(std::size_t offset, Order order, Finding::Severity sev
     finding.finding.severity = severity;
     finding.finding.message = std::move(message);
     finding.finding.fromReading = fromReading;
+    // The orders that tell of the program's own ways are the findings about the program.
+    finding.finding.aboutProgram = order == Order::assembledIds || order == Order::shownSprite;
     held.push_back(std::move(finding));
 }
 

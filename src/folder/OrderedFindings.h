@@ -15,12 +15,13 @@ namespace partsprite {
 /// column. At one place, findings come in the order of their `Order`, then in the order added.
 class OrderedFindings {
 public:
-    /// What a finding tells, which orders findings at one place.
+    /// What a finding tells, which orders findings at one place; the last two are the findings
+    /// about the program (Finding::aboutProgram).
     enum class Order : std::uint8_t {
         reading,      ///< what a read did
         recordCount,  ///< the records against the count
         records,      ///< what a record means
-        assembledIds, ///< the ids the program assembles
+        assembledIds, ///< the ids the program assembles, and those it leaves out
         shownSprite,  ///< the sprite the program shows
     };
 

@@ -85,7 +85,7 @@ void ShownSpriteCheck::check(TextReview& review, const Sprite& shown, std::size_
                               " outside the 640x480 screen where the program shows sprite 1 at start";
         if (chainX < 0 || chainY < 0) {
             message += ": positions are 16 bits without sign, so it is drawn at " + point(drawnX, drawnY) +
-                       ", out of sight";
+                       ", out of sight (export and render --figure draw it in its place)";
         } else {
             message += wholly ? ": it is not drawn" : ": what lies past the edge is cut off";
         }

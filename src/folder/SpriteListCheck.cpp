@@ -136,7 +136,8 @@ void SpriteListCheck::recordRead(TextReview& review, std::size_t record) {
         review.add(Severity::warning, review.placeOfField("id"),
                    "sprite " + std::to_string(sprite.getId()) +
                        " is never assembled: the program assembles the sprites with ids 1 to " +
-                       std::to_string(assembled) + " (the count)");
+                       std::to_string(assembled) + " (the count)",
+                   TextReview::Order::assembledIds);
     }
     if (shown && shownSound && record == shownRecord) {
         catalogue->checkAnimation(review, sprite, review.placeOfField("id"));

@@ -19,6 +19,8 @@ struct SheetCell {
     /// cell is not empty and lies wholly inside it, and twice its size fits an int. Null otherwise,
     /// since the library clips the destination of a blit but not its source.
     BITMAP* sourceIn(const DATAFILE* sheets, std::int64_t index, BITMAP* target) const;
+    /// As `sourceIn`, for a target of colour depth `depth` (bits per pixel) that is not made yet.
+    BITMAP* sourceFor(const DATAFILE* sheets, std::int64_t index, int depth) const;
 };
 
 } // namespace partsprite

@@ -4,7 +4,6 @@
 #include "platform/BitmapDeleter.h"
 #include "tool/AtlasPacking.h"
 #include "tool/GifDelays.h"
-#include "tool/SpriteRender.h"
 #include "tool/StagedPngWriter.h"
 #include "tool/SwapAnimation.h"
 
@@ -15,19 +14,26 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
+#include <tuple>
+#include <unordered_set>
 
 namespace partsprite {
 
 namespace {
 
-constexpr int frameWidth = 640;
-constexpr int frameHeight = 480;
-constexpr int depth = 24;
+constexpr int depth = Figure::depth;
 // The program's swap shows each picture for 21 ticks of its 60 Hz timer.
 constexpr std::uint32_t swapTicks = 21;
 // Frames that belong to no animation hold for one swap period, the only frame time the program has.
 constexpr std::uint32_t stillTicks = swapTicks;
+// No frame is drawn larger than an atlas's side: a figure whose parts lie far apart would
+// otherwise ask for a picture of gigabytes, and could not be stored whole anyway.
+constexpr int largestFrame = AtlasPacking::largestSide;
+// The parts the program's swap trades in sprite 1.
+constexpr std::int32_t swapSprite = 1;
+constexpr std::int32_t standingPart = 1;
+constexpr std::int32_t swappedPart = 5;
+const char* const swapName = "swap";
 
 using Picture = std::unique_ptr<BITMAP, BitmapDeleter>;
 
@@ -54,35 +60,46 @@ Picture halved(BITMAP* frame) {
     return half;
 }
 
-// The frame `source` shows, at `scale`; null when memory ran out.
-Picture drawRegion(const AtlasRegion& source, SpriteList& list, const SpriteRender& render,
-                   const std::vector<SwapAnimation::Picture>& swapPictures, int scale) {
-    Picture frame;
-    if (source.swapPicture >= 0) {
-        BITMAP* kept = swapPictures[static_cast<std::size_t>(source.swapPicture)].get();
-        frame.reset(create_bitmap_ex(depth, kept->w, kept->h));
-        if (frame != nullptr) {
-            blit(kept, frame.get(), 0, 0, 0, 0, kept->w, kept->h);
-        }
-    } else {
-        frame.reset(render.frame(list.findSprite(source.spriteId)));
-    }
-    if (frame != nullptr && scale == 1) {
-        frame = halved(frame.get());
-    }
-    return frame;
+// Division rounding down and up, for negative figure coordinates too.
+int floorHalf(int v) {
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+int ceilHalf(int v) {
+    return -floorHalf(-v);
 }
 
-// A frame of the mask colour for the sprites to be drawn over, rather than the background: they
-// are then drawn exactly as `SpriteRender` draws them, with the mask colour wherever the background
-// would show. Only the frame's start changes; the parts are still cut from the datafile as it is,
-// entry 0 too, which a part may be cut from. Null when memory ran out.
-Picture clearFrame() {
-    Picture clear(create_bitmap_ex(depth, frameWidth, frameHeight));
-    if (clear != nullptr) {
-        clear_to_color(clear.get(), MASK_COLOR_24);
+// `box` of figure space in the pixels of the atlas's scale: at scale 1 every pixel of the scale
+// is the figure's pixel of even coordinates at twice its place (so frames of one animation keep
+// the same pixels of their figures and stay aligned), and a box grows to the whole pixels it
+// touches.
+AtlasRect atScale(Figure::Box box, int scale) {
+    if (scale == 2) {
+        return {box.x, box.y, box.width, box.height};
     }
-    return clear;
+    const int left = floorHalf(box.x);
+    const int top = floorHalf(box.y);
+    return {left, top, ceilHalf(box.x + box.width) - left, ceilHalf(box.y + box.height) - top};
+}
+
+// The figure's bounds, or for a figure that draws nothing a pixel at its root, so that every
+// frame has a place and an animation's frames a union that holds them.
+Figure::Box extentOf(const Figure& figure) {
+    const Figure::Box bounds = figure.bounds();
+    return bounds.empty() ? Figure::Box{0, 0, 2, 2} : bounds;
+}
+
+// `area` (in the pixels of `scale`) of `figure`, drawn over the mask colour; null when memory ran out.
+Picture drawArea(const Figure& figure, AtlasRect area, int scale) {
+    const int step = 2 / scale;
+    Picture full(create_bitmap_ex(depth, area.width * step, area.height * step));
+    if (full == nullptr) {
+        return full;
+    }
+    // The sprites are drawn exactly as the program draws them, with the mask colour wherever its
+    // background would show; the parts are still cut from the datafile as it is, entry 0 too.
+    clear_to_color(full.get(), MASK_COLOR_24);
+    figure.draw(full.get(), area.x * step, area.y * step);
+    return scale == 1 ? halved(full.get()) : std::move(full);
 }
 
 // The smallest area holding every pixel that is not the mask colour; of no pixels when there is none.
@@ -126,7 +143,15 @@ AtlasRect drawnArea(BITMAP* picture) {
     return AtlasRect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Copies the drawn area of `picture` into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
+// The figure a region shows.
+Figure figureOf(const AtlasRegion& region, const AtlasExport::Atlas& atlas, const DATAFILE* sheets) {
+    if (region.swapPicture >= 0) {
+        return atlas.swapFigures[static_cast<std::size_t>(region.swapPicture)];
+    }
+    return Figure::of(*atlas.sprites.at(region.spriteId), sheets);
+}
+
+// Copies `picture`, the region's box drawn, into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
 void copyInto(BITMAP* picture, const AtlasRegion& source, std::vector<std::uint8_t>& rgba, int atlasWidth,
               int top) {
     for (int y = 0; y < source.box.height; ++y) {
@@ -135,7 +160,7 @@ void copyInto(BITMAP* picture, const AtlasRegion& source, std::vector<std::uint8
                                           static_cast<std::size_t>(source.x)) *
                                              4;
         for (int x = 0; x < source.box.width; ++x, to += 4) {
-            const std::uint32_t c = pixelAt(picture, source.box.x + x, source.box.y + y);
+            const std::uint32_t c = pixelAt(picture, x, y);
             if (c == MASK_COLOR_24) {
                 continue;
             }
@@ -149,6 +174,27 @@ void copyInto(BITMAP* picture, const AtlasRegion& source, std::vector<std::uint8
     }
 }
 
+// Why the program's swap cannot be played on `shown` (sprite 1, assembled) with `catalogue`: a part
+// it brings in that the catalogue lacks, which the program would replace by the default part after
+// a pause at every swap. Empty when it can.
+std::string swapLack(const Sprite& shown, const SpritePartList& catalogue) {
+    const std::int32_t* ids = shown.getPartIds();
+    const std::int32_t* end = ids + std::min(shown.getPartCount(), Sprite::maxParts);
+    const auto holds = [&](std::int32_t id) { return std::find(ids, end, id) != end; };
+    // Part 5 is what the swap is about; part 1 comes in only where the sprite holds part 5 alone.
+    for (const std::int32_t id : {swappedPart, standingPart}) {
+        if ((id == swappedPart || (holds(swappedPart) && !holds(standingPart))) && !holds(id) &&
+            catalogue.find(id) == nullptr) {
+            return "it brings in part " + std::to_string(id) + ", which the catalogue lacks";
+        }
+    }
+    return {};
+}
+
+std::string sizeText(const AtlasRect& box) {
+    return std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
 } // namespace
 
 AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animations, const Options& options,
@@ -156,103 +202,115 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     Atlas atlas;
     SpriteList& list = folder.getSprites();
     SpritePartList& catalogue = folder.getCatalogue();
+    const DATAFILE* sheets = folder.getData();
 
-    // The ids in file order, each once; the list finds the last record of an id.
-    std::vector<std::int32_t> ids;
-    std::set<std::int32_t> seen;
+    // One walk of the list: the ids in file order, each once, and the sprite every lookup of an
+    // id finds, the newest record of it. A lookup walks the whole list, so one per sprite would
+    // make the export's time grow with the square of the sprites.
+    std::unordered_map<std::int32_t, Sprite*> found;
     std::vector<std::int32_t> inFileOrder;
     for (SpriteNode* node = list.getNewest(); node != nullptr; node = node->older()) {
-        inFileOrder.push_back(node->getSprite().getId());
+        Sprite& sprite = node->getSprite();
+        found.emplace(sprite.getId(), &sprite);
+        inFileOrder.push_back(sprite.getId());
     }
     std::reverse(inFileOrder.begin(), inFileOrder.end());
+    std::unordered_set<std::int32_t> chosen;
     if (options.sprites) {
         for (const std::int32_t id : *options.sprites) {
-            if (!list.contains(id)) {
+            if (!found.contains(id)) {
                 atlas.error =
                     folder.getFiles().sprites + " holds no sprite with the id " + std::to_string(id);
                 return atlas;
             }
-        }
-        const std::set<std::int32_t> chosen(options.sprites->begin(), options.sprites->end());
-        for (const std::int32_t id : inFileOrder) {
-            if (chosen.contains(id) && seen.insert(id).second) {
-                ids.push_back(id);
-            }
-        }
-    } else {
-        for (const std::int32_t id : inFileOrder) {
-            if (seen.insert(id).second) {
-                ids.push_back(id);
-            }
+            chosen.insert(id);
         }
     }
+    std::vector<std::int32_t> ids;
+    for (const std::int32_t id : inFileOrder) {
+        if ((!options.sprites || chosen.contains(id)) && atlas.sprites.emplace(id, found.at(id)).second) {
+            ids.push_back(id);
+        }
+    }
+    found.clear();
     if (ids.empty()) {
         atlas.error = folder.getFiles().sprites + " holds no sprites";
         return atlas;
     }
 
-    const Picture clear = clearFrame();
-    if (clear == nullptr) {
-        atlas.outOfMemory = true;
-        return atlas;
-    }
-    const SpriteRender render(folder.getData(), clear.get());
-
     AtlasModel& model = atlas.model;
     model.pages.push_back({options.image, 0, 0});
     model.scale = options.scale;
-    // Every frame is the program's screen, at the atlas's scale.
-    const AtlasRect screen{0, 0, frameWidth * options.scale / 2, frameHeight * options.scale / 2};
-    std::vector<AtlasRegion>& sources = model.regions;
+    const int scale = options.scale;
+    // The pivot of frames whose untrimmed frame is `bounds` of figure space: --pivot over the
+    // author's own, the feet without either; at scale 1 halved with the figure.
+    const auto pivotOver = [&](const std::optional<Pivot>& own, Figure::Box bounds) {
+        const Pivot pivot = options.pivot.value_or(own.value_or(Pivot{}));
+        return std::pair{pivot.pointX(bounds.x, bounds.width) * scale / 2.0,
+                         pivot.pointY(bounds.y, bounds.height) * scale / 2.0};
+    };
+    // The pictures the regions draw: the sprites in `ids` order, then the swap's.
+    std::vector<Figure::Box> extents;
+    extents.reserve(ids.size());
+    std::unordered_map<std::int32_t, std::size_t> pictureOf;
     std::vector<AtlasFrame>& frames = model.frames;
-    std::map<std::int32_t, std::size_t> sourceOf;
+    std::vector<std::size_t> framePicture;
     const std::uint32_t stillMilliseconds = GifDelays::milliseconds({stillTicks}).front();
     for (const std::int32_t id : ids) {
-        Sprite& sprite = list.findSprite(id);
+        Sprite& sprite = *atlas.sprites.at(id);
         sprite.assemble(catalogue);
-        sourceOf[id] = sources.size();
-        // The root part's place, halved with the frame at scale 1.
-        frames.push_back({"sprite " + std::to_string(id), sources.size(), stillMilliseconds, screen,
-                          sprite.getPart(0)->getX() * options.scale / 2.0,
-                          sprite.getPart(0)->getY() * options.scale / 2.0});
-        AtlasRegion region;
-        region.spriteId = id;
-        sources.push_back(region);
+        const Figure::Box extent = extentOf(Figure::of(sprite, sheets));
+        pictureOf[id] = extents.size();
+        const auto [pivotX, pivotY] =
+            pivotOver(options.spritePivot ? options.spritePivot(id) : std::nullopt, extent);
+        frames.push_back(
+            {"sprite " + std::to_string(id), 0, stillMilliseconds, atScale(extent, scale), pivotX, pivotY});
+        framePicture.push_back(extents.size());
+        extents.push_back(extent);
     }
+    const auto animationPivot = [&](const std::string& name) {
+        return options.animationPivot ? options.animationPivot(name) : std::nullopt;
+    };
 
-    // The swap is the program's own animation of sprite 1, so it comes with that sprite.
-    std::vector<SwapAnimation::Picture> swapPictures;
-    if (sourceOf.contains(1)) {
-        // A copy: the frames pushed below may move `sources`.
-        const AtlasRegion one = sources[sourceOf[1]];
-        const AtlasFrame oneFrame = frames[sourceOf[1]];
-        swapPictures = SwapAnimation::loop(list.findSprite(1), catalogue, render);
-        if (swapPictures.empty()) {
-            atlas.outOfMemory = true;
-            return atlas;
+    // The swap is the program's own animation of sprite 1, so it comes with that sprite, when the
+    // catalogue holds what it swaps.
+    const std::size_t firstSwapPicture = extents.size();
+    if (pictureOf.contains(swapSprite) && options.swap) {
+        const Sprite& one = *atlas.sprites.at(swapSprite);
+        if (const std::string lack = swapLack(one, catalogue); !lack.empty()) {
+            atlas.notes.push_back("the program's part swap of sprite 1 is left out: " + lack +
+                                  " (--no-swap leaves it out without a word)");
+        } else {
+            atlas.swapFigures = SwapAnimation::figures(one, catalogue, sheets);
+            Figure::Box all;
+            for (const Figure& figure : atlas.swapFigures) {
+                extents.push_back(extentOf(figure));
+                all = Figure::Box::unite(all, extents.back());
+            }
+            const std::vector<std::uint32_t> durations =
+                GifDelays::milliseconds(std::vector<std::uint32_t>(atlas.swapFigures.size(), swapTicks));
+            const auto [pivotX, pivotY] = pivotOver(animationPivot(swapName), all);
+            model.animations.push_back(
+                {swapName, frames.size(), frames.size() + atlas.swapFigures.size() - 1});
+            for (std::size_t i = 0; i < atlas.swapFigures.size(); ++i) {
+                frames.push_back({std::string(swapName) + " #" + std::to_string(i), 0, durations[i],
+                                  atScale(all, scale), pivotX, pivotY});
+                framePicture.push_back(firstSwapPicture + i);
+            }
         }
-        const std::vector<std::uint32_t> durations =
-            GifDelays::milliseconds(std::vector<std::uint32_t>(swapPictures.size(), swapTicks));
-        model.animations.push_back({"swap", frames.size(), frames.size() + swapPictures.size() - 1});
-        for (std::size_t i = 0; i < swapPictures.size(); ++i) {
-            frames.push_back({"swap #" + std::to_string(i), sources.size(), durations[i], screen,
-                              oneFrame.pivotX, oneFrame.pivotY});
-            AtlasRegion picture = one;
-            picture.swapPicture = static_cast<int>(i);
-            sources.push_back(picture);
-        }
-    } else if (options.sprites) {
+    } else if (options.sprites && options.swap && list.contains(swapSprite)) {
         atlas.notes.push_back("the part swap of sprite 1 is left out with sprite 1");
     }
 
-    // Each animation's frames one after the other, each with the sprite's region of the atlas; the
-    // last of two animations of one name is the one the program finds.
+    // Each animation's frames one after the other, each with the sprite's picture; the last of two
+    // animations of one name is the one the program finds.
     for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
         SpriteAnimation& animation = animations.at(a);
         const std::string name = animation.getName();
-        if (name == "swap") {
+        if (name == swapName && !atlas.swapFigures.empty()) {
             atlas.error = folder.getFiles().animations +
-                          " names an animation 'swap', the name the atlas gives the program's part swap";
+                          " names an animation 'swap', the name the atlas gives the program's part swap "
+                          "(--no-swap leaves that out)";
             return atlas;
         }
         if (animations.find(name) != &animation || animation.getFrameCount() == 0) {
@@ -260,13 +318,17 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         }
         std::vector<std::uint32_t> ticks;
         std::string missing;
+        Figure::Box all;
         for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-            if (!sourceOf.contains(animation.getFrameId(i))) {
-                missing = "animation " + name + " shows sprite " + std::to_string(animation.getFrameId(i)) +
-                          (list.contains(animation.getFrameId(i)) ? ", which --sprites leaves out"
-                                                                  : ", which the sprite list does not hold");
+            const std::int32_t id = animation.getFrameId(i);
+            const auto picture = pictureOf.find(id);
+            if (picture == pictureOf.end()) {
+                missing = "animation " + name + " shows sprite " + std::to_string(id) +
+                          (list.contains(id) ? ", which --sprites leaves out"
+                                             : ", which the sprite list does not hold");
                 break;
             }
+            all = Figure::Box::unite(all, extents[picture->second]);
             // A frame of no duration is shown for one tick, as the player shows it.
             ticks.push_back(std::max<std::uint32_t>(1, AnimationList::durationOf(animation, i)));
         }
@@ -275,33 +337,80 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             continue;
         }
         const std::vector<std::uint32_t> durations = GifDelays::milliseconds(ticks);
+        const auto [pivotX, pivotY] = pivotOver(animationPivot(name), all);
         model.animations.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
-            const AtlasFrame shown = frames[sourceOf[animation.getFrameId(i)]];
-            frames.push_back({name + " #" + std::to_string(i), sourceOf[animation.getFrameId(i)],
-                              durations[i], screen, shown.pivotX, shown.pivotY});
+            frames.push_back(
+                {name + " #" + std::to_string(i), 0, durations[i], atScale(all, scale), pivotX, pivotY});
+            framePicture.push_back(pictureOf[animation.getFrameId(i)]);
         }
     }
 
-    // Drawn twice, once to measure and once as the picture is written, so that no more than one
-    // frame is held beside a band of the atlas, however many frames there are.
-    const std::size_t total = 2 * sources.size();
-    std::size_t done = 0;
-    std::vector<AtlasPacking::Size> sizes;
-    for (AtlasRegion& source : sources) {
-        const Picture frame = drawRegion(source, list, render, swapPictures, options.scale);
-        if (progress) {
-            progress(++done, total);
+    // What names a picture in the messages.
+    const auto pictureName = [&](std::size_t picture) {
+        return picture < firstSwapPicture ? "sprite " + std::to_string(ids[picture])
+                                          : "picture " + std::to_string(picture - firstSwapPicture) +
+                                                " of the part swap of sprite 1";
+    };
+    for (std::size_t p = 0; p < extents.size(); ++p) {
+        const AtlasRect area = atScale(extents[p], scale);
+        if (area.width > largestFrame || area.height > largestFrame) {
+            atlas.error = pictureName(p) + " spans " + sizeText(area) + " pixels at scale " +
+                          std::to_string(scale) + ", more than the " + std::to_string(largestFrame) +
+                          " of an atlas's side: its parts lie too far apart to be drawn whole";
+            return atlas;
         }
-        if (frame == nullptr) {
+    }
+    // Trimmed, each picture is drawn once here to find what it draws, so that no more than one
+    // frame is held beside a band of the atlas as it is written, however many frames there are.
+    std::vector<AtlasRect> drawn(options.trim ? extents.size() : 0);
+    for (std::size_t p = 0; p < drawn.size(); ++p) {
+        const AtlasRect area = atScale(extents[p], scale);
+        const Picture picture = drawArea(p < firstSwapPicture ? Figure::of(*atlas.sprites.at(ids[p]), sheets)
+                                                              : atlas.swapFigures[p - firstSwapPicture],
+                                         area, scale);
+        if (progress) {
+            progress(p + 1, 2 * drawn.size());
+        }
+        if (picture == nullptr) {
             atlas.outOfMemory = true;
             return atlas;
         }
-        source.box = options.trim ? drawnArea(frame.get()) : AtlasRect{0, 0, frame->w, frame->h};
-        if (source.box.width <= 0 || source.box.height <= 0) {
-            // A sprite that draws nothing is one transparent pixel, so that every frame has a region.
-            source.box = AtlasRect{0, 0, 1, 1};
+        const AtlasRect inPicture = drawnArea(picture.get());
+        // A picture that draws nothing is one transparent pixel, so that every frame has a region.
+        drawn[p] = inPicture.width > 0 ? AtlasRect{area.x + inPicture.x, area.y + inPicture.y,
+                                                   inPicture.width, inPicture.height}
+                                       : AtlasRect{area.x, area.y, 1, 1};
+    }
+    // A region is a picture and the box of it kept, stored once for every frame that shows them:
+    // trimmed, a sprite's frames all keep what it draws; untrimmed, each keeps its whole frame,
+    // which differs between a sprite alone and in an animation.
+    std::vector<AtlasRegion>& sources = model.regions;
+    std::map<std::tuple<std::size_t, int, int, int, int>, std::size_t> regionOf;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const std::size_t picture = framePicture[f];
+        const AtlasRect box = options.trim ? drawn[picture] : frames[f].source;
+        const auto [at, added] =
+            regionOf.emplace(std::tuple{picture, box.x, box.y, box.width, box.height}, sources.size());
+        frames[f].region = at->second;
+        if (!added) {
+            continue;
         }
+        if (box.width > largestFrame || box.height > largestFrame) {
+            atlas.error = "frame " + frames[f].name + " spans " + sizeText(box) +
+                          " pixels untrimmed at scale " + std::to_string(scale) + ", more than the " +
+                          std::to_string(largestFrame) +
+                          " of an atlas's side: trim the frames (leave out --no-trim)";
+            return atlas;
+        }
+        AtlasRegion region;
+        region.spriteId = picture < firstSwapPicture ? ids[picture] : swapSprite;
+        region.swapPicture = picture < firstSwapPicture ? -1 : static_cast<int>(picture - firstSwapPicture);
+        region.box = box;
+        sources.push_back(region);
+    }
+    std::vector<AtlasPacking::Size> sizes;
+    for (const AtlasRegion& source : sources) {
         sizes.push_back({source.box.width, source.box.height});
     }
     const AtlasPacking::Result packed = AtlasPacking::pack(sizes, options.padding);
@@ -320,7 +429,6 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         sources[i].x = packed.places[i].x;
         sources[i].y = packed.places[i].y;
     }
-    atlas.swapPictures = std::move(swapPictures);
     return atlas;
 }
 
@@ -345,16 +453,14 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
     const int windowRows = std::min(page.height, band + tallest);
     const std::size_t stride = static_cast<std::size_t>(page.width) * 4;
     std::vector<std::uint8_t> window;
-    const Picture clear = clearFrame();
     try {
         window.assign(stride * static_cast<std::size_t>(windowRows), 0);
     } catch (const std::bad_alloc&) {
     }
-    if (clear == nullptr || window.empty()) {
+    if (window.empty()) {
         file.fail("not enough memory to draw the atlas");
         return false;
     }
-    const SpriteRender render(folder.getData(), clear.get());
     const std::size_t total = 2 * model.regions.size();
     std::size_t next = 0;
     const auto rowAt = [&](int y) -> const std::uint8_t* {
@@ -370,7 +476,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
             for (; next < order.size() && model.regions[order[next]].y < top + band; ++next) {
                 const AtlasRegion& region = model.regions[order[next]];
                 const Picture frame =
-                    drawRegion(region, folder.getSprites(), render, atlas.swapPictures, model.scale);
+                    drawArea(figureOf(region, atlas, folder.getData()), region.box, model.scale);
                 if (frame == nullptr) {
                     file.fail("not enough memory to draw the atlas");
                     return nullptr;

@@ -38,18 +38,25 @@ namespace {
 
 const char* const exportHelp = R"(Usage: partsprite-tool export [FOLDER] --out NAME.png [OPTION]...
 Writes a texture atlas for game engines: NAME.png holds a frame of every sprite
-of the list, drawn as the program draws it, with transparency where nothing is
-drawn, and the files of the format beside it describe it (by default NAME.json,
-in the JSON hash layout that most engines' atlas loaders read). Each frame gives
-its place in the atlas, its trim inside the 640x480 frame (sourceSize,
-spriteSourceSize), its pivot (where the root part stands, as a fraction of that
-frame) and its duration in milliseconds.
+of the list, drawn in figure space: every part where its chain of offsets puts
+it from the root part, whether or not the program's 640x480 screen would show
+it, with transparency where nothing is drawn. The files of the format beside it
+describe it (by default NAME.json, in the JSON hash layout that most engines'
+atlas loaders read). Each frame gives its place in the atlas, its trim inside
+its untrimmed frame (sourceSize, spriteSourceSize), its pivot as a fraction of
+that frame and its duration in milliseconds. A sprite's untrimmed frame is the
+union of its parts' rectangles; all frames of an animation share the union of
+its sprites' and one pivot, so that the figure stands still as it plays. The
+pivot is the feet (the middle of the bottom of that frame) unless one is set.
 The frames are named "sprite ID". The program's part swap of sprite 1 is the
-animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
-animations.txt follows under its own name (frames "NAME #0" on, each for its
+animation "swap" (frames "swap #0" on, 350 ms each) when sprite 1 is exported
+and the catalogue holds part 5 (--no-swap leaves it out), and every animation
+of animations.txt follows under its own name (frames "NAME #0" on, each for its
 ticks of 1/60 s, the rounding carried so that the loop keeps its length);
 json-hash lists them both as top-level "animations" and as meta "frameTags".
-The data is checked first; nothing is written when the check finds errors.
+The data is checked first; nothing is written when the check finds errors,
+other than those about the program alone (no sprite 1, ids that do not run
+from 1 to the count, a part swap the catalogue cannot serve).
 
 Options:
       --out NAME.png   the atlas; the format's files go beside it
@@ -61,7 +68,8 @@ Options:
                        256 (default 0)
       --sprites IDS    only the sprites with these ids, comma-separated (an
                        animation that shows another sprite is left out)
-      --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
+      --no-trim        keep every frame whole, its untrimmed frame
+      --no-swap        leave out the program's part swap of sprite 1
 )";
 
 const char* const helpOption = R"(  -h, --help           show this help and exit
@@ -106,6 +114,8 @@ struct Request {
     int scale = 2;
     int padding = 0;
     bool trim = true;
+    /// --no-swap: the program's part swap left out.
+    bool swap = true;
     std::optional<std::vector<std::int32_t>> spriteIds;
     /// --format NAME: what describes the atlas beside the picture.
     const AtlasFormat* format = nullptr;
@@ -170,10 +180,16 @@ int exportAtlas(const Request& request, std::ostream& err) {
         }
         return 2;
     }
-    if (const int errors = dataCheck.count(Finding::Severity::error); errors > 0) {
+    // What the check says of the program alone (its sprite 1, its swap, the ids it assembles) is
+    // no fault of an atlas's frames: a game's folder need not serve the program.
+    const auto blocks = [](const Finding& finding) {
+        return finding.severity == Finding::Severity::error && !finding.aboutProgram;
+    };
+    const auto& findings = dataCheck.getFindings();
+    if (const auto errors = std::count_if(findings.begin(), findings.end(), blocks); errors > 0) {
         FindingWriter writer(err, FindingWriter::Format::lines);
-        for (const Finding& finding : dataCheck.getFindings()) {
-            if (finding.severity == Finding::Severity::error) {
+        for (const Finding& finding : findings) {
+            if (blocks(finding)) {
                 writer.found(finding);
             }
         }
@@ -207,6 +223,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
     options.scale = request.scale;
     options.padding = request.padding;
     options.trim = request.trim;
+    options.swap = request.swap;
     options.sprites = request.spriteIds;
     options.image = image;
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
@@ -286,6 +303,7 @@ void ExportCommand::options(CLI::App& command) {
     addText(command, "--padding")->default_str("0");
     addText(command, "--sprites");
     command.add_flag("--no-trim");
+    command.add_flag("--no-swap");
 }
 
 int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err) {
@@ -337,6 +355,7 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     request.files = FileOptions::read(command, err);
     request.scale = scale == "1" ? 1 : 2;
     request.trim = command.count("--no-trim") == 0;
+    request.swap = command.count("--no-swap") == 0;
     return exportAtlas(request, err);
 }
 

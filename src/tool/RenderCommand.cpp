@@ -9,6 +9,7 @@
 #include "folder/RecordSurvey.h"
 #include "platform/BitmapDeleter.h"
 #include "scene/AnimationList.h"
+#include "scene/Figure.h"
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
 #include "tool/FileOptions.h"
@@ -39,6 +40,7 @@ namespace {
 
 const char* const description =
     R"(Usage: partsprite-tool render [FOLDER] (--sprite ID | --all) --out FILE [OPTION]...
+  or:  partsprite-tool render [FOLDER] --sprite ID --figure --out FILE
   or:  partsprite-tool render [FOLDER] --sprite ID --animate --out FILE.gif [--crop]
   or:  partsprite-tool render [FOLDER] --animation NAME --out FILE.gif [--crop]
   or:  partsprite-tool render --diff OLD_FOLDER NEW_FOLDER --out FILE
@@ -54,6 +56,11 @@ Options:
                        its bounds and labelled with its id, on one contact sheet
       --out FILE       the picture to write: PNG when FILE ends in .png, else
                        BMP, PCX or TGA by its extension
+      --figure         draw the sprite in figure space instead, as export draws
+                       it: every part where its chain of offsets puts it from
+                       the root part, none lost past the screen's edges, on a
+                       picture of the union of its parts' rectangles, with
+                       transparency (magenta outside PNG) where nothing is drawn
       --crop           cut the frame to the sprite's bounds plus 8 pixels (with
                        --animate, every frame to the bounds of all frames)
       --animate        write the program's animation of the sprite as a GIF
@@ -89,6 +96,8 @@ struct Request {
     bool all = false;
     bool crop = false;
     bool animate = false;
+    /// --figure: the sprite in figure space rather than on the program's screen.
+    bool figure = false;
     /// --animation NAME: the animation of animations.txt written as a GIF.
     std::optional<std::string> animation;
     /// --diff OLD NEW: the folders compared.
@@ -109,6 +118,7 @@ public:
     Render(std::ostream& output, std::ostream& errors) : out(output), err(errors) {}
 
     int render(const Request& request);
+    int renderFigure(const Figure& figure, const Request& request);
     int animate(const Request& request);
     int renderAnimation(const Request& request);
     int diff(const Request& request);
@@ -178,6 +188,9 @@ int Render::render(const Request& request) {
         }
         Sprite& sprite = sprites.findSprite(spriteId);
         sprite.assemble(catalogue);
+        if (request.figure) {
+            return renderFigure(Figure::of(sprite, folder.getData()), request);
+        }
         picture.reset(spriteRender.frame(sprite));
         if (picture != nullptr && request.crop) {
             const SpriteRender::Area area = spriteRender.bounds(sprite);
@@ -195,6 +208,35 @@ int Render::render(const Request& request) {
     }
     if (const std::string problem = savePicture(picture.get(), outFile); !problem.empty()) {
         err << programName << " render: cannot write " << outFile << ": " << problem << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+int Render::renderFigure(const Figure& figure, const Request& request) {
+    const Figure::Box bounds = figure.bounds();
+    if (bounds.empty()) {
+        err << programName << " render: sprite " << request.sprite.value_or(0)
+            << " has no part that draws, so its figure is empty\n";
+        return 1;
+    }
+    // Parts ten offsets apart can span more than memory holds: bounded as a picture brought in is.
+    constexpr long long mostPixels = 4096LL * 4096;
+    if (static_cast<long long>(bounds.width) * bounds.height > mostPixels) {
+        err << programName << " render: sprite " << request.sprite.value_or(0) << "'s figure spans "
+            << bounds.width << "x" << bounds.height << " pixels, more than the 16777216 a picture may hold\n";
+        return 1;
+    }
+    const std::unique_ptr<BITMAP, BitmapDeleter> picture(
+        create_bitmap_ex(Figure::depth, bounds.width, bounds.height));
+    if (picture == nullptr) {
+        err << programName << " render: not enough memory for the picture\n";
+        return 2;
+    }
+    clear_to_color(picture.get(), bitmap_mask_color(picture.get()));
+    figure.draw(picture.get(), bounds.x, bounds.y);
+    if (const std::string problem = savePicture(picture.get(), request.out, true); !problem.empty()) {
+        err << programName << " render: cannot write " << request.out << ": " << problem << '\n';
         return 2;
     }
     return 0;
@@ -333,6 +375,7 @@ void RenderCommand::options(CLI::App& command) {
     command.add_flag("--all");
     command.add_flag("--crop");
     command.add_flag("--animate");
+    command.add_flag("--figure");
     addText(command, "--diff")->expected(2);
     addText(command, "--out");
 }
@@ -346,6 +389,7 @@ int RenderCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
     request.all = command.count("--all") > 0;
     request.crop = command.count("--crop") > 0;
     request.animate = command.count("--animate") > 0;
+    request.figure = command.count("--figure") > 0;
     request.out = text("--out");
     const bool bySprite = command.count("--sprite") > 0;
     const bool byDiff = command.count("--diff") > 0;
@@ -379,6 +423,9 @@ int RenderCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
         }
         const auto folders = command.get_option("--diff")->as<std::vector<std::string>>();
         request.diff = std::pair{folders.at(0), folders.at(1)};
+    }
+    if (request.figure && (!bySprite || request.animate || request.crop)) {
+        return usage("--figure draws one sprite whole: give --sprite ID, and no --animate or --crop with it");
     }
     if (request.animate && !bySprite) {
         return usage("--animate draws one sprite: give --sprite ID");

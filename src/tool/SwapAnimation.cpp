@@ -36,35 +36,70 @@ State stateOf(SwapPreview& preview) {
     return state;
 }
 
-} // namespace
-
-std::vector<SwapAnimation::Picture> SwapAnimation::loop(const Sprite& record, const SpritePartList& catalogue,
-                                                        const SpriteRender& render) {
+// Plays the program's swaps on a copy of `record` and hands `shown` the sprite after each swap of
+// the loop, from the first state that comes round again, once each; `shown` keeps what it makes of
+// it (false: out of memory, and the walk ends). Every swap changes one slot's id and slot 1's
+// offsets, to one of a handful of values, so the states come round within a few swaps; the bound
+// only guards the loop. What `shown` keeps is cut back to the loop by `drop`, which is given how
+// many of the first states to let go of.
+template <class Shown, class Drop>
+bool playLoop(const Sprite& record, const SpritePartList& catalogue, Shown shown, Drop drop) {
     SwapPreview preview;
     preview.start(record, catalogue);
-    // Every swap changes one slot's id and slot 1's offsets, to one of a handful of values, so
-    // the states come round within a few swaps; the bound only guards the loop.
     constexpr int mostSwaps = 64;
     std::vector<State> seen;
-    std::vector<Picture> pictures;
     for (int swap = 0; swap < mostSwaps; ++swap) {
         while (!preview.tick(catalogue)) {
         }
         const State state = stateOf(preview);
         for (std::size_t first = 0; first < seen.size(); ++first) {
             if (seen[first] == state) {
-                pictures.erase(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(first));
-                return pictures;
+                drop(first);
+                return true;
             }
         }
         seen.push_back(state);
-        Picture picture(render.frame(preview.getSprite()), destroy_bitmap);
-        if (picture == nullptr) {
-            return {};
+        if (!shown(preview.getSprite())) {
+            return false;
         }
-        pictures.push_back(std::move(picture));
     }
-    return pictures;
+    return true;
+}
+
+} // namespace
+
+std::vector<SwapAnimation::Picture> SwapAnimation::loop(const Sprite& record, const SpritePartList& catalogue,
+                                                        const SpriteRender& render) {
+    std::vector<Picture> pictures;
+    const bool made = playLoop(
+        record, catalogue,
+        [&](Sprite& sprite) {
+            Picture picture(render.frame(sprite), destroy_bitmap);
+            if (picture == nullptr) {
+                return false;
+            }
+            pictures.push_back(std::move(picture));
+            return true;
+        },
+        [&](std::size_t first) {
+            pictures.erase(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(first));
+        });
+    return made ? std::move(pictures) : std::vector<Picture>();
+}
+
+std::vector<Figure> SwapAnimation::figures(const Sprite& record, const SpritePartList& catalogue,
+                                           const DATAFILE* sheets) {
+    std::vector<Figure> shown;
+    playLoop(
+        record, catalogue,
+        [&](Sprite& sprite) {
+            shown.push_back(Figure::of(sprite, sheets));
+            return true;
+        },
+        [&](std::size_t first) {
+            shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(first));
+        });
+    return shown;
 }
 
 } // namespace partsprite

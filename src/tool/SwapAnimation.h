@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/Figure.h"
 #include "tool/SpriteRender.h"
 
 #include <allegro.h>
@@ -29,6 +30,12 @@ public:
     /// not among them. Empty when a picture cannot be made (out of memory).
     static std::vector<Picture> loop(const Sprite& record, const SpritePartList& catalogue,
                                      const SpriteRender& render);
+
+    /// The same loop in figure space: the sprite as each picture shows it, its cells cut from
+    /// `sheets` (not owned; it must outlive the figures), its root part at (0, 0) throughout, as
+    /// the program keeps it at the root part's catalogue position.
+    static std::vector<Figure> figures(const Sprite& record, const SpritePartList& catalogue,
+                                       const DATAFILE* sheets);
 };
 
 } // namespace partsprite

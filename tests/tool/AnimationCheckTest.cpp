@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
         {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, 460), partly outside"}}, 0},
     AnimationCheckCase{"a slot of sprite 1 above the screen is not drawn at all",
         "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,0,-80,\n", nullptr,
-        {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, -20), wholly outside the 640x480 screen where the program shows sprite 1 at start: positions are 16 bits without sign, so it is drawn at (108, 65516), out of sight"}}, 0},
+        {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, -20), wholly outside the 640x480 screen where the program shows sprite 1 at start: positions are 16 bits without sign, so it is drawn at (108, 65516), out of sight (export and render --figure draw it in its place)"}}, 0},
     AnimationCheckCase{"a slot of sprite 1 past the right edge",
         "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,600,0,\n", nullptr,
         {{"sprits.txt:2:1", "warning", "lies at (708, 60), wholly outside the 640x480 screen where the program shows sprite 1 at start: it is not drawn"}}, 0}));

@@ -38,6 +38,15 @@ struct PixelRect {
 void expectFrameOfRender(const RgbaImage& atlas, PixelRect frame, PixelRect trim, const RgbaImage& rendered,
                          const RgbaImage& background, int scale);
 
+/// Expects region `frame` of `atlas` to be the part `trim` of an untrimmed frame `width` x `height`
+/// (pixels of the atlas's scale) that shows `figure`, the sprite as `render --figure` drew it (its
+/// figure's bounds, transparent where nothing is drawn), whose top-left corner lies `offsetX`,
+/// `offsetY` figure pixels (the program's, twice those of scale 1) right of and below the frame's:
+/// pixel for pixel the figure's at every other pixel at scale 1, opaque only where the figure is,
+/// nothing of the figure outside `trim`, and `trim` no larger than what was drawn.
+void expectFrameOfFigure(const RgbaImage& atlas, PixelRect frame, PixelRect trim, int width, int height,
+                         const RgbaImage& figure, int offsetX, int offsetY, int scale);
+
 /// Whether regions `a` and `b` of `atlas` are of one size and hold the same pixels.
 bool sameRegion(const RgbaImage& atlas, PixelRect a, PixelRect b);
 

@@ -127,14 +127,18 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
     EXPECT_EQ(page.image, "atlas.png");
     EXPECT_EQ(model.scale, 1);
     // The walk's frames show the sprites' own regions, for their ticks; the swap has pictures of
-    // its own. Every frame is the screen at scale 1, every root part at the catalogue's (100, 100)
-    // of it, halved.
-    const AtlasRect screen{0, 0, 320, 240};
+    // its own. Each sprite's own frame is its parts' rectangles at scale 1, from its root part's
+    // top-left corner (sprite 1 from the top of its head, 38 pixels above it, sprite 2 from its
+    // hat's, 41); an animation's frames share the union of its sprites' (the swap's, sprite 1 with
+    // its torso at either of its two places), and every pivot stands at the feet of its frame.
+    const AtlasRect one{0, -38, 36, 70};
+    const AtlasRect two{0, -41, 36, 73};
+    const AtlasRect cat{0, 0, 32, 32};
     const std::vector<AtlasFrame> frames = {
-        {"sprite 1", 0, 350, screen, 50, 50}, {"sprite 2", 1, 350, screen, 50, 50},
-        {"sprite 3", 2, 350, screen, 50, 50}, {"swap #0", 3, 350, screen, 50, 50},
-        {"swap #1", 4, 350, screen, 50, 50},  {"walk #0", 0, 17, screen, 50, 50},
-        {"walk #1", 1, 16, screen, 50, 50},   {"walk #2", 2, 17, screen, 50, 50},
+        {"sprite 1", 0, 350, one, 18, 32}, {"sprite 2", 1, 350, two, 18, 32},
+        {"sprite 3", 2, 350, cat, 16, 32}, {"swap #0", 3, 350, one, 18, 32},
+        {"swap #1", 4, 350, one, 18, 32},  {"walk #0", 0, 17, two, 18, 32},
+        {"walk #1", 1, 16, two, 18, 32},   {"walk #2", 2, 17, two, 18, 32},
     };
     EXPECT_EQ(model.frames, frames);
     for (const AtlasFrame& frame : model.frames) {
@@ -151,8 +155,16 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
         SCOPED_TRACE(testing::PrintToString(region));
         EXPECT_EQ(region.spriteId, shown[i].sprite);
         EXPECT_EQ(region.swapPicture, shown[i].swapPicture);
-        EXPECT_LE(region.box.x + region.box.width, screen.width);
-        EXPECT_LE(region.box.y + region.box.height, screen.height);
+        // Inside every frame that shows it.
+        for (const AtlasFrame& frame : model.frames) {
+            if (frame.region == i) {
+                EXPECT_GE(region.box.x, frame.source.x) << frame.name;
+                EXPECT_GE(region.box.y, frame.source.y) << frame.name;
+                EXPECT_LE(region.box.x + region.box.width, frame.source.x + frame.source.width) << frame.name;
+                EXPECT_LE(region.box.y + region.box.height, frame.source.y + frame.source.height)
+                    << frame.name;
+            }
+        }
         EXPECT_EQ(region.page, 0u);
         const AtlasRect place = region.inAtlas();
         EXPECT_LE(place.x + place.width, page.width);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,6 +56,17 @@ PixelRect rectOf(const json& r) {
     return PixelRect{r.at("x").get<int>(), r.at("y").get<int>(), r.at("w").get<int>(), r.at("h").get<int>()};
 }
 
+// A box of figure space in the pixels of `scale`: at scale 1 those of even figure coordinates,
+// grown to the whole pixels it touches.
+PixelRect atScale(PixelRect box, int scale) {
+    if (scale == 2) {
+        return box;
+    }
+    const auto down = [](int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); };
+    const auto up = [&](int v) { return -down(-v); };
+    return {down(box.x), down(box.y), up(box.x + box.w) - down(box.x), up(box.y + box.h) - down(box.y)};
+}
+
 // A folder of the sample's datafile with lists of a test's own, and the atlas exported from it.
 class Export : public ::testing::Test {
 protected:
@@ -72,44 +84,46 @@ protected:
 
     json description() { return json::parse(folder.read("atlas.json")); }
 
-    // The frame `render --sprite` draws of `id`, and the bare background (a sprite of no parts).
-    test::RgbaImage render(std::int32_t id) {
-        const test::ToolRun run =
-            runTool({"render", folder.root().string(), "--sprite", std::to_string(id), "--out", "render.png"},
-                    folder.root());
-        EXPECT_EQ(run.status, 0) << run.output;
-        return test::readPng(folder.root() / "render.png");
-    }
-
-    test::RgbaImage background() {
-        folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
-        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprite-list", "empty.txt",
-                                           "--sprite", "1", "--out", "background.png"},
+    // The figure `render --figure` draws of `id`: its figure's bounds, transparent where nothing is.
+    test::RgbaImage figure(std::int32_t id) {
+        const test::ToolRun run = runTool({"render", folder.root().string(), "--sprite", std::to_string(id),
+                                           "--figure", "--out", "figure.png"},
                                           folder.root());
         EXPECT_EQ(run.status, 0) << run.output;
-        return test::readPng(folder.root() / "background.png");
+        return test::readPng(folder.root() / "figure.png");
     }
 
-    // Every frame of the atlas against the render of the sprite it shows.
-    void expectFramesOfRenders(const std::map<std::string, std::int32_t>& shown, int scale) {
+    // What a frame shows: the sprite, its figure's bounds and the untrimmed frame of its animation
+    // (none: the sprite's own bounds), in figure space, worked out by hand from the lists.
+    struct Shown {
+        std::int32_t id = 0;
+        PixelRect bounds;
+        std::optional<PixelRect> source;
+    };
+
+    // Every frame of the atlas against the figure of the sprite it shows, placed in its untrimmed
+    // frame, with the pivot at the feet of that frame.
+    void expectFramesOfFigures(const std::map<std::string, Shown>& shown, int scale) {
         const json atlasJson = description();
         const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
         EXPECT_EQ(atlas.width, atlasJson["meta"]["size"]["w"]);
         EXPECT_EQ(atlas.height, atlasJson["meta"]["size"]["h"]);
-        const test::RgbaImage empty = background();
-        for (const auto& [name, id] : shown) {
+        for (const auto& [name, what] : shown) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(atlasJson["frames"].contains(name));
             const json& frame = atlasJson["frames"][name];
-            EXPECT_EQ(frame["sourceSize"]["w"], 320 * scale);
-            EXPECT_EQ(frame["sourceSize"]["h"], 240 * scale);
-            // Every part from the catalogue stands at (100, 100) as the root of its sprite.
-            EXPECT_DOUBLE_EQ(frame["pivot"]["x"].get<double>() * frame["sourceSize"]["w"].get<double>(),
-                             50.0 * scale);
-            EXPECT_DOUBLE_EQ(frame["pivot"]["y"].get<double>() * frame["sourceSize"]["h"].get<double>(),
-                             50.0 * scale);
-            test::expectFrameOfRender(atlas, rectOf(frame["frame"]), rectOf(frame["spriteSourceSize"]),
-                                      render(id), empty, scale);
+            const PixelRect source = what.source.value_or(what.bounds);
+            const PixelRect expected = atScale(source, scale);
+            ASSERT_EQ(frame["sourceSize"]["w"], expected.w);
+            ASSERT_EQ(frame["sourceSize"]["h"], expected.h);
+            EXPECT_DOUBLE_EQ(frame["pivot"]["x"].get<double>() * expected.w,
+                             (source.x + source.w / 2.0) * scale / 2.0 - expected.x);
+            EXPECT_DOUBLE_EQ(frame["pivot"]["y"].get<double>() * expected.h,
+                             (source.y + source.h) * scale / 2.0 - expected.y);
+            const int step = 2 / scale;
+            test::expectFrameOfFigure(
+                atlas, rectOf(frame["frame"]), rectOf(frame["spriteSourceSize"]), expected.w, expected.h,
+                figure(what.id), what.bounds.x - expected.x * step, what.bounds.y - expected.y * step, scale);
         }
     }
 
@@ -125,20 +139,28 @@ TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
     folder.write("charparts.txt",
                  std::string(folder.read("charparts.txt")).replace(0, 2, "8,") + "ground\n8,0,3,11,32,32,\n");
     folder.write("animations.txt", "1,\nwalk\n3,1,1,4,1,2,1,\n");
-    const std::map<std::string, std::int32_t> shown = {{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3},
-                                                       {"sprite 4", 4}, {"sprite 5", 5}, {"walk #0", 1},
-                                                       {"walk #1", 4},  {"walk #2", 2}};
+    // The parts' rectangles, from the root's top-left corner: legs at (0, 0), torso and arms at
+    // (8, -40), the head at (8, -76), the hat at (8, -82), each 64 pixels square, the hat 64x32.
+    const PixelRect one{0, -76, 72, 140};
+    const PixelRect two{0, -82, 72, 146};
+    const PixelRect square{0, 0, 64, 64};
+    const PixelRect four{-41, -31, 105, 95};
+    const PixelRect walk{-41, -82, 113, 146};
+    const std::map<std::string, Shown> shown = {{"sprite 1", {1, one, std::nullopt}},
+                                                {"sprite 2", {2, two, std::nullopt}},
+                                                {"sprite 3", {3, square, std::nullopt}},
+                                                {"sprite 4", {4, four, std::nullopt}},
+                                                {"sprite 5", {5, square, std::nullopt}},
+                                                {"walk #0", {1, one, walk}},
+                                                {"walk #1", {4, four, walk}},
+                                                {"walk #2", {2, two, walk}}};
     for (const int scale : {2, 1}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         const test::ToolRun run = exportAtlas({"--scale", std::to_string(scale), "--padding", "1"});
         ASSERT_EQ(run.status, 0) << run.output;
         // Quiet when its output is not a terminal.
         EXPECT_EQ(run.output, "");
-        expectFramesOfRenders(shown, scale);
-        const json frames = description()["frames"];
-        // The root stands below and right of the trimmed frame's corner in sprite 4.
-        EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["x"].get<int>(), 50 * scale);
-        EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["y"].get<int>(), 50 * scale);
+        expectFramesOfFigures(shown, scale);
         EXPECT_EQ(description()["meta"]["scale"], std::to_string(scale));
     }
 }
@@ -148,12 +170,22 @@ TEST_F(Export, NoTrimKeepsTheWholeFrame) {
     ASSERT_EQ(run.status, 0) << run.output;
     const json frames = description()["frames"];
     EXPECT_EQ(frames.size(), 2u);
-    for (const char* name : {"sprite 2", "sprite 3"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(frames[name]["spriteSourceSize"], (json{{"x", 0}, {"y", 0}, {"w", 320}, {"h", 240}}));
-        EXPECT_EQ(frames[name]["trimmed"], false);
+    // Sprite 2 from the top of its hat, 82 pixels above the root, to the bottom of its legs.
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } cases[] = {{"sprite 2", 36, 73}, {"sprite 3", 32, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frames[c.name]["spriteSourceSize"],
+                  (json{{"x", 0}, {"y", 0}, {"w", c.width}, {"h", c.height}}));
+        EXPECT_EQ(frames[c.name]["sourceSize"], (json{{"w", c.width}, {"h", c.height}}));
+        EXPECT_EQ(frames[c.name]["trimmed"], false);
     }
-    expectFramesOfRenders({{"sprite 2", 2}, {"sprite 3", 3}}, 1);
+    expectFramesOfFigures(
+        {{"sprite 2", {2, {0, -82, 72, 146}, std::nullopt}}, {"sprite 3", {3, {0, 0, 64, 64}, std::nullopt}}},
+        1);
 }
 
 TEST_F(Export, AnimationsAreConsecutiveFramesWithTheirDurations) {
