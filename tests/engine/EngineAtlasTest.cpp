@@ -39,18 +39,13 @@ protected:
         // Sprite 2 twice in walk, and again in wave.
         folder.write("animations.txt", "2,\nwalk\n4,1,6,2,6,3,6,2,6,\nwave\n2,2,21,1,1,\n");
         for (const std::int32_t id : {1, 2, 3}) {
-            const test::ToolRun run = test::runTool({"render", ".", "--sprite", std::to_string(id), "--out",
-                                                     "render" + std::to_string(id) + ".png"},
-                                                    folder.root());
+            const test::ToolRun run =
+                test::runTool({"render", ".", "--sprite", std::to_string(id), "--figure", "--out",
+                               "render" + std::to_string(id) + ".png"},
+                              folder.root());
             ASSERT_EQ(run.status, 0) << run.output;
             renders[id] = test::readPng(folder.root() / ("render" + std::to_string(id) + ".png"));
         }
-        folder.write("empty.txt", "1,\n1,0,32,32,0,\n");
-        const test::ToolRun run = test::runTool(
-            {"render", ".", "--sprite-list", "empty.txt", "--sprite", "1", "--out", "background.png"},
-            folder.root());
-        ASSERT_EQ(run.status, 0) << run.output;
-        background = test::readPng(folder.root() / "background.png");
     }
 
     // What the engine's parser makes of atlas.json, given a texture the size of atlas.png.
@@ -68,8 +63,8 @@ protected:
     }
 
     test::FixtureFolder folder;
+    // Each sprite in figure space, as `render --figure` draws it.
     std::map<std::int32_t, test::RgbaImage> renders;
-    test::RgbaImage background;
 };
 
 TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimationInOrder) {
@@ -106,21 +101,29 @@ TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimat
             test::sameRegion(atlas, rectOf(frames[swap0]["frame"]), rectOf(frames["sprite 1"]["frame"])) ||
             test::sameRegion(atlas, rectOf(frames[swap1]["frame"]), rectOf(frames["sprite 1"]["frame"])));
 
-        const int width = 320 * scale;
-        const int height = 240 * scale;
+        // The figures' bounds from their root parts' corners, in the program's pixels: sprite 1
+        // from the top of its head, sprite 2 from the top of its hat, the cat square; the
+        // animations' frames share the union of their sprites'.
+        const std::map<std::int32_t, PixelRect> bounds = {
+            {1, {0, -76, 72, 140}}, {2, {0, -82, 72, 146}}, {3, {0, 0, 64, 64}}};
+        const PixelRect animated{0, -82, 72, 146};
         for (const auto& [name, id] : shown) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(frames.contains(name));
             const json& frame = frames[name];
+            const PixelRect source = name.starts_with("sprite ") ? bounds.at(id) : animated;
+            const int width = source.w * scale / 2;
+            const int height = source.h * scale / 2;
             EXPECT_EQ(frame["orig"]["w"], width);
             EXPECT_EQ(frame["orig"]["h"], height);
             ASSERT_TRUE(frame["trim"].is_object());
-            // The root part stands at (100, 100) of the program's frame.
+            // At the feet: the middle of the bottom of the untrimmed frame.
             ASSERT_TRUE(frame["anchor"].is_object());
-            EXPECT_DOUBLE_EQ(frame["anchor"]["x"].get<double>() * width, 50.0 * scale);
-            EXPECT_DOUBLE_EQ(frame["anchor"]["y"].get<double>() * height, 50.0 * scale);
-            test::expectFrameOfRender(atlas, rectOf(frame["frame"]), rectOf(frame["trim"]), renders[id],
-                                      background, scale);
+            EXPECT_DOUBLE_EQ(frame["anchor"]["x"].get<double>(), 0.5);
+            EXPECT_DOUBLE_EQ(frame["anchor"]["y"].get<double>(), 1.0);
+            test::expectFrameOfFigure(atlas, rectOf(frame["frame"]), rectOf(frame["trim"]), width, height,
+                                      renders[id], bounds.at(id).x - source.x, bounds.at(id).y - source.y,
+                                      scale);
         }
     }
 }

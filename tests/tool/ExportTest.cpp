@@ -240,9 +240,10 @@ TEST_F(Export, AnimationsAreConsecutiveFramesWithTheirDurations) {
 }
 
 TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
+    // Two cats 800 and 600 pixels apart: 864x664 untrimmed.
     std::string many = "60,\n";
     for (int id = 1; id <= 60; ++id) {
-        many += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
+        many += std::to_string(id) + ",0,32,32,2,7,0,0,7,800,600,\n";
     }
     // Trimmed to 64x64, 12 a row and 12 rows fit with the widest padding: 200 are too many.
     std::string crowd = "200,\n";
@@ -271,13 +272,17 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          2,
          "the picture's file name 'caf\\xe9.png' is not UTF-8"},
         {"more frames than fit",
-         {"--no-trim", "--padding", "256"},
+         {"--no-trim", "--padding", "256", "--no-swap"},
          many.c_str(),
          1,
-         // 896x736 a frame in 3840x3840 past the edges' padding: 4 a row, 5 rows; the swap of
-         // sprite 1 adds its two pictures to the 60 sprites, though it changes no part of it.
-         "only 20 of the 62 pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller "
+         // 1120x920 a frame in 3840x3840 past the edges' padding: 3 a row, 4 rows.
+         "only 12 of the 60 pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller "
          "scale or padding, or trim each frame (leave out --no-trim)\n"},
+        {"a figure whose parts lie farther apart than an atlas is wide",
+         {"--no-swap"},
+         "2,\n1,0,32,32,1,7,0,0,\n2,0,32,32,2,7,0,0,7,4033,-9,\n",
+         1,
+         "sprite 2 spans 4097x73 pixels at scale 2, more than the 4096 of an atlas's side"},
         {"more trimmed frames than fit, with no word of trimming",
          {"--padding", "256"},
          crowd.c_str(),
