@@ -307,10 +307,11 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
         SpriteAnimation& animation = animations.at(a);
         const std::string name = animation.getName();
-        if (name == swapName && !atlas.swapFigures.empty()) {
+        // Reserved whether or not the swap is in this atlas, as the check reserves it, so that a
+        // game's code that plays "swap" means one thing in every export.
+        if (name == swapName) {
             atlas.error = folder.getFiles().animations +
-                          " names an animation 'swap', the name the atlas gives the program's part swap "
-                          "(--no-swap leaves that out)";
+                          " names an animation 'swap', the name the atlas gives the program's part swap";
             return atlas;
         }
         if (animations.find(name) != &animation || animation.getFrameCount() == 0) {
