@@ -1,5 +1,7 @@
 // The texture atlas of 10 000 sprites of ten parts, exported as a user runs it, against the contact
-// sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels.
+// sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels;
+// and the same of 100 000 sprites, where an export that looked each sprite up by walking the list
+// took 143 s rather than a tenth of 30.
 #include "bench/PairBench.h"
 #include "bench/ToolPeak.h"
 #include "platform/Sleep.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -49,6 +52,31 @@ const test::FixtureFolder& exportFolder() {
     return folder;
 }
 
+int hugeSprites() {
+    return sized(100000, 2000);
+}
+
+// Ten times the sprites in the same pattern, of parts of 2x2 pixels from the middle of the
+// sample's cells, so that all their frames still fit one atlas.
+const test::FixtureFolder& hugeFolder() {
+    static const test::FixtureFolder folder;
+    static const bool written = [] {
+        const std::filesystem::path sample = PARTSPRITE_SAMPLE_DATA;
+        std::filesystem::copy_file(sample / "data.dat", folder.root() / "data.dat");
+        std::string parts = "7,\n";
+        for (int id = 1; id <= 7; ++id) {
+            // Column 8 + 16k, row 8 of 2x2 cells: (16 + 32k, 16), the middle of cell k of sheet 3.
+            parts += "dot" + std::to_string(id) + "\n" + std::to_string(id) + ",3," +
+                     std::to_string(8 + 16 * ((id - 1) % 5)) + ",8,2,2,\n";
+        }
+        folder.write("charparts.txt", parts);
+        folder.write("sprits.txt", test::jitteredSpriteListText(hugeSprites()));
+        return true;
+    }();
+    (void)written;
+    return folder;
+}
+
 double toolTimed(std::int64_t runs, const std::vector<std::string>& arguments) {
     screen = nullptr;
     const SleepHandler previous = setSleepHandler(noPause);
@@ -73,6 +101,32 @@ double exportTimed(std::int64_t runs) {
 double renderAllTimed(std::int64_t runs) {
     const std::string folder = exportFolder().root().string();
     return toolTimed(runs, {"render", folder, "--all", "--out", folder + "/sheet.png"});
+}
+
+double hugeExportTimed(std::int64_t runs) {
+    const std::string folder = hugeFolder().root().string();
+    return toolTimed(runs, {"export", folder, "--scale", "1", "--out", folder + "/atlas.png"});
+}
+
+double hugeRenderAllTimed(std::int64_t runs) {
+    const std::string folder = hugeFolder().root().string();
+    return toolTimed(runs, {"render", folder, "--all", "--out", folder + "/sheet.png"});
+}
+
+// The frames the huge export wrote, from its JSON: the row says what it measured.
+std::string hugeFrames() {
+    const std::string folder = hugeFolder().root().string();
+    const double seconds = hugeExportTimed(1);
+    std::ifstream json(folder + "/atlas.json");
+    const std::string text((std::istreambuf_iterator<char>(json)), std::istreambuf_iterator<char>());
+    std::size_t frames = 0;
+    for (std::size_t at = text.find("\"frame\":"); at != std::string::npos;
+         at = text.find("\"frame\":", at + 1)) {
+        ++frames;
+    }
+    std::ostringstream note;
+    note << frames << ' ' << seconds;
+    return note.str();
 }
 
 // Width times height times 4 of the PNG at `path`, from its header; 0 when it cannot be read.
@@ -106,6 +160,7 @@ std::string peakOfTheExport() {
 
 // 15 pairs of seconds each.
 const PairRegistration exportPair({"export.large", exportTimed, renderAllTimed, 15, 0.0, peakOfTheExport});
+const PairRegistration hugePair({"export.huge", hugeExportTimed, hugeRenderAllTimed, 15, 0.0, hugeFrames});
 
 } // namespace
 
