@@ -134,8 +134,9 @@ TEST(ToolCommands, DatafileCommandsTellWhatTheyNeed) {
     EXPECT_TRUE(fs::is_empty(folder.root()));
 }
 
-// The sample, but with a sprite list of its own that lacks sprite 1, and the sample's list beside
-// it as list.txt: a command reads the right one exactly when its status says so.
+// The sample, but with a sprite list of its own that lacks sprite 1 (which render draws) and names
+// a part the catalogue lacks (which stops check and export), and the sample's list beside it as
+// list.txt: a command reads the right one exactly when its status says so.
 class FileOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,7 +144,7 @@ protected:
             fs::copy_file(entry.path(), folder.root() / entry.path().filename());
         }
         fs::rename(folder.path("sprits.txt"), folder.path("list.txt"));
-        folder.write("sprits.txt", "1,\n7,0,32,32,0,\n");
+        folder.write("sprits.txt", "1,\n7,0,32,32,1,9,0,0,\n");
     }
 
     test::ToolRun tool(std::vector<std::string> arguments, const std::vector<std::string>& more) {
