@@ -232,7 +232,6 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             ids.push_back(id);
         }
     }
-    found.clear();
     if (ids.empty()) {
         atlas.error = folder.getFiles().sprites + " holds no sprites";
         return atlas;
@@ -298,7 +297,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
                 framePicture.push_back(firstSwapPicture + i);
             }
         }
-    } else if (options.sprites && options.swap && list.contains(swapSprite)) {
+    } else if (options.sprites && options.swap && found.contains(swapSprite)) {
         atlas.notes.push_back("the part swap of sprite 1 is left out with sprite 1");
     }
 
@@ -325,8 +324,8 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             const auto picture = pictureOf.find(id);
             if (picture == pictureOf.end()) {
                 missing = "animation " + name + " shows sprite " + std::to_string(id) +
-                          (list.contains(id) ? ", which --sprites leaves out"
-                                             : ", which the sprite list does not hold");
+                          (found.contains(id) ? ", which --sprites leaves out"
+                                              : ", which the sprite list does not hold");
                 break;
             }
             all = Figure::Box::unite(all, extents[picture->second]);

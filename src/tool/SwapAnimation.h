@@ -33,7 +33,8 @@ public:
 
     /// The same loop in figure space: the sprite as each picture shows it, its cells cut from
     /// `sheets` (not owned; it must outlive the figures), its root part at (0, 0) throughout, as
-    /// the program keeps it at the root part's catalogue position.
+    /// the program keeps it at the root part's catalogue position. Never empty: the state that
+    /// comes round again is always among them.
     static std::vector<Figure> figures(const Sprite& record, const SpritePartList& catalogue,
                                        const DATAFILE* sheets);
 };
