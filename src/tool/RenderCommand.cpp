@@ -40,7 +40,7 @@ namespace {
 
 const char* const description =
     R"(Usage: partsprite-tool render [FOLDER] (--sprite ID | --all) --out FILE [OPTION]...
-  or:  partsprite-tool render [FOLDER] --sprite ID --figure --out FILE
+  or:  partsprite-tool render [FOLDER] (--sprite ID | --all) --figure --out FILE
   or:  partsprite-tool render [FOLDER] --sprite ID --animate --out FILE.gif [--crop]
   or:  partsprite-tool render [FOLDER] --animation NAME --out FILE.gif [--crop]
   or:  partsprite-tool render --diff OLD_FOLDER NEW_FOLDER --out FILE
@@ -60,7 +60,8 @@ Options:
                        it: every part where its chain of offsets puts it from
                        the root part, none lost past the screen's edges, on a
                        picture of the union of its parts' rectangles, with
-                       transparency (magenta outside PNG) where nothing is drawn
+                       transparency (magenta outside PNG) where nothing is
+                       drawn; with --all, every sprite so on the contact sheet
       --crop           cut the frame to the sprite's bounds plus 8 pixels (with
                        --animate, every frame to the bounds of all frames)
       --animate        write the program's animation of the sprite as a GIF
@@ -151,6 +152,17 @@ int reportGif(std::ostream& err, const Request& request, const AnimatedGif::Writ
     return 0;
 }
 
+// Why the figure of sprite `id` is too large to draw, or nothing: parts ten offsets apart can
+// span more than memory holds, so a figure is bounded as a picture brought in is.
+std::string oversized(const Figure::Box& bounds, std::int32_t id) {
+    constexpr long long mostPixels = 4096LL * 4096;
+    if (static_cast<long long>(bounds.width) * bounds.height <= mostPixels) {
+        return {};
+    }
+    return "sprite " + std::to_string(id) + "'s figure spans " + std::to_string(bounds.width) + "x" +
+           std::to_string(bounds.height) + " pixels, more than the 16777216 a picture may hold";
+}
+
 int Render::render(const Request& request) {
     const bool all = request.all;
     const std::int32_t spriteId = request.sprite.value_or(0);
@@ -179,7 +191,17 @@ int Render::render(const Request& request) {
             err << programName << " render: " << files.sprites << " holds no sprites\n";
             return 1;
         }
-        picture.reset(spriteRender.contactSheet(labelled));
+        if (request.figure) {
+            for (const SpriteRender::Labelled& entry : labelled) {
+                const std::string reason =
+                    oversized(Figure::of(*entry.sprite, folder.getData()).bounds(), entry.sprite->getId());
+                if (!reason.empty()) {
+                    err << programName << " render: " << reason << '\n';
+                    return 1;
+                }
+            }
+        }
+        picture.reset(spriteRender.contactSheet(labelled, request.figure));
     } else {
         if (!sprites.contains(spriteId)) {
             err << programName << " render: " << files.sprites << " holds no sprite with the id " << spriteId
@@ -220,11 +242,8 @@ int Render::renderFigure(const Figure& figure, const Request& request) {
             << " has no part that draws, so its figure is empty\n";
         return 1;
     }
-    // Parts ten offsets apart can span more than memory holds: bounded as a picture brought in is.
-    constexpr long long mostPixels = 4096LL * 4096;
-    if (static_cast<long long>(bounds.width) * bounds.height > mostPixels) {
-        err << programName << " render: sprite " << request.sprite.value_or(0) << "'s figure spans "
-            << bounds.width << "x" << bounds.height << " pixels, more than the 16777216 a picture may hold\n";
+    if (const std::string reason = oversized(bounds, request.sprite.value_or(0)); !reason.empty()) {
+        err << programName << " render: " << reason << '\n';
         return 1;
     }
     const std::unique_ptr<BITMAP, BitmapDeleter> picture(
@@ -424,8 +443,9 @@ int RenderCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
         const auto folders = command.get_option("--diff")->as<std::vector<std::string>>();
         request.diff = std::pair{folders.at(0), folders.at(1)};
     }
-    if (request.figure && (!bySprite || request.animate || request.crop)) {
-        return usage("--figure draws one sprite whole: give --sprite ID, and no --animate or --crop with it");
+    if (request.figure && (!(bySprite || request.all) || request.animate || request.crop)) {
+        return usage(
+            "--figure draws sprites whole: give --sprite ID or --all, and no --animate or --crop with it");
     }
     if (request.animate && !bySprite) {
         return usage("--animate draws one sprite: give --sprite ID");

@@ -63,8 +63,10 @@ public:
     static BITMAP* crop(BITMAP* picture, Area area);
 
     /// Every sprite cropped to its bounds with its label above it, in rows of at most about
-    /// 640 pixels, in the order given. A sprite that draws nothing shows "draws nothing".
-    BITMAP* contactSheet(const std::vector<Labelled>& sprites) const;
+    /// 640 pixels, in the order given. A sprite that draws nothing shows "draws nothing". With
+    /// `inFigureSpace`, each is its figure (scene/Figure.h) on its parts' rectangles instead, with
+    /// nothing lost past the screen's edges.
+    BITMAP* contactSheet(const std::vector<Labelled>& sprites, bool inFigureSpace = false) const;
 
 private:
     DATAFILE* data;

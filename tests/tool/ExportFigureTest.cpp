@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -160,13 +161,38 @@ TEST_F(Figures, RenderFigureIsTheProgramsDrawingWhereverTheFigureLies) {
     EXPECT_EQ(two.width, three.width);
     EXPECT_EQ(two.height, three.height);
     EXPECT_TRUE(two.rgba == three.rgba);
-    // --figure draws one sprite whole.
+    // On the contact sheet each figure is drawn whole in its tile: sprite 1 from (4, 16) below its
+    // label, sprite 2 beside it from (113, 16), sprite 3 on the next row from (4, 142).
+    const test::ToolRun all = tool({"render", "--all", "--figure", "--out", "sheet.png"});
+    ASSERT_EQ(all.status, 0) << all.output;
+    const test::RgbaImage sheet = test::readPng(folder.root() / "sheet.png");
+    const struct {
+        const test::RgbaImage* figure;
+        int x;
+        int y;
+    } tiles[] = {{&one, 4, 16}, {&two, 113, 16}, {&three, 4, 142}};
+    for (const auto& tile : tiles) {
+        SCOPED_TRACE("tile at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) + ")");
+        ASSERT_LE(tile.x + tile.figure->width, sheet.width);
+        ASSERT_LE(tile.y + tile.figure->height, sheet.height);
+        long unlike = 0;
+        for (int y = 0; y < tile.figure->height; ++y) {
+            for (int x = 0; x < tile.figure->width; ++x) {
+                if (tile.figure->at(x, y)[3] == 255) {
+                    unlike +=
+                        std::memcmp(tile.figure->at(x, y), sheet.at(tile.x + x, tile.y + y), 3) != 0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(unlike, 0);
+    }
+    // --figure draws sprites whole.
     for (const std::vector<std::string>& refused :
-         {std::vector<std::string>{"render", "--all", "--figure", "--out", "a.png"},
+         {std::vector<std::string>{"render", "--sprite", "1", "--animate", "--figure", "--out", "a.gif"},
           std::vector<std::string>{"render", "--sprite", "1", "--figure", "--crop", "--out", "a.png"}}) {
         const test::ToolRun usage = tool(refused);
         EXPECT_EQ(usage.status, 2) << usage.output;
-        EXPECT_NE(usage.output.find("--figure draws one sprite whole"), std::string::npos) << usage.output;
+        EXPECT_NE(usage.output.find("--figure draws sprites whole"), std::string::npos) << usage.output;
     }
 }
 
