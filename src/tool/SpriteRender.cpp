@@ -1,5 +1,7 @@
 #include "tool/SpriteRender.h"
 
+#include "scene/Figure.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -101,7 +103,7 @@ BITMAP* SpriteRender::crop(BITMAP* picture, Area area) {
     return result;
 }
 
-BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
+BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites, bool inFigureSpace) const {
     // Laid out from every sprite's bounds first, and then each drawn again straight into its
     // place, so that the sheet holds one frame beside itself at a time, not a picture per sprite.
     struct Tile {
@@ -118,7 +120,12 @@ BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
     int sheetWidth = 0;
     for (const Labelled& entry : sprites) {
         Tile tile;
-        tile.area = bounds(*entry.sprite);
+        if (inFigureSpace) {
+            const Figure::Box box = Figure::of(*entry.sprite, data).bounds();
+            tile.area = Area{box.x, box.y, box.width, box.height};
+        } else {
+            tile.area = bounds(*entry.sprite);
+        }
         const int pictureWidth = !tile.area.empty() ? tile.area.width : text_length(font, nothing);
         const int pictureHeight = !tile.area.empty() ? tile.area.height : text_height(font);
         const int width = std::max(pictureWidth, text_length(font, entry.label.c_str()));
@@ -144,6 +151,12 @@ BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites) const {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Tile& tile = tiles[i];
         textout_ex(sheet, font, sprites[i].label.c_str(), tile.x, tile.y + 1, white, -1);
+        if (inFigureSpace && !tile.area.empty()) {
+            // Straight onto the sheet: the parts lie within the figure's bounds, and so in the tile.
+            Figure::of(*sprites[i].sprite, data)
+                .draw(sheet, tile.area.x - tile.x, tile.area.y - tile.y - labelHeight);
+            continue;
+        }
         const std::unique_ptr<BITMAP, void (*)(BITMAP*)> whole(
             tile.area.empty() ? nullptr : frame(*sprites[i].sprite), destroy_bitmap);
         if (whole != nullptr) {
