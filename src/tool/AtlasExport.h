@@ -28,7 +28,8 @@ class AtlasExport {
 public:
     struct Options {
         /// 2 draws as the program does (parts at twice their cell size); 1 keeps every other
-        /// pixel of that, in both directions.
+        /// pixel of that, in both directions: those of even figure coordinates, whatever the
+        /// frame, so that the frames of an animation keep the same pixels of each pose.
         int scale = 2;
         /// Transparent pixels between frames and along the atlas's edges.
         int padding = 0;
