@@ -186,6 +186,16 @@ TEST_F(Figures, RenderFigureIsTheProgramsDrawingWhereverTheFigureLies) {
         }
         EXPECT_EQ(unlike, 0);
     }
+    // A figure of no part that draws, and one far too large to hold, are refused with the sprite.
+    folder.write("sprits.txt", "2,\n1,0,32,32,0,\n2,0,32,32,2,7,0,0,7,30000,30000,\n");
+    for (const auto& [id, said] : {std::pair{"1", "sprite 1 has no part that draws, so its figure is empty"},
+                                   std::pair{"2", "sprite 2's figure spans 30064x30064 pixels, more than the "
+                                                  "16777216 a picture may hold"}}) {
+        const test::ToolRun refused = tool({"render", "--sprite", id, "--figure", "--out", "none.png"});
+        EXPECT_EQ(refused.status, 1) << refused.output;
+        EXPECT_NE(refused.output.find(said), std::string::npos) << refused.output;
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / "none.png"));
+    }
     // --figure draws sprites whole.
     for (const std::vector<std::string>& refused :
          {std::vector<std::string>{"render", "--sprite", "1", "--animate", "--figure", "--out", "a.gif"},
