@@ -12,8 +12,11 @@
 #include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
 #include "scene/AnimationList.h"
+#include "scene/Pivot.h"
+#include "scene/PivotList.h"
 #include "tool/AtlasExport.h"
 #include "tool/AtlasFormats.h"
+#include "tool/ExportPivots.h"
 #include "tool/FileOptions.h"
 #include "tool/TerminalProgress.h"
 #include "tool/ToolCommand.h"
@@ -49,6 +52,9 @@ animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
 animations.txt follows under its own name (frames "NAME #0" on, each for its
 ticks of 1/60 s, the rounding carried so that the loop keeps its length);
 json-hash lists them both as top-level "animations" and as meta "frameTags".
+pivots.txt, when the folder has one, gives sprites and animations pivots of
+their own (see pivots.txt(5)); --pivot overrides them all, and a frame that
+neither gives a pivot has it at the feet.
 The data is checked first; nothing is written when the check finds errors.
 
 Options:
@@ -61,6 +67,11 @@ Options:
                        256 (default 0)
       --sprites IDS    only the sprites with these ids, comma-separated (an
                        animation that shows another sprite is left out)
+      --pivot P        the pivot of every frame, over those of pivots.txt: root
+                       (the root part's top-left corner), feet (the middle of
+                       the bottom of the figure's bounds), center (the middle
+                       of its bounds) or X,Y (a point in the program's pixels
+                       from the root part's top-left corner, -32768 to 32767)
       --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
 )";
 
@@ -107,6 +118,8 @@ struct Request {
     int padding = 0;
     bool trim = true;
     std::optional<std::vector<std::int32_t>> spriteIds;
+    /// --pivot P: over every pivot of pivots.txt.
+    std::optional<Pivot> pivot;
     /// --format NAME: what describes the atlas beside the picture.
     const AtlasFormat* format = nullptr;
 };
@@ -197,6 +210,16 @@ int exportAtlas(const Request& request, std::ostream& err) {
         RecordSurvey bound;
         loadBounded(animations, request.files.animations, bound);
     }
+    // The pivots are the tools' own file, which the check has reviewed; a folder may lack it.
+    PivotList pivots;
+    if (std::filesystem::exists(request.files.pivots)) {
+        if (const std::string reason = unreadableReason(request.files.pivots); !reason.empty()) {
+            err << name << "cannot read " << request.files.pivots << ": " << reason << '\n';
+            return 2;
+        }
+        RecordSurvey bound;
+        loadBounded(pivots, request.files.pivots, bound);
+    }
     const std::string image = std::filesystem::path(request.out).filename().string();
     if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
         !refusal.reason.empty()) {
@@ -209,6 +232,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
     options.trim = request.trim;
     options.sprites = request.spriteIds;
     options.image = image;
+    ExportPivots::into(options, request.pivot, pivots);
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
     const auto counted = [](TerminalProgress& progress) {
         return [&progress](std::size_t done, std::size_t total) { progress.update(done, total); };
@@ -285,6 +309,7 @@ void ExportCommand::options(CLI::App& command) {
     addText(command, "--scale")->default_str("2");
     addText(command, "--padding")->default_str("0");
     addText(command, "--sprites");
+    addText(command, "--pivot");
     command.add_flag("--no-trim");
 }
 
@@ -318,6 +343,14 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
                          "' are not numbers from -2147483648 to 2147483647 separated by commas");
         }
         request.spriteIds = std::move(chosen);
+    }
+    if (command.count("--pivot") > 0) {
+        const std::string pivot = text("--pivot");
+        request.pivot = Pivot::parse(pivot);
+        if (!request.pivot) {
+            return usage("the pivot '" + pivot +
+                         "' is none of root, feet, center and X,Y (whole numbers from -32768 to 32767)");
+        }
     }
     request.out = text("--out");
     if (request.out.empty()) {
