@@ -71,7 +71,8 @@ Options:
                        (the root part's top-left corner), feet (the middle of
                        the bottom of the figure's bounds), center (the middle
                        of its bounds) or X,Y (a point in the program's pixels
-                       from the root part's top-left corner, -32768 to 32767)
+                       from the root part's top-left corner, -32768 to 32767;
+                       --pivot=-12,150 for one that starts with a minus)
       --no-trim        keep every frame whole (640x480, or 320x240 at scale 1)
 )";
 
