@@ -53,8 +53,9 @@ animations.txt follows under its own name (frames "NAME #0" on, each for its
 ticks of 1/60 s, the rounding carried so that the loop keeps its length);
 json-hash lists them both as top-level "animations" and as meta "frameTags".
 pivots.txt, when the folder has one, gives sprites and animations pivots of
-their own (see pivots.txt(5)); --pivot overrides them all, and a frame that
-neither gives a pivot has it at the feet.
+their own (see pivots.txt(5)): an animation's frames take the animation's, a
+sprite's frame the sprite's; --pivot overrides them all, and where none is set
+the pivot is at the feet.
 The data is checked first; nothing is written when the check finds errors.
 
 Options:
