@@ -62,8 +62,8 @@ void CanvasPanel::refresh(ChangeMask changed) {
     if (changed.has(ChangeMask::sheets)) {
         data = document.getData();
     }
-    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue |
-                    ChangeMask::sheets)) {
+    if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue | ChangeMask::sheets |
+                    ChangeMask::pivots)) {
         markDirty();
     }
 }
@@ -119,6 +119,9 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             return D_O_K;
         }
         Sprite& drawn = previewing ? preview.getSprite() : shown;
+        // The preview moves part 1, which the pivot is not placed by.
+        canvas.pivotMark =
+            !previewing && selection.sprite ? document.pivotPlace(*selection.sprite) : std::nullopt;
         canvas.draw(gui_get_screen(), d->x, d->y, drawn, previewing ? -1 : selection.slot,
                     document.getCatalogue(), data, previewing);
         return D_O_K;
@@ -284,6 +287,8 @@ void CanvasPanel::drawPlaying(DIALOG* d) {
         return sprite;
     };
     Sprite shownSprite = assembled(animationPlayer->shown());
+    // The frames are other sprites than the selected one, whose pivot the mark is.
+    canvas.pivotMark = std::nullopt;
     const std::uint16_t frames = played->getFrameCount();
     const SpriteNode* before = nullptr;
     if (onionSkin && frames > 1) {

@@ -2,6 +2,7 @@
 
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
+#include "editor/PivotDrag.h"
 #include "editor/SlotDrag.h"
 #include "editor/ZoomMapping.h"
 
@@ -10,10 +11,10 @@
 
 namespace partsprite {
 
-/// What the mouse button does on the canvas, from the press to the release: a press on a slot
-/// other than the root drags it and the slots after it, or with Shift the slot alone; a press
-/// elsewhere, or on the root, pans the view. Knows nothing of the mouse itself: the window hands
-/// it positions in canvas pixels and whether Shift is held.
+/// What the mouse button does on the canvas, from the press to the release: a press on the
+/// selected sprite's pivot mark drags the pivot; one on a slot other than the root drags it and the
+/// slots after it, or with Shift the slot alone; a press elsewhere, or on the root, pans the view. Knows
+/// nothing of the mouse itself: the window hands it positions in canvas pixels and whether Shift is held.
 class CanvasPointer {
 public:
     /// Neither is owned; both must outlive the pointer.
@@ -27,14 +28,15 @@ public:
     /// The button went up: the drag, when there was one, is one step of the history already.
     void release();
 
-    bool isDragging() const { return drag && drag->isActive(); }
-    /// Where the dragged slot stands now, for the status line; empty when no slot is dragged.
+    bool isDragging() const { return (drag && drag->isActive()) || (pivotDrag && pivotDrag->isActive()); }
+    /// Where the dragged slot or pivot stands now, for the status line; empty when nothing is dragged.
     std::string describe() const;
 
 private:
     EditorDocument& document;
     CanvasView& canvas;
     std::optional<SlotDrag> drag;
+    std::optional<PivotDrag> pivotDrag;
     bool pressed = false;
     EditorDocument::Point under;
     EditorDocument::Point startOrigin;

@@ -6,6 +6,7 @@
 #include "sprite/SheetCell.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace partsprite {
@@ -32,6 +33,22 @@ void CanvasView::zoomBy(int steps, int canvasX, int canvasY) {
     const ZoomMapping next = mapping().zoomedBy(steps, canvasX, canvasY, minZoom, maxZoom);
     zoom = next.zoom;
     origin = next.origin;
+}
+
+namespace {
+
+// The middle of a program pixel on the canvas, where a mark of it is drawn.
+EditorDocument::Point middleOf(const CanvasView& view, EditorDocument::Point pixel) {
+    const EditorDocument::Point corner = view.toCanvas(pixel);
+    return EditorDocument::Point{corner.x + view.zoom / 2, corner.y + view.zoom / 2};
+}
+
+} // namespace
+
+bool CanvasView::onPivotMark(EditorDocument::Point pivot, int canvasX, int canvasY) const {
+    const EditorDocument::Point middle = middleOf(*this, pivot);
+    return outlines && std::abs(canvasX - middle.x) <= pivotReach &&
+           std::abs(canvasY - middle.y) <= pivotReach;
 }
 
 void CanvasView::draw(BITMAP* target, int x, int y, Sprite& sprite, int selectedSlot,
@@ -149,6 +166,16 @@ void CanvasView::draw(BITMAP* target, int x, int y, Sprite& sprite, int selected
             label += " cell not drawable";
         }
         textout_ex(out, font, label.c_str(), a.x + 2, a.y + 2, edge, colour(0, 0, 0));
+    }
+    if (pivotMark) {
+        // A ring with a cross, white on a black edge, so that it shows over any picture.
+        const EditorDocument::Point at = middleOf(*this, *pivotMark);
+        const int dark = colour(0, 0, 0);
+        const int light = colour(255, 255, 255);
+        circle(out, at.x, at.y, pivotReach, dark);
+        circle(out, at.x, at.y, pivotReach - 1, light);
+        hline(out, at.x - pivotReach + 1, at.y, at.x + pivotReach - 1, light);
+        vline(out, at.x, at.y - pivotReach + 1, at.y + pivotReach - 1, light);
     }
     blit(out, target, 0, 0, x, y, width, height);
 }

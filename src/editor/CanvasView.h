@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <memory>
+#include <optional>
 
 namespace partsprite {
 
@@ -31,6 +32,11 @@ public:
     bool pixelGrid = false;
     /// The slots' outlines, numbers, marks and parent lines over the picture.
     bool outlines = true;
+    /// The program pixel where the shown sprite's pivot stands, marked over the outlines (and
+    /// hidden with them); none: no mark.
+    std::optional<EditorDocument::Point> pivotMark;
+    /// How far from the mark's middle, in canvas pixels, a press still takes the mark.
+    static constexpr int pivotReach = 5;
 
     /// Draws the canvas at (`x`, `y`) of `target`: `sprite` (assembled, drawn slot by slot with
     /// the sprite's own drawing) over the background of `data`, `selectedSlot` highlighted.
@@ -50,6 +56,9 @@ public:
     }
     /// The canvas pixel of the top-left corner of program pixel `point`.
     EditorDocument::Point toCanvas(EditorDocument::Point point) const { return mapping().toView(point); }
+    /// Whether canvas pixel (`canvasX`, `canvasY`) is on the mark of a pivot at program pixel
+    /// `pivot`, shown as it is now (outlines on).
+    bool onPivotMark(EditorDocument::Point pivot, int canvasX, int canvasY) const;
     /// Changes the zoom by `steps` (kept within its range), keeping canvas pixel (`canvasX`,
     /// `canvasY`) over the same program pixel.
     void zoomBy(int steps, int canvasX, int canvasY);

@@ -23,8 +23,10 @@ struct ChangeMask {
     static constexpr unsigned animations = FolderFiles::animationsChanged;
     /// The datafile's pictures: the background or a sheet added, replaced or removed.
     static constexpr unsigned sheets = FolderFiles::dataChanged;
+    /// The pivots of pivots.txt.
+    static constexpr unsigned pivots = FolderFiles::pivotsChanged;
     static constexpr unsigned everything =
-        records | catalogue | selection | findings | saved | animations | sheets;
+        records | catalogue | selection | findings | saved | animations | sheets | pivots;
 
     unsigned bits = 0;
 
@@ -33,7 +35,7 @@ struct ChangeMask {
 
     friend void PrintTo(const ChangeMask& mask, std::ostream* out) {
         const char* const names[] = {"records", "catalogue",  "selection", "findings",
-                                     "saved",   "animations", "sheets"};
+                                     "saved",   "animations", "sheets",    "pivots"};
         *out << "{";
         const char* separator = "";
         for (unsigned i = 0; i < std::size(names); ++i) {

@@ -27,6 +27,7 @@ void DocumentEdit::append(DocumentEdit later) {
     appendChanges(partChanges, later.partChanges);
     appendChanges(changes, later.changes);
     appendChanges(animationChanges, later.animationChanges);
+    appendChanges(pivotChanges, later.pivotChanges);
     selectionAfter = later.selectionAfter;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/Selection.h"
 #include "folder/DatafileContents.h"
+#include "scene/PivotRecord.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
@@ -15,7 +16,8 @@ namespace partsprite {
 /// One step of the editor's history: the records of either list that it replaced, added or
 /// removed, each with the value before and after, and the selection on either side. Undoing applies
 /// the changes backwards with the values before; redoing applies them forwards with the values
-/// after. Datafile entries change first going forwards, then the catalogue, then the sprites.
+/// after. Datafile entries change first going forwards, then the catalogue, then the sprites, then
+/// the animations and the pivots.
 struct DocumentEdit {
     enum class Kind { replace, insert, erase };
 
@@ -30,9 +32,10 @@ struct DocumentEdit {
     };
 
     /// Edits of one gesture that the user takes back as one: an edit whose key is that of the step
-    /// right before it joins that step. Nudges of one slot share a key, the moves of one drag another.
+    /// right before it joins that step. Nudges of one slot share a key, the moves of one drag another,
+    /// those of one drag of a pivot marker a third.
     struct MergeKey {
-        enum class Gesture { none, nudge, drag };
+        enum class Gesture { none, nudge, drag, pivot };
         Gesture gesture = Gesture::none;
         std::size_t sprite = 0;
         int slot = 0;
@@ -47,12 +50,15 @@ struct DocumentEdit {
     std::vector<Change<Sprite>> changes;
     /// The animations of animations.txt; applied after the sprites going forwards.
     std::vector<Change<SpriteAnimation>> animationChanges;
+    /// The records of pivots.txt; applied after the animations going forwards.
+    std::vector<Change<PivotRecord>> pivotChanges;
     Selection selectionBefore;
     Selection selectionAfter;
     MergeKey merge;
 
     bool empty() const {
-        return entryChanges.empty() && partChanges.empty() && changes.empty() && animationChanges.empty();
+        return entryChanges.empty() && partChanges.empty() && changes.empty() && animationChanges.empty() &&
+               pivotChanges.empty();
     }
     /// Appends `later`, applied after this one, so that both are one step.
     void append(DocumentEdit later);

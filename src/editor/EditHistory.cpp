@@ -29,7 +29,11 @@ void EditHistory::push(DocumentEdit edit) {
     }
     DocumentEdit& newest = steps.back();
     newest.append(std::move(edit));
-    if (changesNothing(newest.partChanges) && changesNothing(newest.changes)) {
+    // A gesture that came back to where it began is no step; the lists no gesture changes must
+    // be empty for that, or the step would be dropped with their changes.
+    if (changesNothing(newest.partChanges) && changesNothing(newest.changes) &&
+        changesNothing(newest.pivotChanges) && newest.entryChanges.empty() &&
+        newest.animationChanges.empty()) {
         steps.pop_back();
         --applied;
     }

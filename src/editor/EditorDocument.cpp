@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -55,6 +56,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     parts = std::move(loaded.parts);
     sprites = std::move(loaded.sprites);
     animations = std::move(loaded.animations);
+    pivots = std::move(loaded.pivots);
     rebuildCatalogue();
     if (!sprites.empty()) {
         selection.sprite = 0;
@@ -150,6 +152,59 @@ SpriteEdits EditorDocument::spriteEdits() const {
     return SpriteEdits(sprites, *catalogue, selection);
 }
 
+PivotEdits EditorDocument::pivotEdits() const {
+    return PivotEdits(pivots, sprites, selection);
+}
+
+Pivot EditorDocument::pivotOf(std::size_t index) const {
+    const std::int32_t id = sprites[index].getId();
+    for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
+        if (it->isSprite() && it->spriteId == id) {
+            if (const std::optional<Pivot> pivot = it->pivot()) {
+                return *pivot;
+            }
+        }
+    }
+    return Pivot{};
+}
+
+std::optional<EditorDocument::Point> EditorDocument::pivotPoint(std::size_t index) const {
+    const std::vector<SlotBox> boxes = slotBoxes(index);
+    if (boxes.empty()) {
+        return std::nullopt;
+    }
+    // The slots from the root's corner: the screen's places are 16 bits without sign, so a slot
+    // above or left of the root wraps there, and its distance is taken back to 16 bits with one.
+    const Point root = boxes.front().corner;
+    const auto fromRoot = [](int place, int rootPlace) {
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(place - rootPlace)));
+    };
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const int x = fromRoot(boxes[i].corner.x, root.x);
+        const int y = fromRoot(boxes[i].corner.y, root.y);
+        left = i == 0 ? x : std::min(left, x);
+        top = i == 0 ? y : std::min(top, y);
+        right = i == 0 ? x + boxes[i].width : std::max(right, x + boxes[i].width);
+        bottom = i == 0 ? y + boxes[i].height : std::max(bottom, y + boxes[i].height);
+    }
+    const Pivot pivot = pivotOf(index);
+    return Point{static_cast<int>(std::floor(pivot.pointX(left, right - left))),
+                 static_cast<int>(std::floor(pivot.pointY(top, bottom - top)))};
+}
+
+std::optional<EditorDocument::Point> EditorDocument::pivotPlace(std::size_t index) const {
+    const std::optional<Point> point = pivotPoint(index);
+    if (!point) {
+        return std::nullopt;
+    }
+    const Point root = slotBoxes(index).front().corner;
+    return Point{root.x + point->x, root.y + point->y};
+}
+
 AnimationEdits EditorDocument::animationEdits() const {
     return AnimationEdits(animations, sprites, selection, choice);
 }
@@ -243,7 +298,9 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
         applyChanges(parts, edit.partChanges, true);
         applyChanges(sprites, edit.changes, true);
         applyChanges(animations, edit.animationChanges, true);
+        applyChanges(pivots, edit.pivotChanges, true);
     } else {
+        applyChanges(pivots, edit.pivotChanges, false);
         applyChanges(animations, edit.animationChanges, false);
         applyChanges(sprites, edit.changes, false);
         applyChanges(parts, edit.partChanges, false);
@@ -265,6 +322,7 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
           (edit.partChanges.empty() ? 0u : ChangeMask::catalogue) |
           (edit.changes.empty() ? 0u : ChangeMask::records) |
           (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
+          (edit.pivotChanges.empty() ? 0u : ChangeMask::pivots) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
     selection = now;
     return dataProblem;
@@ -272,8 +330,8 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
 
 void EditorDocument::touch(unsigned what) {
     ++revision;
-    if ((what &
-         (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations | ChangeMask::sheets)) != 0) {
+    if ((what & (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations | ChangeMask::sheets |
+                 ChangeMask::pivots)) != 0) {
         ++editRevision;
     }
     changes.bits |= what;
@@ -376,7 +434,7 @@ std::vector<std::string> EditorDocument::unconfirmedLosses() const {
 
 std::vector<std::string> EditorDocument::savedTexts() const {
     std::vector<std::string> texts;
-    const RecordsView records{parts, sprites, animations};
+    const RecordsView records{parts, sprites, animations, pivots};
     for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
         const FolderFile& file = FolderFiles::rows()[i];
         texts.push_back(file.write(records, files.*file.path));

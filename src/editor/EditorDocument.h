@@ -10,6 +10,7 @@
 #include "editor/DocumentEdit.h"
 #include "editor/EditHistory.h"
 #include "editor/GridCell.h"
+#include "editor/PivotEdits.h"
 #include "editor/ProposedEdit.h"
 #include "editor/RecordPlaces.h"
 #include "editor/RecordStarts.h"
@@ -26,6 +27,8 @@
 #include "folder/FolderFiles.h"
 #include "folder/FolderOnDisk.h"
 #include "platform/DatafileDeleter.h"
+#include "scene/Pivot.h"
+#include "scene/PivotRecord.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 
@@ -119,6 +122,7 @@ public:
     CatalogueEdits catalogueEdits() const;
     SheetEdits sheetEdits() const;
     AnimationEdits animationEdits() const;
+    PivotEdits pivotEdits() const;
 
     /// What an edit needs selected before it can be worked out.
     enum class Needs { sprite, slot, part };
@@ -161,6 +165,18 @@ public:
     void chooseFrame(int frame);
     /// The duration of frame `frame` of animation `index`, in ticks (both unchecked).
     std::uint16_t frameDuration(std::size_t index, std::size_t frame) const;
+
+    /// The records of pivots.txt in file order (none when the folder has no such file).
+    const std::vector<PivotRecord>& getPivots() const { return pivots; }
+    /// The pivot that sprite `index` (in range) is exported by, short of --pivot and of an
+    /// animation's own: that of the last usable record of its id, or the feet.
+    Pivot pivotOf(std::size_t index) const;
+    /// Where that pivot stands among the slots of sprite `index` as the program places them, from
+    /// the root part's top-left corner, rounded down to a whole pixel; none for a sprite of no
+    /// slots or an index out of range. The bounds of feet and center are those of the slots.
+    std::optional<Point> pivotPoint(std::size_t index) const;
+    /// The same place on the program's screen.
+    std::optional<Point> pivotPlace(std::size_t index) const;
 
     /// What Copy takes: the selected slot and the slots after it (the chain), or the sprite.
     using Clip = SpriteClip;
@@ -263,6 +279,7 @@ private:
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
     std::vector<SpriteAnimation> animations;
+    std::vector<PivotRecord> pivots;
     AnimationChoice choice;
     Selection selection;
     EditHistory history;

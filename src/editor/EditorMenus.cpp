@@ -3,6 +3,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/PlacedObject.h"
 #include "editor/ShiftHeld.h"
+#include "scene/Pivot.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,6 +157,37 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
          [&w] {
              w.show(
                  w.document.commit(Needs::slot, [&w] { return w.document.spriteEdits().moveSlot(false); }));
+         }},
+        // The pivot by name; a point is set by dragging the pivot's mark on the canvas.
+        {"Pivot at roo&t",
+         Menu::sprite,
+         "R",
+         {'r'},
+         0,
+         hasSprite,
+         [&w] {
+             w.show(w.document.commit(
+                 Needs::sprite, [&w] { return w.document.pivotEdits().set(Pivot{Pivot::Mode::root}); }));
+         }},
+        {"Pivot at f&eet",
+         Menu::sprite,
+         "E",
+         {'e'},
+         0,
+         hasSprite,
+         [&w] {
+             w.show(w.document.commit(
+                 Needs::sprite, [&w] { return w.document.pivotEdits().set(Pivot{Pivot::Mode::feet}); }));
+         }},
+        {"Pivot at cen&ter",
+         Menu::sprite,
+         "C",
+         {'c'},
+         0,
+         hasSprite,
+         [&w] {
+             w.show(w.document.commit(
+                 Needs::sprite, [&w] { return w.document.pivotEdits().set(Pivot{Pivot::Mode::center}); }));
          }},
         {"Apply p&art", Menu::none, "", {}, 0, hasPart, [&w] { w.panels.part.applyPart(); }},
         {"Delete pa&rt", Menu::none, "", {}, 0, hasPart, [&w] { w.panels.part.deleteChosen(); }},

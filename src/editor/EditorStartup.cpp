@@ -77,7 +77,7 @@ int runEditor(const std::vector<std::string>& arguments) {
     CLI::App app{
         "Opens a partsprite data folder (charparts.txt, sprits.txt, data.dat) in a window, shows its "
         "sprites as the program draws them, and saves the edited sprite list and part catalogue "
-        "back, with animations.txt and data.dat when they were changed.",
+        "back, with animations.txt, pivots.txt and data.dat when they were changed.",
         programName};
     std::string folder = ".";
     app.add_option("FOLDER", folder, "the data folder (default: the working directory)");

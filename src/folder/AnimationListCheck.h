@@ -27,6 +27,8 @@ public:
 
     /// Runs the check once.
     void run();
+    /// The names of the animations read whole, in file order (empty for the others), once run.
+    const std::vector<std::string>& getNames() const { return names; }
 
 private:
     void headRead(TextReview& review) override;

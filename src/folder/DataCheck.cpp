@@ -5,6 +5,7 @@
 #include "folder/DatafileCheck.h"
 #include "folder/FolderFiles.h"
 #include "folder/GameDataFile.h"
+#include "folder/PivotListCheck.h"
 #include "folder/ReadableFile.h"
 #include "folder/ReferenceCheck.h"
 #include "folder/ShownSpriteCheck.h"
@@ -17,6 +18,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace partsprite {
 
@@ -55,11 +59,15 @@ bool DataCheck::run(FindingSink& sink) {
     // animations, the tools' own file) is read when it is there.
     std::error_code ignored;
     bool animations = false;
+    bool pivots = false;
     for (const FolderFile& file : FolderFiles::rows()) {
         const std::string& path = files.*file.path;
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
         if (&file == &FolderFiles::row(FolderFiles::Id::animations)) {
             animations = there;
+        }
+        if (&file == &FolderFiles::row(FolderFiles::Id::pivots)) {
+            pivots = there;
         }
         if (file.optional && !there) {
             continue;
@@ -99,8 +107,15 @@ bool DataCheck::run(FindingSink& sink) {
     });
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
     spriteList.review(references, shown ? &*shown : nullptr);
+    // The pivots are checked against the animations' names, which their check learns.
+    std::vector<std::string> animationNames;
     if (animations) {
-        AnimationListCheck(files.animations, spriteList.getSpriteIds(), sink).run();
+        AnimationListCheck animationList(files.animations, spriteList.getSpriteIds(), sink);
+        animationList.run();
+        animationNames = animationList.getNames();
+    }
+    if (pivots) {
+        PivotListCheck(files.pivots, spriteList.getSpriteIds(), std::move(animationNames), sink).run();
     }
     for (const Finding& finding : datafile.background()) {
         sink.found(finding);

@@ -9,6 +9,7 @@
 #include "folder/FolderRecords.h"
 #include "folder/RecordsView.h"
 #include "scene/AnimationList.h"
+#include "scene/PivotList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,6 +70,14 @@ void loadAnimations(RecordReader& reader, ReadObserver& observer, FolderRecords*
     }
 }
 
+void loadPivots(RecordReader& reader, ReadObserver& observer, FolderRecords* into) {
+    PivotList loaded;
+    loadBounded(loaded, reader, observer);
+    for (std::int32_t i = 0; into != nullptr && i < loaded.count(); ++i) {
+        into->pivots.push_back(loaded.at(static_cast<std::size_t>(i)));
+    }
+}
+
 } // namespace
 
 const std::array<FolderFile, FolderFiles::count>& FolderFiles::rows() {
@@ -89,6 +98,11 @@ const std::array<FolderFile, FolderFiles::count>& FolderFiles::rows() {
                    FolderFile::Form::text, true, animationsChanged, loadAnimations,
                    [](const RecordsView& records, const std::string& path) {
                        return written<AnimationList>(records.animations, path);
+                   }},
+        FolderFile{&DataFiles::pivots, defaults.pivots, "--pivots", "the pivots", FolderFile::Form::text,
+                   true, pivotsChanged, loadPivots,
+                   [](const RecordsView& records, const std::string& path) {
+                       return written<PivotList>(records.pivots, path);
                    }},
         FolderFile{&DataFiles::data, defaults.data, "--data", "the datafile", FolderFile::Form::datafile,
                    false, dataChanged, nullptr, nullptr},

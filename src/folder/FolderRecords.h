@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/PivotRecord.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
@@ -14,6 +15,7 @@ struct FolderRecords {
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
     std::vector<SpriteAnimation> animations;
+    std::vector<PivotRecord> pivots;
 };
 
 } // namespace partsprite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/PivotRecord.h"
 #include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
@@ -14,6 +15,7 @@ struct RecordsView {
     std::span<const SpritePart> parts;
     std::span<const Sprite> sprites;
     std::span<const SpriteAnimation> animations;
+    std::span<const PivotRecord> pivots;
 };
 
 } // namespace partsprite

@@ -48,6 +48,12 @@ public:
         std::optional<std::vector<std::int32_t>> sprites;
         /// The PNG's file name, as the descriptions beside it name it.
         std::string image;
+        /// --pivot: the pivot of every frame, over every other.
+        std::optional<Pivot> pivot;
+        /// The pivot that pivots.txt gives sprite `id` and the animation `name`, when it gives one
+        /// (empty functions: none set); the feet where none is set.
+        std::function<std::optional<Pivot>(std::int32_t)> spritePivot;
+        std::function<std::optional<Pivot>(const std::string&)> animationPivot;
     };
 
     /// Told how many of `total` drawings are done, now and then while the atlas is made.

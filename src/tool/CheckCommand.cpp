@@ -14,8 +14,8 @@ namespace {
 
 const char* const description = R"(Usage: partsprite-tool check [FOLDER] [OPTION]...
 Reads charparts.txt, sprits.txt and data.dat from FOLDER (default: the working
-directory) as the program reads them, and animations.txt when there is one, and
-prints one line per finding,
+directory) as the program reads them, and animations.txt and pivots.txt when
+there are, and prints one line per finding,
   FILE:LINE:COLUMN: error|warning: message
 in file order, then a line with the number of errors and warnings. Findings
 about the datafile as a whole have no line and column.

@@ -12,8 +12,11 @@
 #include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
 #include "scene/AnimationList.h"
+#include "scene/Pivot.h"
+#include "scene/PivotList.h"
 #include "tool/AtlasExport.h"
 #include "tool/AtlasFormats.h"
+#include "tool/ExportPivots.h"
 #include "tool/FileOptions.h"
 #include "tool/TerminalProgress.h"
 #include "tool/ToolCommand.h"
@@ -54,6 +57,10 @@ and the catalogue holds part 5 (--no-swap leaves it out), and every animation
 of animations.txt follows under its own name (frames "NAME #0" on, each for its
 ticks of 1/60 s, the rounding carried so that the loop keeps its length);
 json-hash lists them both as top-level "animations" and as meta "frameTags".
+pivots.txt, when the folder has one, gives sprites and animations pivots of
+their own (see pivots.txt(5)): an animation's frames take the animation's, a
+sprite's frame the sprite's; --pivot overrides them all, and where none is set
+the pivot is at the feet.
 The data is checked first; nothing is written when the check finds errors,
 other than those about the program alone (no sprite 1, ids that do not run
 from 1 to the count, a part swap the catalogue cannot serve).
@@ -68,6 +75,12 @@ Options:
                        256 (default 0)
       --sprites IDS    only the sprites with these ids, comma-separated (an
                        animation that shows another sprite is left out)
+      --pivot P        the pivot of every frame, over those of pivots.txt: root
+                       (the root part's top-left corner), feet (the middle of
+                       the bottom of the figure's bounds), center (the middle
+                       of its bounds) or X,Y (a point in the program's pixels
+                       from the root part's top-left corner, -32768 to 32767;
+                       --pivot=-12,150 for one that starts with a minus)
       --no-trim        keep every frame whole, its untrimmed frame
       --no-swap        leave out the program's part swap of sprite 1
 )";
@@ -117,6 +130,8 @@ struct Request {
     /// --no-swap: the program's part swap left out.
     bool swap = true;
     std::optional<std::vector<std::int32_t>> spriteIds;
+    /// --pivot P: over every pivot of pivots.txt.
+    std::optional<Pivot> pivot;
     /// --format NAME: what describes the atlas beside the picture.
     const AtlasFormat* format = nullptr;
 };
@@ -213,6 +228,16 @@ int exportAtlas(const Request& request, std::ostream& err) {
         RecordSurvey bound;
         loadBounded(animations, request.files.animations, bound);
     }
+    // The pivots are the tools' own file, which the check has reviewed; a folder may lack it.
+    PivotList pivots;
+    if (std::filesystem::exists(request.files.pivots)) {
+        if (const std::string reason = unreadableReason(request.files.pivots); !reason.empty()) {
+            err << name << "cannot read " << request.files.pivots << ": " << reason << '\n';
+            return 2;
+        }
+        RecordSurvey bound;
+        loadBounded(pivots, request.files.pivots, bound);
+    }
     const std::string image = std::filesystem::path(request.out).filename().string();
     if (const NameRefusal refusal = refusedJsonName(image, animations, request.files.animations);
         !refusal.reason.empty()) {
@@ -226,6 +251,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
     options.swap = request.swap;
     options.sprites = request.spriteIds;
     options.image = image;
+    ExportPivots::into(options, request.pivot, pivots);
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
     const auto counted = [](TerminalProgress& progress) {
         return [&progress](std::size_t done, std::size_t total) { progress.update(done, total); };
@@ -302,6 +328,7 @@ void ExportCommand::options(CLI::App& command) {
     addText(command, "--scale")->default_str("2");
     addText(command, "--padding")->default_str("0");
     addText(command, "--sprites");
+    addText(command, "--pivot");
     command.add_flag("--no-trim");
     command.add_flag("--no-swap");
 }
@@ -336,6 +363,14 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
                          "' are not numbers from -2147483648 to 2147483647 separated by commas");
         }
         request.spriteIds = std::move(chosen);
+    }
+    if (command.count("--pivot") > 0) {
+        const std::string pivot = text("--pivot");
+        request.pivot = Pivot::parse(pivot);
+        if (!request.pivot) {
+            return usage("the pivot '" + pivot +
+                         "' is none of root, feet, center and X,Y (whole numbers from -32768 to 32767)");
+        }
     }
     request.out = text("--out");
     if (request.out.empty()) {

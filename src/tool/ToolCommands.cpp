@@ -40,8 +40,8 @@ const ToolCommand commands[] = {
 
 const char* const introduction = R"(Usage: partsprite-tool COMMAND [ARGUMENT]...
 Checks and draws the data files of partsprite: the part catalogue charparts.txt,
-the sprite list sprits.txt, the datafile data.dat and the animations
-animations.txt. Reads them with the
+the sprite list sprits.txt, the datafile data.dat, the animations
+animations.txt and the pivots pivots.txt. Reads them with the
 program's own loaders, never pauses and never opens a window.
 
 Commands:
@@ -53,8 +53,8 @@ Options:
 
 Run 'partsprite-tool COMMAND --help' for the arguments of a command.
 The file formats are described in the manual pages charparts.txt(5),
-sprits.txt(5) and animations.txt(5), and in formats.md (in docs/ of the
-sources, in the documentation folder of an installed copy).
+sprits.txt(5), animations.txt(5) and pivots.txt(5), and in formats.md (in
+docs/ of the sources, in the documentation folder of an installed copy).
 )";
 
 // The list's columns: the command from the third, its summary from the twenty-first, to the

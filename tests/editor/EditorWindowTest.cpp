@@ -552,5 +552,47 @@ TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWit
     EXPECT_EQ(delays, (std::vector<int>{17, 33}));
 }
 
+// Sprite 1 of the sample: its slots' bounds run from (0, -76) to (72, 64) of its root part's corner,
+// which stands at (100, 100), so its feet are at (136, 164) of the program's screen and its middle
+// at (136, 94). The mark is a white cross in a ring there.
+TEST_F(EditorInWindow, ThePivotMarkDraggedIsOnePointSavedInPivotsTxtAndUndoneWhole) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const auto marked = [this](Point pivot) {
+        return shownEditor().waitForScreen(
+            [pivot](BITMAP* shot) {
+                const int white = makecol(255, 255, 255);
+                return getpixel(shot, canvasX + pivot.x + 3, canvasY + pivot.y) == white &&
+                       getpixel(shot, canvasX + pivot.x, canvasY + pivot.y - 3) == white;
+            },
+            10s);
+    };
+    EXPECT_TRUE(marked({136, 164})) << "no mark at the feet, where a pivot stands until one is set";
+    key("c");
+    const Point centre{136, 94};
+    EXPECT_TRUE(marked(centre)) << "C did not put the pivot at the middle";
+    drag({canvasX + centre.x, canvasY + centre.y}, {canvasX + centre.x + 20, canvasY + centre.y + 10});
+    EXPECT_TRUE(marked({centre.x + 20, centre.y + 10})) << "the mark did not follow the drag";
+    key("ctrl+s");
+    const auto saved = [this](const std::string& before) {
+        const auto deadline = std::chrono::steady_clock::now() + saveBound;
+        while (
+            std::chrono::steady_clock::now() < deadline &&
+            (!std::filesystem::exists(folder.root() / "pivots.txt") || folder.read("pivots.txt") == before)) {
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::filesystem::exists(folder.root() / "pivots.txt") ? folder.read("pivots.txt")
+                                                                     : std::string();
+    };
+    // The root's corner plus the middle, plus the drag: a point; the slots are as they were.
+    const std::string point = saved("");
+    EXPECT_EQ(point, "1,\nsprite 1, point 56,4,\n") << test::readFile(folder.root() / "editor-output.txt");
+    EXPECT_EQ(folder.read("sprits.txt"), original) << "the drag moved a slot";
+    // One undo takes the whole drag back, to the middle that C set.
+    key("ctrl+z");
+    key("ctrl+s");
+    EXPECT_EQ(saved(point), "1,\nsprite 1, center\n");
+    EXPECT_TRUE(marked(centre));
+}
+
 } // namespace
 } // namespace partsprite

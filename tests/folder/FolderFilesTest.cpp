@@ -32,7 +32,7 @@ struct TextCase {
     FolderFiles::Id id;
     std::string text;
     // What the records hold, read off the text by eye: how many, and the first one's number
-    // (a part's id, a sprite's id, an animation's first frame's sprite).
+    // (a part's id, a sprite's id, an animation's first frame's sprite, a pivot's sprite id).
     std::size_t records = 0;
     std::int32_t firstNumber = 0;
 };
@@ -42,15 +42,17 @@ void PrintTo(const TextCase& row, std::ostream* out) {
 }
 
 std::size_t recordsOf(const FolderRecords& records, FolderFiles::Id id) {
-    return id == FolderFiles::Id::parts     ? records.parts.size()
-           : id == FolderFiles::Id::sprites ? records.sprites.size()
-                                            : records.animations.size();
+    return id == FolderFiles::Id::parts        ? records.parts.size()
+           : id == FolderFiles::Id::sprites    ? records.sprites.size()
+           : id == FolderFiles::Id::animations ? records.animations.size()
+                                               : records.pivots.size();
 }
 
 std::int32_t firstNumberOf(const FolderRecords& records, FolderFiles::Id id) {
-    return id == FolderFiles::Id::parts     ? records.parts.front().getId()
-           : id == FolderFiles::Id::sprites ? records.sprites.front().getId()
-                                            : records.animations.front().getFrameId(0);
+    return id == FolderFiles::Id::parts        ? records.parts.front().getId()
+           : id == FolderFiles::Id::sprites    ? records.sprites.front().getId()
+           : id == FolderFiles::Id::animations ? records.animations.front().getFrameId(0)
+                                               : records.pivots.front().spriteId;
 }
 
 class FolderTextFiles : public testing::TestWithParam<TextCase> {};
@@ -80,7 +82,7 @@ TEST_P(FolderTextFiles, EachRowReadsItsOwnFileAndWritesItBackByteForByte) {
     }
     EXPECT_EQ(firstNumberOf(records, row.id), row.firstNumber);
 
-    const RecordsView view{records.parts, records.sprites, records.animations};
+    const RecordsView view{records.parts, records.sprites, records.animations, records.pivots};
     EXPECT_EQ(file.write(view, "somewhere/" + file.defaultName), row.text);
 
     // Into nothing: the same reads are made, for an observer that only looks at the text.
@@ -93,9 +95,11 @@ TEST_P(FolderTextFiles, EachRowReadsItsOwnFileAndWritesItBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, FolderTextFiles,
     testing::Values(TextCase{FolderFiles::Id::parts, "2,\nlegs\n4,3,0,0,32,32,\nhat\n9,1,0,0,32,16,\n", 2, 4},
-                    TextCase{FolderFiles::Id::sprites,
-                             "2,\n3,0,32,32,1,7,0,0,\n1,0,32,32,2,4,0,0,2,8,-40,\n", 2, 3},
-                    TextCase{FolderFiles::Id::animations, "2,\nwalk\n2,5,10,2,20,\nidle\n1,3,60,\n", 2, 5}));
+                    TextCase{FolderFiles::Id::sprites, "2,\n3,0,32,32,1,7,0,0,\n1,0,32,32,2,4,0,0,2,8,-40,\n",
+                             2, 3},
+                    TextCase{FolderFiles::Id::animations, "2,\nwalk\n2,5,10,2,20,\nidle\n1,3,60,\n", 2, 5},
+                    TextCase{FolderFiles::Id::pivots,
+                             "3,\nsprite 8, point 4,-30,\nanimation walk feet\nsprite 2, center\n", 3, 8}));
 
 TEST(FolderFiles, TheFolderNamesEveryFileByItsRowAndTheTextFilesComeFirst) {
     const DataFiles bare = DataFiles::inFolder(".");
@@ -114,10 +118,11 @@ TEST(FolderFiles, TheFolderNamesEveryFileByItsRowAndTheTextFilesComeFirst) {
         }
         options.emplace_back(file.option);
     }
-    // The four files the program and the tools know, by the names the manual pages give.
+    // The five files the program and the tools know, by the names the manual pages give.
     EXPECT_EQ(bare.parts, "charparts.txt");
     EXPECT_EQ(bare.sprites, "sprits.txt");
     EXPECT_EQ(bare.animations, "animations.txt");
+    EXPECT_EQ(bare.pivots, "pivots.txt");
     EXPECT_EQ(bare.data, "data.dat");
 }
 

@@ -1,6 +1,6 @@
 // A run of editing taken from the input: the catalogue and the sprite list as two texts, then up
-// to 64 edits, selections, undos, redos and saves into memory. Every save must load back as the
-// document's records, and undoing every step must give back the lists as they were opened.
+// to 64 edits (pivots among them), selections, undos, redos and saves into memory. Every save must load back
+// as the document's records, and undoing every step must give back the lists as they were opened.
 #include "fuzz/FuzzInput.h"
 #include "fuzz/MemoryDatafile.h"
 
@@ -8,8 +8,12 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/EditorDocument.h"
+#include "editor/PivotDrag.h"
 #include "editor/SlotDrag.h"
 #include "folder/DataFiles.h"
+#include "folder/FolderFiles.h"
+#include "scene/Pivot.h"
+#include "scene/PivotList.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -80,12 +84,27 @@ std::vector<Sprite> spritesIn(const std::string& text) {
     return records;
 }
 
+std::vector<PivotRecord> pivotsIn(const std::string& text) {
+    PivotList list;
+    RecordReader reader = RecordReader::fromText(text);
+    list.load(reader);
+    std::vector<PivotRecord> records;
+    for (std::int32_t i = 0; i < list.count(); ++i) {
+        records.push_back(list.at(static_cast<std::size_t>(i)));
+    }
+    return records;
+}
+
 // Whether what the document would save now loads back as its records.
 bool savesAsItHolds(const EditorDocument& document) {
-    // One text per file, in the order of savedNames: the catalogue, then the sprite list.
+    // One text per text file, in the order of savedNames: the catalogue, the sprite list, the
+    // animations, the pivots.
     const std::vector<std::string> texts = document.savedTexts();
-    return texts.size() == 2 && sameParts(partsIn(texts[0]), document.getParts()) &&
-           sameSprites(spritesIn(texts[1]), document.getSprites());
+    return texts.size() == FolderFiles::textCount &&
+           sameParts(partsIn(texts[static_cast<std::size_t>(FolderFiles::Id::parts)]), document.getParts()) &&
+           sameSprites(spritesIn(texts[static_cast<std::size_t>(FolderFiles::Id::sprites)]),
+                       document.getSprites()) &&
+           pivotsIn(texts[static_cast<std::size_t>(FolderFiles::Id::pivots)]) == document.getPivots();
 }
 
 // A part id as edits use them: mostly one the catalogue holds, since those reach the most code.
@@ -127,6 +146,8 @@ enum class Step {
     changePartId,
     deletePart,
     makeParts,
+    setPivot,
+    dragPivot,
     undo,
     redo,
     saveIntoMemory,
@@ -272,6 +293,22 @@ bool takeStep(FuzzedDataProvider& input, EditorDocument& document) {
             document.catalogueEdits().make(sheet, cells, width, height, input.ConsumeRandomLengthString(8)));
         break;
     }
+    case Step::setPivot: {
+        const auto mode = static_cast<Pivot::Mode>(input.ConsumeIntegralInRange(0, 3));
+        const Pivot pivot{mode, input.ConsumeIntegralInRange(-40'000, 40'000),
+                          input.ConsumeIntegralInRange(-40'000, 40'000)};
+        document.commit(Needs::sprite, [&] { return document.pivotEdits().set(pivot); });
+        break;
+    }
+    case Step::dragPivot: {
+        PivotDrag drag(document);
+        const int moves = input.ConsumeIntegralInRange(0, 4);
+        for (int i = 0; i < moves; ++i) {
+            drag.moveTo(input.ConsumeIntegralInRange(-70'000, 70'000),
+                        input.ConsumeIntegralInRange(-70'000, 70'000));
+        }
+        break;
+    }
     case Step::undo:
         document.undo();
         break;
@@ -317,6 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     const std::vector<SpritePart> openedParts = document.getParts();
     const std::vector<Sprite> openedSprites = document.getSprites();
+    const std::vector<PivotRecord> openedPivots = document.getPivots();
 
     int steps = 0;
     for (; steps < maxSteps && input.remaining_bytes() > 0; ++steps) {
@@ -332,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     }
     if (!sameParts(document.getParts(), openedParts) || !sameSprites(document.getSprites(), openedSprites) ||
-        document.isModified()) {
+        document.getPivots() != openedPivots || document.isModified()) {
         std::abort();
     }
     return 0;
