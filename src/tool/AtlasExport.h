@@ -41,19 +41,13 @@ public:
         /// --pivot: the pivot of every frame, over every other.
         std::optional<Pivot> pivot;
         /// The author's pivot of a sprite's own frame and of an animation's frames (the swap's
-        /// name is "swap"); an empty function or none given: the feet.
+        /// name is "swap"), as pivots.txt gives them; an empty function or none given: the feet.
         std::function<std::optional<Pivot>(std::int32_t)> spritePivot;
         std::function<std::optional<Pivot>(const std::string&)> animationPivot;
         /// The ids to export; every id of the list when none.
         std::optional<std::vector<std::int32_t>> sprites;
         /// The PNG's file name, as the descriptions beside it name it.
         std::string image;
-        /// --pivot: the pivot of every frame, over every other.
-        std::optional<Pivot> pivot;
-        /// The pivot that pivots.txt gives sprite `id` and the animation `name`, when it gives one
-        /// (empty functions: none set); the feet where none is set.
-        std::function<std::optional<Pivot>(std::int32_t)> spritePivot;
-        std::function<std::optional<Pivot>(const std::string&)> animationPivot;
     };
 
     /// Told how many of `total` drawings are done, now and then while the atlas is made.
