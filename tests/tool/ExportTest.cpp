@@ -139,7 +139,8 @@ TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
         // The root stands below and right of the trimmed frame's corner in sprite 4.
         EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["x"].get<int>(), 50 * scale);
         EXPECT_LT(frames["sprite 4"]["spriteSourceSize"]["y"].get<int>(), 50 * scale);
-        EXPECT_EQ(description()["meta"]["scale"], std::to_string(scale));
+        // The picture's pixels are the game's, at either scale, unless the author says otherwise.
+        EXPECT_EQ(description()["meta"]["scale"], "1");
     }
 }
 
@@ -212,11 +213,6 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
     for (int id = 1; id <= 60; ++id) {
         many += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
     }
-    // Trimmed to 64x64, 12 a row and 12 rows fit with the widest padding: 200 are too many.
-    std::string crowd = "200,\n";
-    for (int id = 1; id <= 200; ++id) {
-        crowd += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
-    }
     const struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -238,19 +234,33 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          nullptr,
          2,
          "the picture's file name 'caf\\xe9.png' is not UTF-8"},
-        {"more frames than fit",
-         {"--no-trim", "--padding", "256"},
+        {"a frame larger than a page",
+         {"--no-trim", "--max-size", "512"},
          many.c_str(),
          1,
-         // 896x736 a frame in 3840x3840 past the edges' padding: 4 a row, 5 rows; the swap of
-         // sprite 1 adds its two pictures to the 60 sprites, though it changes no part of it.
-         "only 20 of the 62 pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller "
-         "scale or padding, or trim each frame (leave out --no-trim)\n"},
-        {"more trimmed frames than fit, with no word of trimming",
-         {"--padding", "256"},
-         crowd.c_str(),
+         "frame \"sprite 1\" is 640x480, more than a page of --max-size 512 holds: raise --max-size, or trim "
+         "each frame (leave out --no-trim)\n"},
+        // Trimmed to 54x60, with 8 pixels of padding on both sides and 2 edge pixels on each.
+        {"a trimmed frame larger than a page with its padding and edges, with no word of trimming",
+         {"--padding", "8", "--extrude", "2", "--max-size", "64"},
+         many.c_str(),
          1,
-         "pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller scale or padding\n"},
+         "frame \"sprite 1\" is 54x60 with its padding and edges, more than a page of --max-size 64 holds: "
+         "raise --max-size\n"},
+        {"beyond the powers of two of a page",
+         {"--pot", "--max-size", "100", "--padding", "4"},
+         many.c_str(),
+         1,
+         "frame \"sprite 1\" is 54x60 with its padding and edges, more than a page of --max-size 100 in "
+         "powers of "
+         "two holds"},
+        // 54x60 frames, four to a page of 128: 62 pictures (the swap's two among them) take 16.
+        {"pages that the format cannot describe",
+         {"--max-size", "128", "--format", "aseprite"},
+         many.c_str(),
+         1,
+         "the atlas takes 16 pages of --max-size 128, and the format aseprite describes one picture: raise "
+         "--max-size, choose fewer sprites (--sprites) or a smaller scale, or use --format json-hash\n"},
         {"an id the list lacks", {"--sprites", "1,9"}, nullptr, 1, "holds no sprite with the id 9"},
         {"a folder that is not there",
          {"--out", "missing/atlas.png"},
@@ -258,7 +268,33 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          2,
          "cannot write missing/atlas.png"},
         {"a scale of 3", {"--scale", "3"}, nullptr, 2, "neither 1 nor 2"},
-        {"a padding below 0", {"--padding", "-1"}, nullptr, 2, "not a number from 0 to 256"},
+        {"a padding below 0",
+         {"--padding", "-1"},
+         nullptr,
+         2,
+         "the padding '-1' is not a number from 0 to 256"},
+        {"edges past 64",
+         {"--extrude", "65"},
+         nullptr,
+         2,
+         "the extruded edge '65' is not a number from 0 to 64"},
+        {"a page too small",
+         {"--max-size", "63"},
+         nullptr,
+         2,
+         "the page size '63' is not a number from 64 to 16384"},
+        {"a page too large", {"--max-size", "16385"}, nullptr, 2, "is not a number from 64 to 16384"},
+        {"a resolution of 0",
+         {"--resolution", "0"},
+         nullptr,
+         2,
+         "the resolution '0' is not a number above 0"},
+        {"a resolution past 16", {"--resolution", "16.5"}, nullptr, 2, "not a number above 0 and up to 16"},
+        {"a resolution JSON cannot write",
+         {"--resolution", "1e1"},
+         nullptr,
+         2,
+         "the resolution '1e1' is not"},
         {"ids that are no numbers", {"--sprites", "1,,2"}, nullptr, 2, "separated by commas"},
         {"not a PNG", {"--out", "atlas.gif"}, nullptr, 2, "end the name"},
         {"no name before .png",
@@ -353,28 +389,34 @@ TEST_F(Export, ThePictureIsTheSameWrittenInBandsOfAnyHeight) {
     LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
     ASSERT_TRUE(loaded.isLoaded());
     AnimationList none;
-    AtlasExport::Options options;
-    options.padding = 1;
-    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
-    ASSERT_EQ(atlas.error, "");
-    ASSERT_GT(atlas.model.pages.front().height, 100);
-    const auto written = [&](int bandRows) {
-        const std::string name = "band" + std::to_string(bandRows) + ".png";
-        StagedFile file((folder.root() / name).string());
-        EXPECT_TRUE(AtlasExport::writePng(atlas, loaded, file, {}, bandRows));
-        EXPECT_TRUE(file.commit()) << file.error();
-        return test::readPng(folder.root() / name);
-    };
-    // One band of the whole atlas holds every frame at once.
-    const test::RgbaImage whole = written(atlas.model.pages.front().height);
-    ASSERT_EQ(whole.height, atlas.model.pages.front().height);
-    EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
-    for (const int bandRows : {1, 7, 50, atlas.model.pages.front().height - 1}) {
-        SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
-        const test::RgbaImage banded = written(bandRows);
-        EXPECT_EQ(banded.width, whole.width);
-        EXPECT_EQ(banded.height, whole.height);
-        EXPECT_TRUE(banded.rgba == whole.rgba);
+    // Extruded edges reach above and below their frames, into the bands before and after.
+    for (const int extrude : {0, 3}) {
+        SCOPED_TRACE("extruded " + std::to_string(extrude));
+        AtlasExport::Options options;
+        options.padding = 1;
+        options.extrude = extrude;
+        const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
+        ASSERT_EQ(atlas.error, "");
+        const int height = atlas.model.pages.front().height;
+        ASSERT_GT(height, 100);
+        const auto written = [&](int bandRows) {
+            const std::string name = "band" + std::to_string(bandRows) + ".png";
+            StagedFile file((folder.root() / name).string());
+            EXPECT_TRUE(AtlasExport::writePng(atlas, 0, loaded, file, {}, bandRows));
+            EXPECT_TRUE(file.commit()) << file.error();
+            return test::readPng(folder.root() / name);
+        };
+        // One band of the whole atlas holds every frame at once.
+        const test::RgbaImage whole = written(height);
+        ASSERT_EQ(whole.height, height);
+        EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
+        for (const int bandRows : {1, 7, 50, height - 1}) {
+            SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
+            const test::RgbaImage banded = written(bandRows);
+            EXPECT_EQ(banded.width, whole.width);
+            EXPECT_EQ(banded.height, whole.height);
+            EXPECT_TRUE(banded.rgba == whole.rgba);
+        }
     }
 }
 
