@@ -67,6 +67,20 @@ protected:
         return status == 0 ? json::parse(output) : json();
     }
 
+    // What an engine's reader in tests/engine (read-pixi.mjs, read-phaser.mjs) prints of NAME.json.
+    json readBy(const char* reader, const std::string& atlas, const std::vector<std::string>& more = {}) {
+        test::ChildProcess::Options options;
+        options.workingDirectory = engineFolder;
+        options.outputFile = folder.root() / "engine.txt";
+        std::vector<std::string> command = {"node", (engineFolder / reader).string(), folder.root().string(),
+                                            atlas};
+        command.insert(command.end(), more.begin(), more.end());
+        const int status = test::runCommand(command, options, std::chrono::seconds(60));
+        const std::string output = test::readFile(options.outputFile);
+        EXPECT_EQ(status, 0) << reader << ": " << output;
+        return status == 0 ? json::parse(output) : json();
+    }
+
     test::FixtureFolder folder;
     std::map<std::int32_t, test::RgbaImage> renders;
     test::RgbaImage background;
@@ -82,7 +96,8 @@ TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimat
         const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
         const json engine = engineReading(atlas);
         ASSERT_TRUE(engine.contains("frames"));
-        EXPECT_EQ(engine["resolution"], scale);
+        // The picture's pixels are the game's at either scale, as Phaser, which reads no scale, takes them.
+        EXPECT_EQ(engine["resolution"], 1);
         const json& frames = engine["frames"];
 
         const std::map<std::string, std::vector<std::int32_t>> animations = {{"walk", {1, 2, 3, 2}},
@@ -122,6 +137,137 @@ TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimat
             test::expectFrameOfRender(atlas, rectOf(frame["frame"]), rectOf(frame["trim"]), renders[id],
                                       background, scale);
         }
+    }
+}
+
+TEST_F(EngineAtlas, PixiJsAndPhaserReadEveryPageWithTheSameFramesPivotsAndDurations) {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::size_t pages;
+        int scale;
+    } cases[] = {
+        {"one page", {"--padding", "2"}, 1, 2},
+        // Whole frames of 640x480, two to a page of 1024: the sample's 3 sprites and 2 swap pictures.
+        {"several pages", {"--no-trim", "--max-size", "1024"}, 3, 2},
+        {"pages of power-of-two sides, edges extruded",
+         // 326x246 with their edges, two to a page of 512, the largest power of two in 700.
+         {"--no-trim", "--scale", "1", "--max-size", "700", "--pot", "--extrude", "3"},
+         3,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+            if (entry.path().filename().string().rfind("atlas", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        std::vector<std::string> arguments = {"export", ".", "--out", "atlas.png"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const test::ToolRun run = test::runTool(arguments, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json pixi = readBy("read-pixi.mjs", "atlas.json");
+        const json phaser = readBy("read-phaser.mjs", "atlas.json");
+        ASSERT_TRUE(pixi.contains("frames") && phaser.contains("frames"));
+        EXPECT_EQ(pixi["resolution"], 1);
+
+        // Every frame of every page, as each engine keeps it, against the JSON of its page.
+        std::map<std::string, json> described;
+        std::map<std::string, test::RgbaImage> pages;
+        for (std::size_t page = 0; page < c.pages; ++page) {
+            const std::string stem = page == 0 ? "atlas" : "atlas-" + std::to_string(page);
+            ASSERT_TRUE(std::filesystem::exists(folder.root() / (stem + ".png"))) << stem;
+            pages[stem + ".png"] = test::readPng(folder.root() / (stem + ".png"));
+            const json description = json::parse(folder.read(stem + ".json"));
+            for (const auto& [name, frame] : description["frames"].items()) {
+                described[name] = frame;
+                described[name]["image"] = stem + ".png";
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(c.pages) + ".png")));
+        EXPECT_EQ(pixi["frames"].size(), described.size());
+        for (const auto& [name, frame] : described) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(pixi["frames"].contains(name));
+            ASSERT_TRUE(phaser["frames"].contains(name));
+            const json& seen = pixi["frames"][name];
+            // Phaser and PixiJS give the frame one place, trim, size on screen and pivot.
+            EXPECT_EQ(seen, phaser["frames"][name]);
+            EXPECT_EQ(seen["image"], frame["image"]);
+            EXPECT_EQ(seen["frame"], frame["frame"]);
+            EXPECT_EQ(seen["size"]["w"], frame["sourceSize"]["w"]);
+            EXPECT_EQ(seen["shown"], seen["size"]);
+            EXPECT_DOUBLE_EQ(seen["pivot"]["x"].get<double>(), frame["pivot"]["x"].get<double>());
+            const test::RgbaImage& page = pages[frame["image"].get<std::string>()];
+            const PixelRect place = rectOf(frame["frame"]);
+            EXPECT_LE(place.x + place.w, page.width);
+            EXPECT_LE(place.y + place.h, page.height);
+            const std::string sprite = name.rfind("sprite ", 0) == 0 ? name.substr(7) : "";
+            if (!sprite.empty()) {
+                test::expectFrameOfRender(page, place, rectOf(seen["trim"]), renders[std::stoi(sprite)],
+                                          background, c.scale);
+            }
+        }
+        // Every animation played by PixiJS and held by Phaser: its frames in order, each for its duration.
+        const json animations = json::parse(folder.read("atlas.json"))["animations"];
+        EXPECT_EQ(animations.size(), 3u);
+        for (const auto& [name, frames] : animations.items()) {
+            SCOPED_TRACE(name);
+            json expected = json::array();
+            for (const auto& frame : frames) {
+                expected.push_back(
+                    {{"frame", frame}, {"milliseconds", described[frame.get<std::string>()]["duration"]}});
+            }
+            EXPECT_EQ(pixi["animations"][name]["played"], expected);
+            EXPECT_EQ(phaser["animations"][name], expected);
+        }
+    }
+}
+
+TEST_F(EngineAtlas, PhasersAsepriteImporterFindsEveryAnimationWithItsFramesAndDurations) {
+    for (const char* format : {"json-hash", "aseprite"}) {
+        const test::ToolRun run = test::runTool(
+            {"export", ".", "--out", std::string(format) + ".png", "--format", format, "--padding", "1"},
+            folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    const json hash = json::parse(folder.read("json-hash.json"));
+    const json phaser = readBy("read-phaser.mjs", "aseprite.json", {"--aseprite"});
+    ASSERT_TRUE(phaser.contains("animations"));
+    // The animations, and each sprite's own frame under its name, as the hash names them.
+    std::map<std::string, std::vector<std::string>> shown = hash["animations"];
+    for (const auto& [name, frame] : hash["frames"].items()) {
+        if (name.rfind("sprite ", 0) == 0) {
+            shown[name] = {name};
+        }
+    }
+    EXPECT_EQ(phaser["animations"].size(), shown.size());
+    for (const auto& [name, frames] : shown) {
+        SCOPED_TRACE(name);
+        const json& animation = phaser["animations"][name];
+        ASSERT_EQ(animation.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const json& was = hash["frames"][frames[i]];
+            const json& seen = phaser["frames"][animation[i]["frame"].get<std::string>()];
+            EXPECT_EQ(animation[i]["milliseconds"], was["duration"]);
+            EXPECT_EQ(seen["frame"], was["frame"]);
+            EXPECT_EQ(seen["size"]["w"], was["sourceSize"]["w"]);
+            EXPECT_EQ(seen["size"]["h"], was["sourceSize"]["h"]);
+            EXPECT_DOUBLE_EQ(seen["pivot"]["y"].get<double>(), was["pivot"]["y"].get<double>());
+        }
+    }
+}
+
+// The README's examples are the code these tests run, quoted whole.
+TEST(EngineExamples, TheReadmeQuotesTheTestedExamplesWhole) {
+    const std::string readme = test::readFile(engineFolder / ".." / ".." / "README.md");
+    for (const char* example : {"pixi-example.mjs", "phaser-example.mjs"}) {
+        SCOPED_TRACE(example);
+        const std::string code = test::readFile(engineFolder / example);
+        ASSERT_FALSE(code.empty());
+        EXPECT_NE(readme.find("```js\n" + code + "```\n"), std::string::npos)
+            << "README.md does not quote tests/engine/" << example << " whole in a js block";
     }
 }
 
