@@ -75,7 +75,7 @@ std::string describe(const AtlasModel& model) {
 } // namespace
 
 std::string AsepriteFormat::summary() const {
-    return "frames by index and animations as frame tags, as Aseprite's JSON (one page)";
+    return "Aseprite's JSON: frames by index, animations as tags (one page)";
 }
 
 std::vector<std::string> AsepriteFormat::files(const std::string& picture, std::size_t) const {

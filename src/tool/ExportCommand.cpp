@@ -44,10 +44,10 @@ of the list, drawn as the program draws it, with transparency where nothing is
 drawn, and the files of the format beside it describe it (by default NAME.json,
 in the JSON hash layout that most engines' atlas loaders read). Frames that one
 page of --max-size cannot hold go on further pages, NAME-1.png, NAME-2.png and
-on, each described by its own NAME-1.json and so on, which NAME.json links. Each frame gives
-its place in the atlas, its trim inside the 640x480 frame (sourceSize,
-spriteSourceSize), its pivot (where the root part stands, as a fraction of that
-frame) and its duration in milliseconds.
+on, each described by its own NAME-1.json and so on, which NAME.json links.
+Each frame gives its place in the atlas, its trim inside the 640x480 frame
+(sourceSize, spriteSourceSize), its pivot (where the root part stands, as a
+fraction of that frame) and its duration in milliseconds.
 The frames are named "sprite ID". The program's part swap of sprite 1 is the
 animation "swap" (frames "swap #0" on, 350 ms each), and every animation of
 animations.txt follows under its own name (frames "NAME #0" on, each for its
@@ -69,7 +69,7 @@ Options:
       --max-size N     the most pixels of a page on each side, 64 to 16384
                        (default 4096)
       --pot            pages of power-of-two sides (about square either way)
-      --resolution R   the picture's pixels to one unit of the game, as meta.scale
+      --resolution R   the picture's pixels to a unit of the game, as meta.scale
                        tells the engines, a number above 0 up to 16 (default 1:
                        one to one; 2 shows the frames at half their pixels)
       --sprites IDS    only the sprites with these ids, comma-separated (an
