@@ -144,6 +144,37 @@ TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
     }
 }
 
+TEST_F(Export, ExtrudedEdgesRepeatEachFramesOutermostPixels) {
+    for (const int edge : {1, 3}) {
+        SCOPED_TRACE("extruded " + std::to_string(edge));
+        const test::ToolRun run = exportAtlas({"--extrude", std::to_string(edge), "--padding", "1"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
+        const json plain = description();
+        for (const auto& [name, frame] : plain["frames"].items()) {
+            SCOPED_TRACE(name);
+            const test::PixelRect place = rectOf(frame["frame"]);
+            // The pixel of the frame nearest to each of the edge's: straight out from a side, the
+            // corner's own in a corner.
+            for (int y = place.y - edge; y < place.y + place.h + edge; ++y) {
+                for (int x = place.x - edge; x < place.x + place.w + edge; ++x) {
+                    const int nearestX = std::clamp(x, place.x, place.x + place.w - 1);
+                    const int nearestY = std::clamp(y, place.y, place.y + place.h - 1);
+                    if (nearestX == x && nearestY == y) {
+                        continue;
+                    }
+                    ASSERT_TRUE(std::equal(atlas.at(x, y), atlas.at(x, y) + 4, atlas.at(nearestX, nearestY)))
+                        << "(" << x << ", " << y << ") is not (" << nearestX << ", " << nearestY << ")";
+                }
+            }
+            // The padding beyond the edge stays clear.
+            EXPECT_EQ(atlas.at(place.x - edge - 1, place.y)[3], 0);
+        }
+    }
+    // The frames are where and what they were without the edges.
+    expectFramesOfRenders({{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3}}, 2);
+}
+
 TEST_F(Export, NoTrimKeepsTheWholeFrame) {
     const test::ToolRun run = exportAtlas({"--no-trim", "--sprites", "2,3", "--scale", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
