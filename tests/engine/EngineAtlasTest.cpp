@@ -259,6 +259,24 @@ TEST_F(EngineAtlas, PhasersAsepriteImporterFindsEveryAnimationWithItsFramesAndDu
     }
 }
 
+TEST_F(EngineAtlas, ResolutionTellsPixiJsHowManyPixelsMakeAUnit) {
+    for (const char* resolution : {"2", "1.5"}) {
+        SCOPED_TRACE(resolution);
+        const test::ToolRun run =
+            test::runTool({"export", ".", "--out", "atlas.png", "--resolution", resolution}, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(json::parse(folder.read("atlas.json"))["meta"]["scale"], resolution);
+        const json pixi = readBy("read-pixi.mjs", "atlas.json");
+        ASSERT_TRUE(pixi.contains("frames"));
+        EXPECT_DOUBLE_EQ(pixi["resolution"].get<double>(), std::stod(resolution));
+        for (const auto& [name, frame] : pixi["frames"].items()) {
+            SCOPED_TRACE(name);
+            EXPECT_DOUBLE_EQ(frame["shown"]["w"].get<double>() * std::stod(resolution),
+                             frame["size"]["w"].get<double>());
+        }
+    }
+}
+
 // The README's examples are the code these tests run, quoted whole.
 TEST(EngineExamples, TheReadmeQuotesTheTestedExamplesWhole) {
     const std::string readme = test::readFile(engineFolder / ".." / ".." / "README.md");
