@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -173,6 +174,87 @@ TEST_F(Export, ExtrudedEdgesRepeatEachFramesOutermostPixels) {
     }
     // The frames are where and what they were without the edges.
     expectFramesOfRenders({{"sprite 1", 1}, {"sprite 2", 2}, {"sprite 3", 3}}, 2);
+}
+
+TEST_F(Export, FramesThatOnePageCannotHoldGoOnNumberedPagesEachDescribedAndLinked) {
+    // The sample's 3 sprites and the swap's 2 pictures, whole frames of 640x480: a page of 1280
+    // holds four exactly, one pixel less holds two (one a row), 1920 all five.
+    const struct {
+        const char* maxSize;
+        std::vector<std::size_t> perPage;
+    } cases[] = {
+        {"1920", {5}},
+        {"1280", {4, 1}},
+        {"1279", {2, 2, 1}},
+    };
+    const test::RgbaImage empty = background();
+    std::map<std::int32_t, test::RgbaImage> renders;
+    for (const std::int32_t id : {1, 2, 3}) {
+        renders[id] = render(id);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--max-size ") + c.maxSize);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+            if (entry.path().filename().string().rfind("atlas", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        const test::ToolRun run = exportAtlas({"--no-trim", "--max-size", c.maxSize});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::size_t pages = c.perPage.size();
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".png")));
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".json")));
+        const json first = description();
+        // The first page links the others, and lists every page again with its frames for Phaser.
+        std::vector<std::string> linked;
+        for (std::size_t page = 1; page < pages; ++page) {
+            linked.push_back("atlas-" + std::to_string(page) + ".json");
+        }
+        if (pages > 1) {
+            EXPECT_EQ(first["meta"]["related_multi_packs"].get<std::vector<std::string>>(), linked);
+        } else {
+            EXPECT_FALSE(first["meta"].contains("related_multi_packs"));
+        }
+        ASSERT_EQ(first["textures"].size(), pages);
+        std::set<std::string> everyFrame;
+        for (std::size_t page = 0; page < pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::string stem = page == 0 ? "atlas" : "atlas-" + std::to_string(page);
+            const json described = json::parse(folder.read(stem + ".json"));
+            const test::RgbaImage picture = test::readPng(folder.root() / (stem + ".png"));
+            EXPECT_EQ(described["meta"]["image"], stem + ".png");
+            EXPECT_EQ(described["meta"]["size"]["w"], picture.width);
+            EXPECT_EQ(described["meta"]["size"]["h"], picture.height);
+            EXPECT_LE(picture.width, std::stoi(c.maxSize));
+            EXPECT_LE(picture.height, std::stoi(c.maxSize));
+            const json& texture = first["textures"][page];
+            EXPECT_EQ(texture["image"], stem + ".png");
+            EXPECT_EQ(texture["size"], described["meta"]["size"]);
+            ASSERT_EQ(texture["frames"].size(), described["frames"].size());
+            // The regions stored in the page: the frames that show the same pixels count once.
+            std::set<std::pair<int, int>> regions;
+            std::size_t listed = 0;
+            for (const auto& [name, frame] : described["frames"].items()) {
+                SCOPED_TRACE(name);
+                EXPECT_TRUE(everyFrame.insert(name).second) << "on two pages";
+                const json& same = texture["frames"][listed++];
+                EXPECT_EQ(same["filename"], name);
+                EXPECT_EQ(same["frame"], frame["frame"]);
+                EXPECT_EQ(same["duration"], frame["duration"]);
+                regions.insert({frame["frame"]["x"].get<int>(), frame["frame"]["y"].get<int>()});
+                if (name.rfind("sprite ", 0) == 0) {
+                    test::expectFrameOfRender(picture, rectOf(frame["frame"]),
+                                              rectOf(frame["spriteSourceSize"]),
+                                              renders[std::stoi(name.substr(7))], empty, 2);
+                }
+            }
+            EXPECT_EQ(regions.size(), c.perPage[page]);
+        }
+        // Every frame, the swap's among them, on one page or another; the animations named once, in
+        // the first.
+        EXPECT_EQ(everyFrame.size(), 5u);
+        EXPECT_EQ(first["animations"]["swap"].size(), 2u);
+    }
 }
 
 TEST_F(Export, NoTrimKeepsTheWholeFrame) {
