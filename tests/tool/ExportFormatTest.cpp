@@ -194,7 +194,8 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
     ASSERT_EQ(run({"export", "--help"}), 0);
     const std::string help = out.str();
     for (const char* row :
-         {"\n  json-hash  NAME.json: the JSON hash layout", "\n  tiny       NAME.txt: a line per frame",
+         {"\n  json-hash  NAME.json: the JSON hash layout", "\n  aseprite   NAME.json: Aseprite's JSON",
+          "\n  tiny       NAME.txt: a line per frame",
           "\n  half       NAME.a, NAME.b: two files"}) {
         EXPECT_NE(help.find(row), std::string::npos) << row << " in\n" << help;
     }
