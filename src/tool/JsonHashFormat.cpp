@@ -53,9 +53,9 @@ Json pageMeta(const AtlasModel& model, std::size_t page) {
 std::string describe(const AtlasModel& model, std::size_t page, const std::string& picture) {
     const bool first = page == 0;
     std::string text;
-    // About what a frame's line takes, twice on the first page, so that the text is not copied as
-    // it grows.
-    text.reserve((first ? 640 : 320) * model.frames.size() / model.pages.size() + 4096);
+    // About what a frame's line takes, for the page's frames and on the first page every frame
+    // again, so that the text is not copied as it grows.
+    text.reserve(320 * (model.frames.size() / model.pages.size() + (first ? model.frames.size() : 0)) + 4096);
     text += "{\n\"frames\": {";
     const char* separator = "\n\t";
     for (const AtlasFrame& frame : model.frames) {

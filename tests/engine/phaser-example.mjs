@@ -1,5 +1,5 @@
-// In a scene's preload: the atlas of partsprite-tool export (NAME.json and every page it lists),
-// from `folder`, under `key`.
+// In a scene's preload: the atlas of partsprite-tool export under `key`, its NAME.json at `atlas`
+// and its pictures (every page it lists) in `folder`.
 export function preloadFigures(scene, key, folder, atlas) {
     scene.load.multiatlas(key, atlas, folder);
 }

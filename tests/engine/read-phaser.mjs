@@ -4,13 +4,16 @@
 // the README's own example (phaser-example.mjs, the multi-atlas loader); --aseprite loads the
 // aseprite layout as Phaser loads Aseprite's files, with createFromAseprite.
 // Usage: node read-phaser.mjs FOLDER NAME.json [--aseprite]
+import { basename, dirname } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { phaserInNode } from './phaser-in-node.mjs';
 import { createAnimations, preloadFigures } from './phaser-example.mjs';
 
 const [folder, atlas, layout] = process.argv.slice(2);
 const aseprite = layout === '--aseprite';
-const Phaser = await phaserInNode(pathToFileURL(folder + '/').href);
+// The game's page stands beside FOLDER, so that the atlas is loaded from a folder, as a game does.
+const Phaser = await phaserInNode(pathToFileURL(dirname(folder) + '/').href);
+const atlasFolder = basename(folder) + '/';
 
 function reading(scene) {
     const texture = scene.textures.get('figure');
@@ -51,9 +54,9 @@ const game = new Phaser.Game({
                 process.exit(1);
             });
             if (aseprite) {
-                this.load.aseprite('figure', atlas.replace(/\.json$/, '.png'), atlas);
+                this.load.aseprite('figure', atlasFolder + atlas.replace(/\.json$/, '.png'), atlasFolder + atlas);
             } else {
-                preloadFigures(this, 'figure', '', atlas);
+                preloadFigures(this, 'figure', atlasFolder, atlasFolder + atlas);
             }
         },
         create() {
