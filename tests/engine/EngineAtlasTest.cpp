@@ -170,6 +170,13 @@ TEST_F(EngineAtlas, PixiJsAndPhaserReadEveryPageWithTheSameFramesPivotsAndDurati
         const json pixi = readBy("read-pixi.mjs", "atlas.json");
         const json phaser = readBy("read-phaser.mjs", "atlas.json");
         ASSERT_TRUE(pixi.contains("frames") && phaser.contains("frames"));
+        if (c.pages == 1) {
+            // One page is also what Phaser's plain atlas loader and its JSON hash parser read alike.
+            for (const char* layout : {"--atlas", "--hash"}) {
+                SCOPED_TRACE(layout);
+                EXPECT_EQ(readBy("read-phaser.mjs", "atlas.json", {layout}), phaser);
+            }
+        }
         EXPECT_EQ(pixi["resolution"], 1);
 
         // Every frame of every page, as each engine keeps it, against the JSON of its page.

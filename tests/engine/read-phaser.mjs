@@ -1,9 +1,10 @@
 // What Phaser 3 makes of an export, in a HEADLESS game under Node: every frame as its texture
 // keeps it, in the pictures' pixels, and every animation as its animation manager holds it, each
-// frame with its duration, printed as JSON, as read-pixi.mjs prints them. json-hash goes through
-// the README's own example (phaser-example.mjs, the multi-atlas loader); --aseprite loads the
+// frame with its duration, printed as JSON, as read-pixi.mjs prints them. By default through the
+// README's own example (phaser-example.mjs: the multi-atlas loader); --atlas loads a page as
+// `load.atlas` does, --hash hands it to the JSON hash parser itself, and --aseprite loads the
 // aseprite layout as Phaser loads Aseprite's files, with createFromAseprite.
-// Usage: node read-phaser.mjs FOLDER NAME.json [--aseprite]
+// Usage: node read-phaser.mjs FOLDER NAME.json [--atlas|--hash|--aseprite]
 import { basename, dirname } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { phaserInNode } from './phaser-in-node.mjs';
@@ -11,6 +12,7 @@ import { createAnimations, preloadFigures } from './phaser-example.mjs';
 
 const [folder, atlas, layout] = process.argv.slice(2);
 const aseprite = layout === '--aseprite';
+const picture = atlas.replace(/\.json$/, '.png');
 // The game's page stands beside FOLDER, so that the atlas is loaded from a folder, as a game does.
 const Phaser = await phaserInNode(pathToFileURL(dirname(folder) + '/').href);
 const atlasFolder = basename(folder) + '/';
@@ -54,12 +56,21 @@ const game = new Phaser.Game({
                 process.exit(1);
             });
             if (aseprite) {
-                this.load.aseprite('figure', atlasFolder + atlas.replace(/\.json$/, '.png'), atlasFolder + atlas);
+                this.load.aseprite('figure', atlasFolder + picture, atlasFolder + atlas);
+            } else if (layout === '--atlas') {
+                this.load.atlas('figure', atlasFolder + picture, atlasFolder + atlas);
+            } else if (layout === '--hash') {
+                this.load.image('page', atlasFolder + picture);
+                this.load.json('description', atlasFolder + atlas);
             } else {
                 preloadFigures(this, 'figure', atlasFolder, atlasFolder + atlas);
             }
         },
         create() {
+            if (layout === '--hash') {
+                this.textures.addAtlasJSONHash('figure', this.textures.get('page').getSourceImage(),
+                                               this.cache.json.get('description'));
+            }
             if (aseprite) {
                 this.anims.createFromAseprite('figure');
             } else {
