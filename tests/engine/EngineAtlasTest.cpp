@@ -1,6 +1,7 @@
-// The exported atlas as a real engine reads it: PixiJS's Spritesheet parser, run under Node, gives
-// each frame's rectangle, trim, untrimmed size and anchor, and each animation's frames; those must
-// be the renders of the sprites and the animations of the folder.
+// The exported atlas as real engines read it, run under Node: PixiJS's Spritesheet parser and
+// loader, and Phaser's loaders in a headless game, give each frame's rectangle, trim, untrimmed size
+// and anchor, and each animation's frames and durations; those must be the renders of the sprites
+// and the animations of the folder, and the same in both engines, on one page or several.
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/AtlasCheck.h"
@@ -31,8 +32,10 @@ PixelRect rectOf(const json& r) {
 class EngineAtlas : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(engineFolder / "node_modules" / "pixi.js"))
-            << "the engine's packages are missing: run scripts/setup";
+        for (const char* package : {"pixi.js", "phaser", "jsdom"}) {
+            ASSERT_TRUE(std::filesystem::exists(engineFolder / "node_modules" / package / "package.json"))
+                << "the engines' package " << package << " is missing: run scripts/setup";
+        }
         for (const char* name : {"charparts.txt", "sprits.txt", "data.dat"}) {
             std::filesystem::copy_file(sampleData / name, folder.root() / name);
         }
