@@ -179,13 +179,17 @@ TEST_F(Export, ExtrudedEdgesRepeatEachFramesOutermostPixels) {
 TEST_F(Export, FramesThatOnePageCannotHoldGoOnNumberedPagesEachDescribedAndLinked) {
     // The sample's 3 sprites and the swap's 2 pictures, whole frames of 640x480: a page of 1280
     // holds four exactly, one pixel less holds two (one a row), 1920 all five.
+    // In powers of two, 1279 is 1024: two frames of 640x480 to a page of 1024x1024, the last, of one
+    // frame, 1024x512.
     const struct {
         const char* maxSize;
+        bool powerOfTwo;
         std::vector<std::size_t> perPage;
     } cases[] = {
-        {"1920", {5}},
-        {"1280", {4, 1}},
-        {"1279", {2, 2, 1}},
+        {"1920", false, {5}},
+        {"1280", false, {4, 1}},
+        {"1279", false, {2, 2, 1}},
+        {"1279", true, {2, 2, 1}},
     };
     const test::RgbaImage empty = background();
     std::map<std::int32_t, test::RgbaImage> renders;
@@ -193,13 +197,17 @@ TEST_F(Export, FramesThatOnePageCannotHoldGoOnNumberedPagesEachDescribedAndLinke
         renders[id] = render(id);
     }
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("--max-size ") + c.maxSize);
+        SCOPED_TRACE(std::string("--max-size ") + c.maxSize + (c.powerOfTwo ? " --pot" : ""));
         for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
             if (entry.path().filename().string().rfind("atlas", 0) == 0) {
                 std::filesystem::remove(entry.path());
             }
         }
-        const test::ToolRun run = exportAtlas({"--no-trim", "--max-size", c.maxSize});
+        std::vector<std::string> options = {"--no-trim", "--max-size", c.maxSize};
+        if (c.powerOfTwo) {
+            options.push_back("--pot");
+        }
+        const test::ToolRun run = exportAtlas(options);
         ASSERT_EQ(run.status, 0) << run.output;
         const std::size_t pages = c.perPage.size();
         EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".png")));
@@ -227,6 +235,10 @@ TEST_F(Export, FramesThatOnePageCannotHoldGoOnNumberedPagesEachDescribedAndLinke
             EXPECT_EQ(described["meta"]["size"]["h"], picture.height);
             EXPECT_LE(picture.width, std::stoi(c.maxSize));
             EXPECT_LE(picture.height, std::stoi(c.maxSize));
+            if (c.powerOfTwo) {
+                EXPECT_EQ(picture.width, 1024);
+                EXPECT_EQ(picture.height, page + 1 < pages ? 1024 : 512);
+            }
             const json& texture = first["textures"][page];
             EXPECT_EQ(texture["image"], stem + ".png");
             EXPECT_EQ(texture["size"], described["meta"]["size"]);
