@@ -195,8 +195,7 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
     const std::string help = out.str();
     for (const char* row :
          {"\n  json-hash  NAME.json: the JSON hash layout", "\n  aseprite   NAME.json: Aseprite's JSON",
-          "\n  tiny       NAME.txt: a line per frame",
-          "\n  half       NAME.a, NAME.b: two files"}) {
+          "\n  tiny       NAME.txt: a line per frame", "\n  half       NAME.a, NAME.b: two files"}) {
         EXPECT_NE(help.find(row), std::string::npos) << row << " in\n" << help;
     }
     EXPECT_EQ(help.find("\n  tiny "), help.rfind("\n  tiny "));
@@ -205,8 +204,9 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
 TEST_F(ExportFormats, AnUnknownFormatIsRefusedWithTheFormatsAndNothingIsWritten) {
     const std::set<std::string> before = files();
     EXPECT_EQ(exportAs("atlas.png", {"--format", "xml"}), 2);
-    EXPECT_EQ(
-        err.str().rfind("partsprite-tool export: unknown format 'xml': use json-hash, aseprite, tiny or half\n", 0), 0u)
+    EXPECT_EQ(err.str().rfind(
+                  "partsprite-tool export: unknown format 'xml': use json-hash, aseprite, tiny or half\n", 0),
+              0u)
         << err.str();
     EXPECT_EQ(files(), before);
     // The built tool knows its own formats only.
