@@ -195,6 +195,35 @@ std::string sizeText(const AtlasRect& box) {
     return std::to_string(box.width) + "x" + std::to_string(box.height);
 }
 
+// Repeats the outermost pixels of `region`, already in `rgba` (rows of a page `pageWidth` wide from
+// row `top`), `edge` times around it: each row's first and last pixel out to the sides, then the
+// first and last rows, so widened, up and down, which fills the corners with the corner pixels.
+void extrudeEdges(const AtlasRegion& region, int edge, std::vector<std::uint8_t>& rgba, int pageWidth,
+                  int top) {
+    if (edge <= 0) {
+        return;
+    }
+    const auto at = [&](int x, int y) {
+        return rgba.data() + (static_cast<std::size_t>(y - top) * static_cast<std::size_t>(pageWidth) +
+                              static_cast<std::size_t>(x)) *
+                                 4;
+    };
+    const int left = region.x;
+    const int right = region.x + region.box.width - 1;
+    for (int y = region.y; y < region.y + region.box.height; ++y) {
+        for (int i = 1; i <= edge; ++i) {
+            std::memcpy(at(left - i, y), at(left, y), 4);
+            std::memcpy(at(right + i, y), at(right, y), 4);
+        }
+    }
+    const auto rowBytes = static_cast<std::size_t>(region.box.width + 2 * edge) * 4;
+    for (int i = 1; i <= edge; ++i) {
+        std::memcpy(at(left - edge, region.y - i), at(left - edge, region.y), rowBytes);
+        std::memcpy(at(left - edge, region.y + region.box.height - 1 + i),
+                    at(left - edge, region.y + region.box.height - 1), rowBytes);
+    }
+}
+
 } // namespace
 
 AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animations, const Options& options,
@@ -413,41 +442,63 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     for (const AtlasRegion& source : sources) {
         sizes.push_back({source.box.width, source.box.height});
     }
-    const AtlasPacking::Result packed = AtlasPacking::pack(sizes, options.padding);
+    AtlasPacking::Options packing;
+    packing.padding = options.padding;
+    packing.extrude = options.extrude;
+    packing.largest = options.maxSize;
+    packing.powerOfTwo = options.powerOfTwo;
+    const AtlasPacking::Result packed = AtlasPacking::pack(sizes, packing);
     if (!packed.fitted) {
-        atlas.error = "only " + std::to_string(packed.fitting) + " of the " + std::to_string(sizes.size()) +
-                      " pictures fit in a " + std::to_string(AtlasPacking::largestSide) + "x" +
-                      std::to_string(AtlasPacking::largestSide) +
-                      " atlas: choose fewer sprites (--sprites), a smaller scale or padding" +
-                      // Trimming is only worth suggesting where it is off.
+        const AtlasRegion& large = sources[packed.tooLarge];
+        const AtlasFrame& shown = *std::find_if(frames.begin(), frames.end(), [&](const AtlasFrame& frame) {
+            return frame.region == packed.tooLarge;
+        });
+        atlas.error = "frame \"" + shown.name + "\" is " + std::to_string(large.box.width) + "x" +
+                      std::to_string(large.box.height) +
+                      (options.padding > 0 || options.extrude > 0 ? " with its padding and edges" : "") +
+                      ", more than a page of --max-size " + std::to_string(options.maxSize) +
+                      (options.powerOfTwo ? " in powers of two" : "") + " holds: raise --max-size" +
                       (options.trim ? "" : ", or trim each frame (leave out --no-trim)");
         return atlas;
     }
-    model.pages.front().width = packed.width;
-    model.pages.front().height = packed.height;
+    model.resolution = options.resolution;
+    model.pages.clear();
+    for (std::size_t i = 0; i < packed.pages.size(); ++i) {
+        model.pages.push_back(
+            {AtlasPage::pictureOf(options.image, i), packed.pages[i].width, packed.pages[i].height});
+    }
+    model.extrude = options.extrude;
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        sources[i].page = packed.places[i].page;
         sources[i].x = packed.places[i].x;
         sources[i].y = packed.places[i].y;
     }
     return atlas;
 }
 
-bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile& file,
+bool AtlasExport::writePng(const Atlas& atlas, std::size_t pageIndex, LoadedFolder& folder, StagedFile& file,
                            const Progress& progress, int bandRows) {
     const AtlasModel& model = atlas.model;
-    // The regions by the row they start on: each is drawn into the band it starts in, and what
-    // reaches below that band is kept for the next, so that every region is drawn once here.
-    std::vector<std::size_t> order(model.regions.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    const int edge = model.extrude;
+    // The page's regions by the row their extruded edge starts on: each is drawn into the band it
+    // starts in, and what reaches below that band is kept for the next, so that every region is
+    // drawn once here.
+    std::vector<std::size_t> order;
+    std::size_t drawnBefore = 0;
+    for (std::size_t i = 0; i < model.regions.size(); ++i) {
+        if (model.regions[i].page == pageIndex) {
+            order.push_back(i);
+        } else if (model.regions[i].page < pageIndex) {
+            ++drawnBefore;
+        }
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return model.regions[a].y < model.regions[b].y; });
     int tallest = 0;
-    for (const AtlasRegion& region : model.regions) {
-        tallest = std::max(tallest, region.box.height);
+    for (const std::size_t i : order) {
+        tallest = std::max(tallest, model.regions[i].box.height + 2 * edge);
     }
-    const AtlasPage& page = model.pages.front();
+    const AtlasPage& page = model.pages[pageIndex];
     const int band = std::max(1, std::min(bandRows, page.height));
     // Rows from the band's top: the band itself and what regions starting in it reach below it.
     const int windowRows = std::min(page.height, band + tallest);
@@ -473,7 +524,7 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
                 std::memmove(window.data(), window.data() + written, window.size() - written);
                 std::memset(window.data() + window.size() - written, 0, written);
             }
-            for (; next < order.size() && model.regions[order[next]].y < top + band; ++next) {
+            for (; next < order.size() && model.regions[order[next]].y - edge < top + band; ++next) {
                 const AtlasRegion& region = model.regions[order[next]];
                 const Picture frame =
                     drawArea(figureOf(region, atlas, folder.getData()), region.box, model.scale);
@@ -482,8 +533,9 @@ bool AtlasExport::writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile&
                     return nullptr;
                 }
                 copyInto(frame.get(), region, window, page.width, top);
+                extrudeEdges(region, edge, window, page.width, top);
                 if (progress) {
-                    progress(model.regions.size() + next + 1, total);
+                    progress(model.regions.size() + drawnBefore + next + 1, total);
                 }
             }
         }

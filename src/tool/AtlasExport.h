@@ -5,6 +5,7 @@
 #include "scene/Figure.h"
 #include "scene/Pivot.h"
 #include "tool/AtlasModel.h"
+#include "tool/AtlasPacking.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,19 @@ public:
         /// pixel of that, in both directions: those of even figure coordinates, whatever the
         /// frame, so that the frames of an animation keep the same pixels of each pose.
         int scale = 2;
-        /// Transparent pixels between frames and along the atlas's edges.
+        /// Transparent pixels between frames and along each page's edges.
         int padding = 0;
+        /// How many times each region's edge pixels are repeated around it, so that an engine
+        /// sampling past a frame's edge (scaled or between pixels) finds its own colours rather
+        /// than its neighbour's; the frames' rectangles stay as they are.
+        int extrude = 0;
+        /// The most pixels of a page on each side; what one page cannot hold goes on the next.
+        int maxSize = AtlasPacking::largestSide;
+        /// Pages of power-of-two sides rather than cut to what they hold.
+        bool powerOfTwo = false;
+        /// What meta.scale tells the engines: how many of the picture's pixels make one of the
+        /// game's units (1, the default, is one to one; 2 for art meant to be shown at half size).
+        double resolution = 1.0;
         /// Cut each frame to its drawn pixels rather than keep the whole untrimmed frame.
         bool trim = true;
         /// The program's part swap of sprite 1 as the animation "swap", when the folder has what
@@ -46,7 +58,8 @@ public:
         std::function<std::optional<Pivot>(const std::string&)> animationPivot;
         /// The ids to export; every id of the list when none.
         std::optional<std::vector<std::int32_t>> sprites;
-        /// The PNG's file name, as the descriptions beside it name it.
+        /// The first page's file name, as the descriptions beside it name it; the others are named
+        /// after it (`AtlasPage::pictureOf`).
         std::string image;
     };
 
@@ -76,11 +89,12 @@ public:
     static Atlas make(LoadedFolder& folder, AnimationList& animations, const Options& options,
                       const Progress& progress);
 
-    /// Draws `atlas`, made from `folder`, into `file` as an 8-bit RGBA PNG, `bandRows` rows at a
-    /// time, so that only a band of the atlas is held, not all of it. False when memory ran out
-    /// (`file` then fails with the reason) or a write failed. Progress counts the second drawings.
-    static bool writePng(const Atlas& atlas, LoadedFolder& folder, StagedFile& file, const Progress& progress,
-                         int bandRows = 256);
+    /// Draws page `page` of `atlas`, made from `folder`, into `file` as an 8-bit RGBA PNG,
+    /// `bandRows` rows at a time, so that only a band of the page is held, not all of it. False
+    /// when memory ran out (`file` then fails with the reason) or a write failed. Progress counts
+    /// the second drawings, those of earlier pages counted as done.
+    static bool writePng(const Atlas& atlas, std::size_t page, LoadedFolder& folder, StagedFile& file,
+                         const Progress& progress, int bandRows = 256);
 };
 
 } // namespace partsprite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,10 +21,14 @@ public:
     virtual std::string name() const = 0;
     /// One line that the export's help shows beside the name.
     virtual std::string summary() const = 0;
-    /// The files it writes for the picture `picture` (the --out name, NAME.png, with its folder),
-    /// in the order `write` gets them: NAME.json beside it, say. At least one, none of them
-    /// `picture` itself.
-    virtual std::vector<std::string> files(const std::string& picture) const = 0;
+    /// The files it writes for an atlas of `pages` pages (1 or more) whose first picture is
+    /// `picture` (the --out name, NAME.png, with its folder; the others named as
+    /// `AtlasPage::pictureOf` names them), in the order `write` gets them: NAME.json beside it,
+    /// say. At least one, none of them a picture.
+    virtual std::vector<std::string> files(const std::string& picture, std::size_t pages) const = 0;
+    /// Whether it can describe an atlas of several pages; the export refuses one it cannot,
+    /// before anything is written.
+    virtual bool describesPages() const { return true; }
     /// Writes `model` into `staged`, one file for each name of `files`, in that order. A failure
     /// stays in the file that failed (a `write` that returned false, or `fail` with the cause),
     /// and keeps the picture and every file from replacing their targets.

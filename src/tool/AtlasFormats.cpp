@@ -1,5 +1,6 @@
 #include "tool/AtlasFormats.h"
 
+#include "tool/AsepriteFormat.h"
 #include "tool/JsonHashFormat.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace partsprite {
 AtlasFormats::AtlasFormats() {
     // The tool's own formats, one row each; the first is the default.
     add(std::make_unique<JsonHashFormat>());
+    add(std::make_unique<AsepriteFormat>());
 }
 
 AtlasFormats& AtlasFormats::registry() {

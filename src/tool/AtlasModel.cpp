@@ -1,9 +1,28 @@
 // The model's printing, for test failures, in one place.
 #include "tool/AtlasModel.h"
 
+#include <charconv>
+#include <filesystem>
 #include <ostream>
 
 namespace partsprite {
+
+std::string AtlasPage::pictureOf(const std::string& first, std::size_t page) {
+    if (page == 0) {
+        return first;
+    }
+    std::filesystem::path path(first);
+    const std::string name = path.stem().string() + "-" + std::to_string(page) + path.extension().string();
+    return path.replace_filename(name).string();
+}
+
+std::string AtlasModel::resolutionText() const {
+    // The shortest text that reads back as the number, as JSON writes numbers, without a point
+    // for a whole one.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, resolution).ptr;
+    return std::string(text, end);
+}
 
 void PrintTo(const AtlasRect& rect, std::ostream* os) {
     *os << rect.width << 'x' << rect.height << " at (" << rect.x << ", " << rect.y << ')';
@@ -35,7 +54,8 @@ void PrintTo(const AtlasAnimation& animation, std::ostream* os) {
 }
 
 void PrintTo(const AtlasModel& model, std::ostream* os) {
-    *os << "{scale " << model.scale << ",\n pages:";
+    *os << "{scale " << model.scale << ", resolution " << model.resolution << ", extrude " << model.extrude
+        << ",\n pages:";
     for (const AtlasPage& page : model.pages) {
         *os << "\n  ";
         PrintTo(page, os);

@@ -19,6 +19,10 @@ struct AtlasModel {
     std::vector<AtlasPage> pages;
     /// 2 draws as the program does; 1 halves every frame.
     int scale = 2;
+    /// The picture's pixels to one of the game's units, as engines read meta.scale.
+    double resolution = 1.0;
+    /// How many times each region's edge pixels are repeated around it in its page.
+    int extrude = 0;
     std::vector<AtlasRegion> regions;
     /// Every sprite's frame in file order, then each animation's frames, one after the other.
     std::vector<AtlasFrame> frames;
@@ -40,6 +44,9 @@ struct AtlasModel {
     double pivotFractionY(const AtlasFrame& frame) const {
         return (frame.pivotY - frame.source.y) / frame.source.height;
     }
+
+    /// The resolution as meta.scale gives it: "1", "2", "1.5".
+    std::string resolutionText() const;
 
     bool operator==(const AtlasModel&) const = default;
 };

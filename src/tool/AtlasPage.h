@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -11,6 +12,10 @@ struct AtlasPage {
     std::string image;
     int width = 0;
     int height = 0;
+
+    /// The file name of page `page` of an atlas whose first page is `first` (NAME.png):
+    /// NAME.png itself for page 0, then NAME-1.png, NAME-2.png and on, in the folder of `first`.
+    static std::string pictureOf(const std::string& first, std::size_t page);
 
     bool operator==(const AtlasPage&) const = default;
 };

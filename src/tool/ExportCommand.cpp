@@ -16,6 +16,8 @@
 #include "scene/PivotList.h"
 #include "tool/AtlasExport.h"
 #include "tool/AtlasFormats.h"
+#include "tool/AtlasPacking.h"
+#include "tool/AtlasPage.h"
 #include "tool/ExportPivots.h"
 #include "tool/FileOptions.h"
 #include "tool/TerminalProgress.h"
@@ -45,12 +47,15 @@ of the list, drawn in figure space: every part where its chain of offsets puts
 it from the root part, whether or not the program's 640x480 screen would show
 it, with transparency where nothing is drawn. The files of the format beside it
 describe it (by default NAME.json, in the JSON hash layout that most engines'
-atlas loaders read). Each frame gives its place in the atlas, its trim inside
-its untrimmed frame (sourceSize, spriteSourceSize), its pivot as a fraction of
-that frame and its duration in milliseconds. A sprite's untrimmed frame is the
-union of its parts' rectangles; all frames of an animation share the union of
-its sprites' and one pivot, so that the figure stands still as it plays. The
-pivot is the feet (the middle of the bottom of that frame) unless one is set.
+atlas loaders read). Frames that one page of --max-size cannot hold go on
+further pages, NAME-1.png, NAME-2.png and on, each described by its own
+NAME-1.json and so on, which NAME.json links. Each frame gives its place in the
+atlas, its trim inside its untrimmed frame (sourceSize, spriteSourceSize), its
+pivot as a fraction of that frame and its duration in milliseconds. A sprite's
+untrimmed frame is the union of its parts' rectangles; all frames of an
+animation share the union of its sprites' and one pivot, so that the figure
+stands still as it plays. The pivot is the feet (the middle of the bottom of
+that frame) unless one is set.
 The frames are named "sprite ID". The program's part swap of sprite 1 is the
 animation "swap" (frames "swap #0" on, 350 ms each) when sprite 1 is exported
 and the catalogue holds part 5 (--no-swap leaves it out), and every animation
@@ -73,6 +78,15 @@ Options:
                        their cell size; 1 keeps every other pixel of that
       --padding N      transparent pixels between frames and around them, 0 to
                        256 (default 0)
+      --extrude N      repeat each frame's edge pixels N times around it, 0 to
+                       64 (default 0), against engines sampling a neighbour's
+                       pixels at a frame's edge; the frames stay as they are
+      --max-size N     the most pixels of a page on each side, 64 to 16384
+                       (default 4096)
+      --pot            pages of power-of-two sides (about square either way)
+      --resolution R   the picture's pixels to a unit of the game, as meta.scale
+                       tells the engines, a number above 0 up to 16 (default 1:
+                       one to one; 2 shows the frames at half their pixels)
       --sprites IDS    only the sprites with these ids, comma-separated (an
                        animation that shows another sprite is left out)
       --pivot P        the pivot of every frame, over those of pivots.txt: root
@@ -91,12 +105,14 @@ const char* const helpOption = R"(  -h, --help           show this help and exit
 // After the formats that `AtlasFormats` lists.
 const char* const closing = R"(
 On a terminal, an export that runs longer than a second shows how many frames
-are drawn. The atlas is at most 4096x4096 pixels; more frames than fit are
-refused, with how many would fit. The picture and the format's files are put in
-place only when all of them were written whole.
+are drawn. Pages are about square and as full as the packer makes them, the
+last one cut to what it holds; a frame larger than a page is refused. The
+pictures and the format's files are put in place only when all of them were
+written whole.
 
 Exit status: 0 when the atlas and its description were written, 1 when the
-data has errors, or does not allow the atlas (no such sprite, too many frames),
+data has errors, or does not allow the atlas (no such sprite, a frame larger
+than a page, pages that the format cannot describe),
 2 when a file cannot be read or written or the command line is wrong.
 )";
 
@@ -109,7 +125,7 @@ std::string formatList() {
     }
     for (const auto& format : AtlasFormats::registry().all()) {
         std::string files;
-        for (const std::string& file : format->files("NAME.png")) {
+        for (const std::string& file : format->files("NAME.png", 1)) {
             files += (files.empty() ? "" : ", ") + file;
         }
         text += "  " + format->name() + std::string(widest + 2 - format->name().size(), ' ') + files + ": " +
@@ -123,9 +139,14 @@ struct Request {
     DataFiles files;
     /// --out NAME.png.
     std::string out;
-    /// --scale, --padding, --no-trim and --sprites IDS (none: every sprite).
+    /// --scale, --padding, --extrude, --max-size, --pot, --resolution, --no-trim and
+    /// --sprites IDS (none: every sprite).
     int scale = 2;
     int padding = 0;
+    int extrude = 0;
+    int maxSize = AtlasPacking::largestSide;
+    bool powerOfTwo = false;
+    double resolution = 1.0;
     bool trim = true;
     /// --no-swap: the program's part swap left out.
     bool swap = true;
@@ -247,6 +268,10 @@ int exportAtlas(const Request& request, std::ostream& err) {
     AtlasExport::Options options;
     options.scale = request.scale;
     options.padding = request.padding;
+    options.extrude = request.extrude;
+    options.maxSize = request.maxSize;
+    options.powerOfTwo = request.powerOfTwo;
+    options.resolution = request.resolution;
     options.trim = request.trim;
     options.swap = request.swap;
     options.sprites = request.spriteIds;
@@ -273,20 +298,35 @@ int exportAtlas(const Request& request, std::ostream& err) {
         err << name << atlas.error << '\n';
         return 1;
     }
-    // The picture and the format's files are all written whole before any replaces its target, so
+    const std::size_t pages = atlas.model.pages.size();
+    if (pages > 1 && !request.format->describesPages()) {
+        err << name << "the atlas takes " << pages << " pages of --max-size " << request.maxSize
+            << ", and the format " << request.format->name()
+            << " describes one picture: raise --max-size, choose fewer sprites (--sprites) or a smaller "
+               "scale, or use --format "
+            << AtlasFormats::registry().byDefault().name() << '\n';
+        return 1;
+    }
+    // The pictures and the format's files are all written whole before any replaces its target, so
     // that an engine never finds a picture and a description of two different exports.
-    StagedFile picture(request.out);
-    if (picture.ok()) {
-        TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
-        if (!AtlasExport::writePng(atlas, folder, picture, counted(progress)) && picture.ok()) {
-            picture.fail("the picture could not be encoded");
+    std::vector<std::string> pictureNames;
+    std::vector<StagedFile> pictures;
+    pictures.reserve(pages);
+    for (std::size_t page = 0; page < pages; ++page) {
+        pictureNames.push_back(AtlasPage::pictureOf(request.out, page));
+        StagedFile& picture = pictures.emplace_back(pictureNames.back());
+        if (picture.ok()) {
+            TerminalProgress progress(err, terminal, name + "frames drawn, twice each");
+            if (!AtlasExport::writePng(atlas, page, folder, picture, counted(progress)) && picture.ok()) {
+                picture.fail("the picture could not be encoded");
+            }
+        }
+        if (!picture.finish()) {
+            err << name << "cannot write " << pictureNames.back() << ": " << picture.error() << '\n';
+            return 2;
         }
     }
-    if (!picture.finish()) {
-        err << name << "cannot write " << request.out << ": " << picture.error() << '\n';
-        return 2;
-    }
-    const std::vector<std::string> names = request.format->files(request.out);
+    const std::vector<std::string> names = request.format->files(request.out, pages);
     std::vector<StagedFile> description;
     description.reserve(names.size());
     for (const std::string& file : names) {
@@ -304,7 +344,9 @@ int exportAtlas(const Request& request, std::ostream& err) {
         err << name << lock.note() << '\n';
     }
     AllOrNothingWrite change;
-    change.add(request.out, std::move(picture));
+    for (std::size_t page = 0; page < pages; ++page) {
+        change.add(pictureNames[page], std::move(pictures[page]));
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         change.add(names[i], std::move(description[i]));
     }
@@ -327,6 +369,10 @@ void ExportCommand::options(CLI::App& command) {
     addText(command, "--format")->default_str(AtlasFormats::registry().byDefault().name());
     addText(command, "--scale")->default_str("2");
     addText(command, "--padding")->default_str("0");
+    addText(command, "--extrude")->default_str("0");
+    addText(command, "--max-size")->default_str(std::to_string(AtlasPacking::largestSide));
+    addText(command, "--resolution")->default_str("1");
+    command.add_flag("--pot");
     addText(command, "--sprites");
     addText(command, "--pivot");
     command.add_flag("--no-trim");
@@ -348,12 +394,34 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     if (scale != "1" && scale != "2") {
         return usage("the scale '" + scale + "' is neither 1 nor 2");
     }
-    const std::string padding = text("--padding");
+    const struct {
+        const char* option;
+        const char* what;
+        int least;
+        int most;
+        int& value;
+    } numbers[] = {
+        {"--padding", "the padding", 0, 256, request.padding},
+        {"--extrude", "the extruded edge", 0, 64, request.extrude},
+        {"--max-size", "the page size", 64, 16384, request.maxSize},
+    };
+    for (const auto& number : numbers) {
+        const std::string given = text(number.option);
+        const auto [stop, error] = std::from_chars(given.data(), given.data() + given.size(), number.value);
+        if (given.empty() || error != std::errc() || stop != given.data() + given.size() ||
+            number.value < number.least || number.value > number.most) {
+            return usage(std::string(number.what) + " '" + given + "' is not a number from " +
+                         std::to_string(number.least) + " to " + std::to_string(number.most));
+        }
+    }
+    const std::string resolution = text("--resolution");
     const auto [stop, error] =
-        std::from_chars(padding.data(), padding.data() + padding.size(), request.padding);
-    if (padding.empty() || error != std::errc() || stop != padding.data() + padding.size() ||
-        request.padding < 0 || request.padding > 256) {
-        return usage("the padding '" + padding + "' is not a number from 0 to 256");
+        std::from_chars(resolution.data(), resolution.data() + resolution.size(), request.resolution);
+    // Written as JSON's numbers are: no hexadecimal, no infinity, no exponent.
+    if (resolution.empty() || error != std::errc() || stop != resolution.data() + resolution.size() ||
+        resolution.find_first_not_of("0123456789.") != std::string::npos || !(request.resolution > 0.0) ||
+        request.resolution > 16.0) {
+        return usage("the resolution '" + resolution + "' is not a number above 0 and up to 16");
     }
     if (command.count("--sprites") > 0) {
         const std::string ids = text("--sprites");
@@ -391,6 +459,7 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     request.scale = scale == "1" ? 1 : 2;
     request.trim = command.count("--no-trim") == 0;
     request.swap = command.count("--no-swap") == 0;
+    request.powerOfTwo = command.count("--pot") > 0;
     return exportAtlas(request, err);
 }
 

@@ -17,52 +17,119 @@ Json rectangle(const AtlasRect& rect) {
     return {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
 }
 
-// One line per frame and per animation, each dumped as soon as it is made: a tree of the whole
-// description would cost more memory than the atlas for many thousand frames.
-std::string describe(const AtlasModel& model) {
+// What engines read of one frame, the same in the hash of a page and in the list of a texture.
+Json frameEntry(const AtlasModel& model, const AtlasFrame& frame) {
+    const AtlasRegion& region = model.regionOf(frame);
+    const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
+    return {{"frame", rectangle(region.inAtlas())},
+            {"rotated", false},
+            {"trimmed", model.trimmed(frame)},
+            {"spriteSourceSize", rectangle(model.trimOf(frame))},
+            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
+            {"pivot", pivot},
+            // The same point under the name some loaders read instead.
+            {"anchor", pivot},
+            {"duration", frame.milliseconds}};
+}
+
+std::string jsonOf(const std::string& picture) {
+    return std::filesystem::path(picture).replace_extension(".json").string();
+}
+
+Json pageMeta(const AtlasModel& model, std::size_t page) {
+    return {{"app", "partsprite-tool"},
+            {"version", PARTSPRITE_VERSION},
+            {"image", model.pages[page].image},
+            {"format", "RGBA8888"},
+            {"size", {{"w", model.pages[page].width}, {"h", model.pages[page].height}}},
+            {"scale", model.resolutionText()}};
+}
+
+// Page `page`'s frames as a hash, then what the first page alone carries: every animation, by
+// its frames' names on whichever page, the other pages' descriptions, and every page again as
+// Phaser's multi-atlas layout lists them. One line per frame and per animation, each dumped as
+// soon as it is made: a tree of the whole description would cost more memory than the atlas for
+// many thousand frames.
+std::string describe(const AtlasModel& model, std::size_t page, const std::string& picture) {
+    const bool first = page == 0;
     std::string text;
-    // About what a frame's line takes, so that the text is not copied as it grows.
-    text.reserve(320 * model.frames.size() + 4096);
+    // About what a frame's line takes, for the page's frames and on the first page every frame
+    // again, so that the text is not copied as it grows.
+    text.reserve(320 * (model.frames.size() / model.pages.size() + (first ? model.frames.size() : 0)) + 4096);
     text += "{\n\"frames\": {";
     const char* separator = "\n\t";
     for (const AtlasFrame& frame : model.frames) {
-        const AtlasRegion& region = model.regionOf(frame);
-        const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
-        const Json entry = {{"frame", rectangle(region.inAtlas())},
-                            {"rotated", false},
-                            {"trimmed", model.trimmed(frame)},
-                            {"spriteSourceSize", rectangle(model.trimOf(frame))},
-                            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
-                            {"pivot", pivot},
-                            // The same point under the name some loaders read instead.
-                            {"anchor", pivot},
-                            {"duration", frame.milliseconds}};
-        text += separator + Json(frame.name).dump() + ": " + entry.dump();
-        separator = ",\n\t";
-    }
-    text += "\n},\n\"animations\": {";
-    separator = "\n\t";
-    Json frameTags = Json::array();
-    for (const AtlasAnimation& animation : model.animations) {
-        Json names = Json::array();
-        for (std::size_t i = animation.from; i <= animation.to; ++i) {
-            names.push_back(model.frames[i].name);
+        if (model.regionOf(frame).page == page) {
+            text += separator + Json(frame.name).dump() + ": " + frameEntry(model, frame).dump();
+            separator = ",\n\t";
         }
-        text += separator + Json(animation.name).dump() + ": " + names.dump();
-        separator = ",\n\t";
-        frameTags.push_back({{"name", animation.name},
-                             {"from", animation.from},
-                             {"to", animation.to},
-                             {"direction", "forward"}});
     }
-    const Json meta = {{"app", "partsprite-tool"},
-                       {"version", PARTSPRITE_VERSION},
-                       {"image", model.pages.front().image},
-                       {"format", "RGBA8888"},
-                       {"size", {{"w", model.pages.front().width}, {"h", model.pages.front().height}}},
-                       {"scale", std::to_string(model.scale)},
-                       {"frameTags", frameTags}};
-    text += "\n},\n\"meta\": " + meta.dump() + "\n}\n";
+    text += "\n}";
+    Json meta = pageMeta(model, page);
+    if (first) {
+        text += ",\n\"animations\": {";
+        separator = "\n\t";
+        Json frameTags = Json::array();
+        for (const AtlasAnimation& animation : model.animations) {
+            Json names = Json::array();
+            for (std::size_t i = animation.from; i <= animation.to; ++i) {
+                names.push_back(model.frames[i].name);
+            }
+            text += separator + Json(animation.name).dump() + ": " + names.dump();
+            separator = ",\n\t";
+            frameTags.push_back({{"name", animation.name},
+                                 {"from", animation.from},
+                                 {"to", animation.to},
+                                 {"direction", "forward"}});
+        }
+        text += "\n}";
+        if (model.pages.size() == 1) {
+            // Indices of the frames in the hash's order, which only one page keeps.
+            meta["frameTags"] = frameTags;
+        } else {
+            Json related = Json::array();
+            for (std::size_t other = 1; other < model.pages.size(); ++other) {
+                related.push_back(
+                    std::filesystem::path(jsonOf(AtlasPage::pictureOf(picture, other))).filename().string());
+            }
+            meta["related_multi_packs"] = related;
+        }
+        // Phaser's multi-atlas layout: a texture per page with its frames as a list. Its loader
+        // hands each texture, not the file, to the atlas, so the first carries the animations.
+        text += ",\n\"textures\": [";
+        for (std::size_t p = 0; p < model.pages.size(); ++p) {
+            const Json about = pageMeta(model, p);
+            text += std::string(p == 0 ? "\n\t" : ",\n\t") + "{\"image\": " + about["image"].dump() +
+                    ", \"format\": " + about["format"].dump() + ", \"size\": " + about["size"].dump() +
+                    ", \"scale\": " + about["scale"].dump();
+            if (p == 0) {
+                text += ", \"animations\": {";
+                separator = "";
+                for (const AtlasAnimation& animation : model.animations) {
+                    Json names = Json::array();
+                    for (std::size_t i = animation.from; i <= animation.to; ++i) {
+                        names.push_back(model.frames[i].name);
+                    }
+                    text += separator + Json(animation.name).dump() + ": " + names.dump();
+                    separator = ", ";
+                }
+                text += "}";
+            }
+            text += ", \"frames\": [";
+            separator = "\n\t\t";
+            for (const AtlasFrame& frame : model.frames) {
+                if (model.regionOf(frame).page == p) {
+                    Json entry = {{"filename", frame.name}};
+                    entry.update(frameEntry(model, frame));
+                    text += separator + entry.dump();
+                    separator = ",\n\t\t";
+                }
+            }
+            text += "\n\t]}";
+        }
+        text += "\n]";
+    }
+    text += ",\n\"meta\": " + meta.dump() + "\n}\n";
     return text;
 }
 
@@ -72,12 +139,19 @@ std::string JsonHashFormat::summary() const {
     return "the JSON hash layout most engines' atlas loaders read";
 }
 
-std::vector<std::string> JsonHashFormat::files(const std::string& picture) const {
-    return {std::filesystem::path(picture).replace_extension(".json").string()};
+std::vector<std::string> JsonHashFormat::files(const std::string& picture, std::size_t pages) const {
+    std::vector<std::string> names;
+    for (std::size_t page = 0; page < pages; ++page) {
+        names.push_back(jsonOf(AtlasPage::pictureOf(picture, page)));
+    }
+    return names;
 }
 
 void JsonHashFormat::write(const AtlasModel& model, std::span<StagedFile> staged) const {
-    staged[0].write(describe(model));
+    const std::string& picture = model.pages.front().image;
+    for (std::size_t page = 0; page < model.pages.size(); ++page) {
+        staged[page].write(describe(model, page, picture));
+    }
 }
 
 } // namespace partsprite

@@ -1,6 +1,7 @@
-// The exported atlas as a real engine reads it: PixiJS's Spritesheet parser, run under Node, gives
-// each frame's rectangle, trim, untrimmed size and anchor, and each animation's frames; those must
-// be the renders of the sprites and the animations of the folder.
+// The exported atlas as real engines read it, run under Node: PixiJS's Spritesheet parser and
+// loader, and Phaser's loaders in a headless game, give each frame's rectangle, trim, untrimmed size
+// and anchor, and each animation's frames and durations; those must be the renders of the sprites
+// and the animations of the folder, and the same in both engines, on one page or several.
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/AtlasCheck.h"
@@ -31,8 +32,10 @@ PixelRect rectOf(const json& r) {
 class EngineAtlas : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(engineFolder / "node_modules" / "pixi.js"))
-            << "the engine's packages are missing: run scripts/setup";
+        for (const char* package : {"pixi.js", "phaser", "jsdom"}) {
+            ASSERT_TRUE(std::filesystem::exists(engineFolder / "node_modules" / package / "package.json"))
+                << "the engines' package " << package << " is missing: run scripts/setup";
+        }
         for (const char* name : {"charparts.txt", "sprits.txt", "data.dat"}) {
             std::filesystem::copy_file(sampleData / name, folder.root() / name);
         }
@@ -62,6 +65,20 @@ protected:
         return status == 0 ? json::parse(output) : json();
     }
 
+    // What an engine's reader in tests/engine (read-pixi.mjs, read-phaser.mjs) prints of NAME.json.
+    json readBy(const char* reader, const std::string& atlas, const std::vector<std::string>& more = {}) {
+        test::ChildProcess::Options options;
+        options.workingDirectory = engineFolder;
+        options.outputFile = folder.root() / "engine.txt";
+        std::vector<std::string> command = {"node", (engineFolder / reader).string(), folder.root().string(),
+                                            atlas};
+        command.insert(command.end(), more.begin(), more.end());
+        const int status = test::runCommand(command, options, std::chrono::seconds(60));
+        const std::string output = test::readFile(options.outputFile);
+        EXPECT_EQ(status, 0) << reader << ": " << output;
+        return status == 0 ? json::parse(output) : json();
+    }
+
     test::FixtureFolder folder;
     // Each sprite in figure space, as `render --figure` draws it.
     std::map<std::int32_t, test::RgbaImage> renders;
@@ -77,7 +94,8 @@ TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimat
         const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
         const json engine = engineReading(atlas);
         ASSERT_TRUE(engine.contains("frames"));
-        EXPECT_EQ(engine["resolution"], scale);
+        // The picture's pixels are the game's at either scale, as Phaser, which reads no scale, takes them.
+        EXPECT_EQ(engine["resolution"], 1);
         const json& frames = engine["frames"];
 
         const std::map<std::string, std::vector<std::int32_t>> animations = {{"walk", {1, 2, 3, 2}},
@@ -125,6 +143,166 @@ TEST_F(EngineAtlas, TheEngineReadsEveryFrameAsTheRenderOfItsSpriteAndEveryAnimat
                                       renders[id], bounds.at(id).x - source.x, bounds.at(id).y - source.y,
                                       scale);
         }
+    }
+}
+
+TEST_F(EngineAtlas, PixiJsAndPhaserReadEveryPageWithTheSameFramesPivotsAndDurations) {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::size_t pages;
+        int scale;
+    } cases[] = {
+        {"one page", {"--padding", "2"}, 1, 2},
+        // Whole frames of about 72x146, two to a page of 160: the sample's 3 sprites, the swap's 2
+        // pictures and the animations' frames in the union of their poses, 7 regions.
+        {"several pages", {"--no-trim", "--max-size", "160"}, 4, 2},
+        {"pages of power-of-two sides, edges extruded",
+         // Up to 42x79 with their edges (the cat 38x38), on pages of 128, the largest power of two in
+         // 200: the 7 regions take two.
+         {"--no-trim", "--scale", "1", "--max-size", "200", "--pot", "--extrude", "3"},
+         2,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+            if (entry.path().filename().string().rfind("atlas", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        std::vector<std::string> arguments = {"export", ".", "--out", "atlas.png"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const test::ToolRun run = test::runTool(arguments, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json pixi = readBy("read-pixi.mjs", "atlas.json");
+        const json phaser = readBy("read-phaser.mjs", "atlas.json");
+        ASSERT_TRUE(pixi.contains("frames") && phaser.contains("frames"));
+        if (c.pages == 1) {
+            // One page is also what Phaser's plain atlas loader and its JSON hash parser read alike.
+            for (const char* layout : {"--atlas", "--hash"}) {
+                SCOPED_TRACE(layout);
+                EXPECT_EQ(readBy("read-phaser.mjs", "atlas.json", {layout}), phaser);
+            }
+        }
+        EXPECT_EQ(pixi["resolution"], 1);
+
+        // Every frame of every page, as each engine keeps it, against the JSON of its page.
+        std::map<std::string, json> described;
+        std::map<std::string, test::RgbaImage> pages;
+        for (std::size_t page = 0; page < c.pages; ++page) {
+            const std::string stem = page == 0 ? "atlas" : "atlas-" + std::to_string(page);
+            ASSERT_TRUE(std::filesystem::exists(folder.root() / (stem + ".png"))) << stem;
+            pages[stem + ".png"] = test::readPng(folder.root() / (stem + ".png"));
+            const json description = json::parse(folder.read(stem + ".json"));
+            for (const auto& [name, frame] : description["frames"].items()) {
+                described[name] = frame;
+                described[name]["image"] = stem + ".png";
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(c.pages) + ".png")));
+        EXPECT_EQ(pixi["frames"].size(), described.size());
+        for (const auto& [name, frame] : described) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(pixi["frames"].contains(name));
+            ASSERT_TRUE(phaser["frames"].contains(name));
+            const json& seen = pixi["frames"][name];
+            // Phaser and PixiJS give the frame one place, trim, size on screen and pivot.
+            EXPECT_EQ(seen, phaser["frames"][name]);
+            EXPECT_EQ(seen["image"], frame["image"]);
+            EXPECT_EQ(seen["frame"], frame["frame"]);
+            EXPECT_EQ(seen["size"]["w"], frame["sourceSize"]["w"]);
+            EXPECT_EQ(seen["shown"], seen["size"]);
+            EXPECT_DOUBLE_EQ(seen["pivot"]["x"].get<double>(), frame["pivot"]["x"].get<double>());
+            const test::RgbaImage& page = pages[frame["image"].get<std::string>()];
+            const PixelRect place = rectOf(frame["frame"]);
+            EXPECT_LE(place.x + place.w, page.width);
+            EXPECT_LE(place.y + place.h, page.height);
+            const std::string sprite = name.rfind("sprite ", 0) == 0 ? name.substr(7) : "";
+            if (!sprite.empty()) {
+                // A sprite's own frame is its figure's bounds.
+                test::expectFrameOfFigure(
+                    page, place, rectOf(seen["trim"]), frame["sourceSize"]["w"].get<int>(),
+                    frame["sourceSize"]["h"].get<int>(), renders[std::stoi(sprite)], 0, 0, c.scale);
+            }
+        }
+        // Every animation played by PixiJS and held by Phaser: its frames in order, each for its duration.
+        const json animations = json::parse(folder.read("atlas.json"))["animations"];
+        EXPECT_EQ(animations.size(), 3u);
+        for (const auto& [name, frames] : animations.items()) {
+            SCOPED_TRACE(name);
+            json expected = json::array();
+            for (const auto& frame : frames) {
+                expected.push_back(
+                    {{"frame", frame}, {"milliseconds", described[frame.get<std::string>()]["duration"]}});
+            }
+            EXPECT_EQ(pixi["animations"][name]["played"], expected);
+            EXPECT_EQ(phaser["animations"][name], expected);
+        }
+    }
+}
+
+TEST_F(EngineAtlas, PhasersAsepriteImporterFindsEveryAnimationWithItsFramesAndDurations) {
+    for (const char* format : {"json-hash", "aseprite"}) {
+        const test::ToolRun run = test::runTool(
+            {"export", ".", "--out", std::string(format) + ".png", "--format", format, "--padding", "1"},
+            folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    const json hash = json::parse(folder.read("json-hash.json"));
+    const json phaser = readBy("read-phaser.mjs", "aseprite.json", {"--aseprite"});
+    ASSERT_TRUE(phaser.contains("animations"));
+    // The animations, and each sprite's own frame under its name, as the hash names them.
+    std::map<std::string, std::vector<std::string>> shown = hash["animations"];
+    for (const auto& [name, frame] : hash["frames"].items()) {
+        if (name.rfind("sprite ", 0) == 0) {
+            shown[name] = {name};
+        }
+    }
+    EXPECT_EQ(phaser["animations"].size(), shown.size());
+    for (const auto& [name, frames] : shown) {
+        SCOPED_TRACE(name);
+        const json& animation = phaser["animations"][name];
+        ASSERT_EQ(animation.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const json& was = hash["frames"][frames[i]];
+            const json& seen = phaser["frames"][animation[i]["frame"].get<std::string>()];
+            EXPECT_EQ(animation[i]["milliseconds"], was["duration"]);
+            EXPECT_EQ(seen["frame"], was["frame"]);
+            EXPECT_EQ(seen["size"]["w"], was["sourceSize"]["w"]);
+            EXPECT_EQ(seen["size"]["h"], was["sourceSize"]["h"]);
+            EXPECT_DOUBLE_EQ(seen["pivot"]["y"].get<double>(), was["pivot"]["y"].get<double>());
+        }
+    }
+}
+
+TEST_F(EngineAtlas, ResolutionTellsPixiJsHowManyPixelsMakeAUnit) {
+    for (const char* resolution : {"2", "1.5"}) {
+        SCOPED_TRACE(resolution);
+        const test::ToolRun run =
+            test::runTool({"export", ".", "--out", "atlas.png", "--resolution", resolution}, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(json::parse(folder.read("atlas.json"))["meta"]["scale"], resolution);
+        const json pixi = readBy("read-pixi.mjs", "atlas.json");
+        ASSERT_TRUE(pixi.contains("frames"));
+        EXPECT_DOUBLE_EQ(pixi["resolution"].get<double>(), std::stod(resolution));
+        for (const auto& [name, frame] : pixi["frames"].items()) {
+            SCOPED_TRACE(name);
+            EXPECT_DOUBLE_EQ(frame["shown"]["w"].get<double>() * std::stod(resolution),
+                             frame["size"]["w"].get<double>());
+        }
+    }
+}
+
+// The README's examples are the code these tests run, quoted whole.
+TEST(EngineExamples, TheReadmeQuotesTheTestedExamplesWhole) {
+    const std::string readme = test::readFile(engineFolder / ".." / ".." / "README.md");
+    for (const char* example : {"pixi-example.mjs", "phaser-example.mjs"}) {
+        SCOPED_TRACE(example);
+        const std::string code = test::readFile(engineFolder / example);
+        ASSERT_FALSE(code.empty());
+        EXPECT_NE(readme.find("```js\n" + code + "```\n"), std::string::npos)
+            << "README.md does not quote tests/engine/" << example << " whole in a js block";
     }
 }
 

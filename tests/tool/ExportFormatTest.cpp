@@ -34,7 +34,7 @@ class TinyFormat : public AtlasFormat {
 public:
     std::string name() const override { return "tiny"; }
     std::string summary() const override { return "a line per frame"; }
-    std::vector<std::string> files(const std::string& picture) const override {
+    std::vector<std::string> files(const std::string& picture, std::size_t) const override {
         return {std::filesystem::path(picture).replace_extension(".txt").string()};
     }
     void write(const AtlasModel& model, std::span<StagedFile> staged) const override {
@@ -54,7 +54,7 @@ class HalfFormat : public AtlasFormat {
 public:
     std::string name() const override { return "half"; }
     std::string summary() const override { return "two files, the second never whole"; }
-    std::vector<std::string> files(const std::string& picture) const override {
+    std::vector<std::string> files(const std::string& picture, std::size_t) const override {
         return {std::filesystem::path(picture).replace_extension(".a").string(),
                 std::filesystem::path(picture).replace_extension(".b").string()};
     }
@@ -206,8 +206,8 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
     ASSERT_EQ(run({"export", "--help"}), 0);
     const std::string help = out.str();
     for (const char* row :
-         {"\n  json-hash  NAME.json: the JSON hash layout", "\n  tiny       NAME.txt: a line per frame",
-          "\n  half       NAME.a, NAME.b: two files"}) {
+         {"\n  json-hash  NAME.json: the JSON hash layout", "\n  aseprite   NAME.json: Aseprite's JSON",
+          "\n  tiny       NAME.txt: a line per frame", "\n  half       NAME.a, NAME.b: two files"}) {
         EXPECT_NE(help.find(row), std::string::npos) << row << " in\n" << help;
     }
     EXPECT_EQ(help.find("\n  tiny "), help.rfind("\n  tiny "));
@@ -216,8 +216,9 @@ TEST_F(ExportFormats, TheHelpListsEveryFormatWithItsFiles) {
 TEST_F(ExportFormats, AnUnknownFormatIsRefusedWithTheFormatsAndNothingIsWritten) {
     const std::set<std::string> before = files();
     EXPECT_EQ(exportAs("atlas.png", {"--format", "xml"}), 2);
-    EXPECT_EQ(
-        err.str().rfind("partsprite-tool export: unknown format 'xml': use json-hash, tiny or half\n", 0), 0u)
+    EXPECT_EQ(err.str().rfind(
+                  "partsprite-tool export: unknown format 'xml': use json-hash, aseprite, tiny or half\n", 0),
+              0u)
         << err.str();
     EXPECT_EQ(files(), before);
     // The built tool knows its own formats only.
@@ -225,7 +226,7 @@ TEST_F(ExportFormats, AnUnknownFormatIsRefusedWithTheFormatsAndNothingIsWritten)
         test::runTool({"export", ".", "--out", "atlas.png", "--format", "tiny"}, folder.root());
     EXPECT_EQ(tool.status, 2);
     ASSERT_FALSE(tool.lines.empty());
-    EXPECT_EQ(tool.lines[0], "partsprite-tool export: unknown format 'tiny': use json-hash");
+    EXPECT_EQ(tool.lines[0], "partsprite-tool export: unknown format 'tiny': use json-hash or aseprite");
     EXPECT_EQ(files(), before);
 }
 

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -161,7 +162,131 @@ TEST_F(Export, EveryFrameIsTheRenderOfItsSpriteTrimmedAtEitherScale) {
         // Quiet when its output is not a terminal.
         EXPECT_EQ(run.output, "");
         expectFramesOfFigures(shown, scale);
-        EXPECT_EQ(description()["meta"]["scale"], std::to_string(scale));
+        // The picture's pixels are the game's, at either scale, unless the author says otherwise.
+        EXPECT_EQ(description()["meta"]["scale"], "1");
+    }
+}
+
+TEST_F(Export, ExtrudedEdgesRepeatEachFramesOutermostPixels) {
+    for (const int edge : {1, 3}) {
+        SCOPED_TRACE("extruded " + std::to_string(edge));
+        const test::ToolRun run = exportAtlas({"--extrude", std::to_string(edge), "--padding", "1"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
+        const json plain = description();
+        for (const auto& [name, frame] : plain["frames"].items()) {
+            SCOPED_TRACE(name);
+            const test::PixelRect place = rectOf(frame["frame"]);
+            // The pixel of the frame nearest to each of the edge's: straight out from a side, the
+            // corner's own in a corner.
+            for (int y = place.y - edge; y < place.y + place.h + edge; ++y) {
+                for (int x = place.x - edge; x < place.x + place.w + edge; ++x) {
+                    const int nearestX = std::clamp(x, place.x, place.x + place.w - 1);
+                    const int nearestY = std::clamp(y, place.y, place.y + place.h - 1);
+                    if (nearestX == x && nearestY == y) {
+                        continue;
+                    }
+                    ASSERT_TRUE(std::equal(atlas.at(x, y), atlas.at(x, y) + 4, atlas.at(nearestX, nearestY)))
+                        << "(" << x << ", " << y << ") is not (" << nearestX << ", " << nearestY << ")";
+                }
+            }
+            // The padding beyond the edge stays clear.
+            EXPECT_EQ(atlas.at(place.x - edge - 1, place.y)[3], 0);
+        }
+    }
+    // The frames are where and what they were without the edges: the sample's three figures, each
+    // in its own bounds from the root's top-left corner.
+    expectFramesOfFigures({{"sprite 1", {1, {0, -76, 72, 140}, std::nullopt}},
+                           {"sprite 2", {2, {0, -82, 72, 146}, std::nullopt}},
+                           {"sprite 3", {3, {0, 0, 64, 64}, std::nullopt}}},
+                          2);
+}
+
+TEST_F(Export, FramesThatOnePageCannotHoldGoOnNumberedPagesEachDescribedAndLinked) {
+    // Five sprites of one 32x32 cell each, whole frames of 64x64: a page of 192 holds all five, one
+    // of 128 four exactly, one pixel less one a page. In powers of two, 128 holds four on 128x128,
+    // the last page, of one frame, 64x64; 127 is 64, one frame a page.
+    folder.write("sprits.txt", "5,\n1,0,32,32,1,7,0,0,\n2,0,32,32,1,7,0,0,\n3,0,32,32,1,7,0,0,\n"
+                               "4,0,32,32,1,7,0,0,\n5,0,32,32,1,7,0,0,\n");
+    const struct {
+        const char* maxSize;
+        bool powerOfTwo;
+        std::vector<std::size_t> perPage;
+    } cases[] = {
+        {"192", false, {5}},   {"128", false, {4, 1}},         {"127", false, {1, 1, 1, 1, 1}},
+        {"128", true, {4, 1}}, {"127", true, {1, 1, 1, 1, 1}},
+    };
+    std::map<std::int32_t, test::RgbaImage> figures;
+    for (const std::int32_t id : {1, 2, 3, 4, 5}) {
+        figures[id] = figure(id);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--max-size ") + c.maxSize + (c.powerOfTwo ? " --pot" : ""));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+            if (entry.path().filename().string().rfind("atlas", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        std::vector<std::string> options = {"--no-trim", "--no-swap", "--max-size", c.maxSize};
+        if (c.powerOfTwo) {
+            options.push_back("--pot");
+        }
+        const test::ToolRun run = exportAtlas(options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::size_t pages = c.perPage.size();
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".png")));
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".json")));
+        const json first = description();
+        // The first page links the others, and lists every page again with its frames for Phaser.
+        std::vector<std::string> linked;
+        for (std::size_t page = 1; page < pages; ++page) {
+            linked.push_back("atlas-" + std::to_string(page) + ".json");
+        }
+        if (pages > 1) {
+            EXPECT_EQ(first["meta"]["related_multi_packs"].get<std::vector<std::string>>(), linked);
+        } else {
+            EXPECT_FALSE(first["meta"].contains("related_multi_packs"));
+        }
+        ASSERT_EQ(first["textures"].size(), pages);
+        std::set<std::string> everyFrame;
+        for (std::size_t page = 0; page < pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::string stem = page == 0 ? "atlas" : "atlas-" + std::to_string(page);
+            const json described = json::parse(folder.read(stem + ".json"));
+            const test::RgbaImage picture = test::readPng(folder.root() / (stem + ".png"));
+            EXPECT_EQ(described["meta"]["image"], stem + ".png");
+            EXPECT_EQ(described["meta"]["size"]["w"], picture.width);
+            EXPECT_EQ(described["meta"]["size"]["h"], picture.height);
+            EXPECT_LE(picture.width, std::stoi(c.maxSize));
+            EXPECT_LE(picture.height, std::stoi(c.maxSize));
+            if (c.powerOfTwo) {
+                const int side = c.perPage[page] == 4 ? 128 : 64;
+                EXPECT_EQ(picture.width, side);
+                EXPECT_EQ(picture.height, side);
+            }
+            const json& texture = first["textures"][page];
+            EXPECT_EQ(texture["image"], stem + ".png");
+            EXPECT_EQ(texture["size"], described["meta"]["size"]);
+            ASSERT_EQ(texture["frames"].size(), described["frames"].size());
+            // The regions stored in the page: the frames that show the same pixels count once.
+            std::set<std::pair<int, int>> regions;
+            std::size_t listed = 0;
+            for (const auto& [name, frame] : described["frames"].items()) {
+                SCOPED_TRACE(name);
+                EXPECT_TRUE(everyFrame.insert(name).second) << "on two pages";
+                const json& same = texture["frames"][listed++];
+                EXPECT_EQ(same["filename"], name);
+                EXPECT_EQ(same["frame"], frame["frame"]);
+                EXPECT_EQ(same["duration"], frame["duration"]);
+                regions.insert({frame["frame"]["x"].get<int>(), frame["frame"]["y"].get<int>()});
+                ASSERT_EQ(name.rfind("sprite ", 0), 0u);
+                test::expectFrameOfFigure(picture, rectOf(frame["frame"]), rectOf(frame["spriteSourceSize"]),
+                                          64, 64, figures[std::stoi(name.substr(7))], 0, 0, 2);
+            }
+            EXPECT_EQ(regions.size(), c.perPage[page]);
+        }
+        // Every frame on one page or another.
+        EXPECT_EQ(everyFrame.size(), 5u);
     }
 }
 
@@ -240,16 +365,13 @@ TEST_F(Export, AnimationsAreConsecutiveFramesWithTheirDurations) {
 }
 
 TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
-    // Two cats 800 and 600 pixels apart: 864x664 untrimmed.
+    // A cat each, trimmed to 54x60.
     std::string many = "60,\n";
     for (int id = 1; id <= 60; ++id) {
-        many += std::to_string(id) + ",0,32,32,2,7,0,0,7,800,600,\n";
+        many += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
     }
-    // Trimmed to 64x64, 12 a row and 12 rows fit with the widest padding: 200 are too many.
-    std::string crowd = "200,\n";
-    for (int id = 1; id <= 200; ++id) {
-        crowd += std::to_string(id) + ",0,32,32,1,7,0,0,\n";
-    }
+    // Two cats 800 and 600 pixels apart: 864x664 untrimmed.
+    const char* const apart = "1,\n1,0,32,32,2,7,0,0,7,800,600,\n";
     const struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -271,23 +393,38 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          nullptr,
          2,
          "the picture's file name 'caf\\xe9.png' is not UTF-8"},
-        {"more frames than fit",
-         {"--no-trim", "--padding", "256", "--no-swap"},
-         many.c_str(),
+        {"a frame larger than a page",
+         {"--no-trim", "--max-size", "512"},
+         apart,
          1,
-         // 1120x920 a frame in 3840x3840 past the edges' padding: 3 a row, 4 rows.
-         "only 12 of the 60 pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller "
-         "scale or padding, or trim each frame (leave out --no-trim)\n"},
+         "frame \"sprite 1\" is 864x664, more than a page of --max-size 512 holds: raise --max-size, or trim "
+         "each frame (leave out --no-trim)\n"},
         {"a figure whose parts lie farther apart than an atlas is wide",
          {"--no-swap"},
          "2,\n1,0,32,32,1,7,0,0,\n2,0,32,32,2,7,0,0,7,4033,-9,\n",
          1,
          "sprite 2 spans 4097x73 pixels at scale 2, more than the 4096 of an atlas's side"},
-        {"more trimmed frames than fit, with no word of trimming",
-         {"--padding", "256"},
-         crowd.c_str(),
+        // Trimmed to 54x60, with 8 pixels of padding on both sides and 2 edge pixels on each.
+        {"a trimmed frame larger than a page with its padding and edges, with no word of trimming",
+         {"--padding", "8", "--extrude", "2", "--max-size", "64"},
+         many.c_str(),
          1,
-         "pictures fit in a 4096x4096 atlas: choose fewer sprites (--sprites), a smaller scale or padding\n"},
+         "frame \"sprite 1\" is 54x60 with its padding and edges, more than a page of --max-size 64 holds: "
+         "raise --max-size\n"},
+        {"beyond the powers of two of a page",
+         {"--pot", "--max-size", "100", "--padding", "4"},
+         many.c_str(),
+         1,
+         "frame \"sprite 1\" is 54x60 with its padding and edges, more than a page of --max-size 100 in "
+         "powers of "
+         "two holds"},
+        // 54x60 frames, four to a page of 128: 62 pictures (the swap's two among them) take 16.
+        {"pages that the format cannot describe",
+         {"--max-size", "128", "--format", "aseprite"},
+         many.c_str(),
+         1,
+         "the atlas takes 16 pages of --max-size 128, and the format aseprite describes one picture: raise "
+         "--max-size, choose fewer sprites (--sprites) or a smaller scale, or use --format json-hash\n"},
         {"an id the list lacks", {"--sprites", "1,9"}, nullptr, 1, "holds no sprite with the id 9"},
         {"a folder that is not there",
          {"--out", "missing/atlas.png"},
@@ -295,7 +432,33 @@ TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
          2,
          "cannot write missing/atlas.png"},
         {"a scale of 3", {"--scale", "3"}, nullptr, 2, "neither 1 nor 2"},
-        {"a padding below 0", {"--padding", "-1"}, nullptr, 2, "not a number from 0 to 256"},
+        {"a padding below 0",
+         {"--padding", "-1"},
+         nullptr,
+         2,
+         "the padding '-1' is not a number from 0 to 256"},
+        {"edges past 64",
+         {"--extrude", "65"},
+         nullptr,
+         2,
+         "the extruded edge '65' is not a number from 0 to 64"},
+        {"a page too small",
+         {"--max-size", "63"},
+         nullptr,
+         2,
+         "the page size '63' is not a number from 64 to 16384"},
+        {"a page too large", {"--max-size", "16385"}, nullptr, 2, "is not a number from 64 to 16384"},
+        {"a resolution of 0",
+         {"--resolution", "0"},
+         nullptr,
+         2,
+         "the resolution '0' is not a number above 0"},
+        {"a resolution past 16", {"--resolution", "16.5"}, nullptr, 2, "not a number above 0 and up to 16"},
+        {"a resolution JSON cannot write",
+         {"--resolution", "1e1"},
+         nullptr,
+         2,
+         "the resolution '1e1' is not"},
         {"ids that are no numbers", {"--sprites", "1,,2"}, nullptr, 2, "separated by commas"},
         {"not a PNG", {"--out", "atlas.gif"}, nullptr, 2, "end the name"},
         {"no name before .png",
@@ -390,28 +553,34 @@ TEST_F(Export, ThePictureIsTheSameWrittenInBandsOfAnyHeight) {
     LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
     ASSERT_TRUE(loaded.isLoaded());
     AnimationList none;
-    AtlasExport::Options options;
-    options.padding = 1;
-    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
-    ASSERT_EQ(atlas.error, "");
-    ASSERT_GT(atlas.model.pages.front().height, 100);
-    const auto written = [&](int bandRows) {
-        const std::string name = "band" + std::to_string(bandRows) + ".png";
-        StagedFile file((folder.root() / name).string());
-        EXPECT_TRUE(AtlasExport::writePng(atlas, loaded, file, {}, bandRows));
-        EXPECT_TRUE(file.commit()) << file.error();
-        return test::readPng(folder.root() / name);
-    };
-    // One band of the whole atlas holds every frame at once.
-    const test::RgbaImage whole = written(atlas.model.pages.front().height);
-    ASSERT_EQ(whole.height, atlas.model.pages.front().height);
-    EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
-    for (const int bandRows : {1, 7, 50, atlas.model.pages.front().height - 1}) {
-        SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
-        const test::RgbaImage banded = written(bandRows);
-        EXPECT_EQ(banded.width, whole.width);
-        EXPECT_EQ(banded.height, whole.height);
-        EXPECT_TRUE(banded.rgba == whole.rgba);
+    // Extruded edges reach above and below their frames, into the bands before and after.
+    for (const int extrude : {0, 3}) {
+        SCOPED_TRACE("extruded " + std::to_string(extrude));
+        AtlasExport::Options options;
+        options.padding = 1;
+        options.extrude = extrude;
+        const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
+        ASSERT_EQ(atlas.error, "");
+        const int height = atlas.model.pages.front().height;
+        ASSERT_GT(height, 100);
+        const auto written = [&](int bandRows) {
+            const std::string name = "band" + std::to_string(bandRows) + ".png";
+            StagedFile file((folder.root() / name).string());
+            EXPECT_TRUE(AtlasExport::writePng(atlas, 0, loaded, file, {}, bandRows));
+            EXPECT_TRUE(file.commit()) << file.error();
+            return test::readPng(folder.root() / name);
+        };
+        // One band of the whole atlas holds every frame at once.
+        const test::RgbaImage whole = written(height);
+        ASSERT_EQ(whole.height, height);
+        EXPECT_NE(std::count(whole.rgba.begin(), whole.rgba.end(), 0xFF), 0);
+        for (const int bandRows : {1, 7, 50, height - 1}) {
+            SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
+            const test::RgbaImage banded = written(bandRows);
+            EXPECT_EQ(banded.width, whole.width);
+            EXPECT_EQ(banded.height, whole.height);
+            EXPECT_TRUE(banded.rgba == whole.rgba);
+        }
     }
 }
 

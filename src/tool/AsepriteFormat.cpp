@@ -1,0 +1,89 @@
+#include "tool/AsepriteFormat.h"
+
+#include "data/StagedFile.h"
+#include "tool/AtlasModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace partsprite {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json rectangle(const AtlasRect& rect) {
+    return {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
+}
+
+// A frame tag of frames `from` to `to` of the list.
+Json tag(const std::string& name, std::size_t from, std::size_t to) {
+    return {{"name", name}, {"from", from}, {"to", to}, {"direction", "forward"}};
+}
+
+// One line per frame, dumped as soon as it is made, as the hash layout writes them.
+std::string describe(const AtlasModel& model) {
+    std::string text;
+    text.reserve(320 * model.frames.size() + 4096);
+    text += "{\n\"frames\": [";
+    Json frameTags = Json::array();
+    const char* separator = "\n\t";
+    for (std::size_t i = 0; i < model.frames.size(); ++i) {
+        const AtlasFrame& frame = model.frames[i];
+        const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
+        const Json entry = {{"filename", std::to_string(i)},
+                            {"frame", rectangle(model.regionOf(frame).inAtlas())},
+                            {"rotated", false},
+                            {"trimmed", model.trimmed(frame)},
+                            {"spriteSourceSize", rectangle(model.trimOf(frame))},
+                            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
+                            {"pivot", pivot},
+                            {"anchor", pivot},
+                            {"duration", frame.milliseconds}};
+        text += separator + entry.dump();
+        separator = ",\n\t";
+    }
+    // The sprites' own frames are those that no animation holds: the index is all the layout
+    // names a frame by, so each is a tag of its own under the sprite's name.
+    std::vector<bool> inAnimation(model.frames.size(), false);
+    for (const AtlasAnimation& animation : model.animations) {
+        for (std::size_t i = animation.from; i <= animation.to; ++i) {
+            inAnimation[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < model.frames.size(); ++i) {
+        if (!inAnimation[i]) {
+            frameTags.push_back(tag(model.frames[i].name, i, i));
+        }
+    }
+    for (const AtlasAnimation& animation : model.animations) {
+        frameTags.push_back(tag(animation.name, animation.from, animation.to));
+    }
+    const AtlasPage& page = model.pages.front();
+    const Json meta = {{"app", "partsprite-tool"},
+                       {"version", PARTSPRITE_VERSION},
+                       {"image", page.image},
+                       {"format", "RGBA8888"},
+                       {"size", {{"w", page.width}, {"h", page.height}}},
+                       {"scale", model.resolutionText()},
+                       {"frameTags", frameTags}};
+    text += "\n],\n\"meta\": " + meta.dump() + "\n}\n";
+    return text;
+}
+
+} // namespace
+
+std::string AsepriteFormat::summary() const {
+    return "Aseprite's JSON: frames by index, animations as tags (one page)";
+}
+
+std::vector<std::string> AsepriteFormat::files(const std::string& picture, std::size_t) const {
+    return {std::filesystem::path(picture).replace_extension(".json").string()};
+}
+
+void AsepriteFormat::write(const AtlasModel& model, std::span<StagedFile> staged) const {
+    staged[0].write(describe(model));
+}
+
+} // namespace partsprite
