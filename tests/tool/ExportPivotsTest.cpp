@@ -8,6 +8,7 @@
 #include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -106,6 +107,50 @@ TEST_F(ExportPivotRuns, EveryModeOfThePivotOptionIsTakenAndAnythingElseIsAUsageE
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(std::filesystem::exists(folder.root() / "atlas.png"), c.status == 0);
+    }
+}
+
+// The pivots written into the atlas, from the file and from the option, as fractions of each
+// frame's untrimmed frame: the sample's figures from their root parts' corners, sprite 1 0,-76
+// 72x140, sprite 2 0,-82 72x146, the cat 0,0 64x64, and the walk of the two the union of theirs.
+TEST_F(ExportPivotRuns, TheAtlasHoldsThePivotsOfTheFileOrOfTheOption) {
+    folder.write("pivots.txt", "3,\nsprite 1, point 10,-20,\nsprite 3, root\nanimation walk center\n");
+    folder.write("animations.txt", "1,\nwalk\n2,1,6,2,6,\n");
+    struct Expected {
+        const char* frame;
+        double x;
+        double y;
+    };
+    const struct {
+        std::vector<std::string> options;
+        std::vector<Expected> pivots;
+    } cases[] = {
+        {{},
+         {{"sprite 1", 10.0 / 72, 56.0 / 140},
+          {"sprite 2", 0.5, 1.0},
+          {"sprite 3", 0.0, 0.0},
+          {"walk #0", 0.5, 0.5},
+          {"walk #1", 0.5, 0.5}}},
+        {{"--pivot", "root"},
+         {{"sprite 1", 0.0, 76.0 / 140},
+          {"sprite 2", 0.0, 82.0 / 146},
+          {"sprite 3", 0.0, 0.0},
+          {"walk #0", 0.0, 82.0 / 146},
+          {"walk #1", 0.0, 82.0 / 146}}},
+        {{"--pivot=-36,0"},
+         {{"sprite 1", -0.5, 76.0 / 140}, {"sprite 3", -36.0 / 64, 0.0}, {"walk #1", -0.5, 82.0 / 146}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "the file's" : c.options.back());
+        const test::ToolRun run = exportAtlas(c.options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const nlohmann::json frames = nlohmann::json::parse(folder.read("atlas.json"))["frames"];
+        for (const Expected& pivot : c.pivots) {
+            SCOPED_TRACE(pivot.frame);
+            ASSERT_TRUE(frames.contains(pivot.frame));
+            EXPECT_DOUBLE_EQ(frames[pivot.frame]["pivot"]["x"].get<double>(), pivot.x);
+            EXPECT_DOUBLE_EQ(frames[pivot.frame]["pivot"]["y"].get<double>(), pivot.y);
+        }
     }
 }
 
