@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace partsprite {
 
@@ -36,15 +38,62 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
     return ids;
 }
 
+// A catalogue record is a name and six numbers, each number followed by a one-character
+// separator: thirteen reads, each of which takes at least one character when it succeeds.
+constexpr std::size_t leastRecordBytes = 13;
+
+// The ids, in file order, of the catalogue whose text `reader` holds (not read yet), when the
+// program's plain load reads it whole: the same load as the survey's, without a report for every
+// read, which is most of an observed load's time. Only when the count, read first, asks for no
+// more records than the text can hold, so that a load that fails midway and makes the rest from
+// held values costs no more than a sound file of that size; nothing when it fails anyway, for the
+// survey to tell which records the failure cost.
+std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
+    // The count as the load will read it: the same read, of its token alone.
+    const std::string& text = reader.text();
+    std::size_t start = 0;
+    while (start < text.size() && RecordReader::isWhiteSpace(text[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) {
+        ++end;
+    }
+    while (end < text.size() && static_cast<unsigned char>(text[end] - '0') < 10) {
+        ++end;
+    }
+    std::int32_t count = 0;
+    RecordReader head = RecordReader::fromText(text.substr(start, end - start));
+    if (!head.readSigned(count) ||
+        static_cast<std::int64_t>(count) > static_cast<std::int64_t>(text.size() / leastRecordBytes + 1)) {
+        return std::nullopt;
+    }
+    SpritePartList catalogue;
+    catalogue.load(reader);
+    if (reader.failed() || catalogue.count() != std::max(count, 0)) {
+        return std::nullopt; // a read failed, or memory ran out midway
+    }
+    return idsOf(catalogue);
+}
+
 } // namespace
 
 std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
     std::vector<std::int32_t> ids;
-    {
+    // The file is read once: each load after the first takes over the text of the one before.
+    RecordReader plain = readChecked(file);
+    std::string text;
+    if (std::optional<std::vector<std::int32_t>> whole = idsOfWholeLoad(plain)) {
+        text = plain.takeText();
+        // Every record was read whole, so every one holds something of the file.
+        ids = std::move(*whole);
+        later.emplace(ids);
+    } else {
         SpritePartList catalogue;
         RecordSurvey survey;
-        RecordReader surveyed = readChecked(file);
+        RecordReader surveyed = RecordReader::fromText(plain.takeText());
         loadBounded(catalogue, surveyed, survey);
+        text = surveyed.takeText();
         ids = idsOf(catalogue);
         // Only the records that hold something of the file are ever told to be given again.
         later.emplace(std::vector<std::int32_t>(
@@ -53,7 +102,7 @@ std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const Spr
     }
 
     SpritePartList catalogue;
-    RecordReader reader = readChecked(file);
+    RecordReader reader = RecordReader::fromText(std::move(text));
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);

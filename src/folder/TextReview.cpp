@@ -24,8 +24,14 @@ using Storage = RecordField::Storage;
 // ten parts a sprite keeps.
 constexpr std::int32_t keptParts = Sprite::maxParts;
 
+// Whether `field` is `name`. Asked for most reads, and most fields differ from the first
+// character, so that is compared before the call.
+bool sameName(const char* field, const char* name) {
+    return field[0] == name[0] && std::strcmp(field, name) == 0;
+}
+
 bool named(const TokenRead& read, const char* name) {
-    return read.field.name != nullptr && std::strcmp(read.field.name, name) == 0;
+    return read.field.name != nullptr && sameName(read.field.name, name);
 }
 
 std::string fieldName(const RecordField& field) {
@@ -192,7 +198,7 @@ void TextReview::addReading(Severity severity, std::size_t offset, const std::st
 
 std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const {
     for (const FieldPlace& field : fields) {
-        if (field.part == part && std::strcmp(field.name, name) == 0) {
+        if (field.part == part && sameName(field.name, name)) {
             return field.offset;
         }
     }
