@@ -5,6 +5,7 @@
 #include "folder/CompleteRecords.h"
 #include "folder/FindingText.h"
 #include "folder/RecordSurvey.h"
+#include "folder/WholeLoad.h"
 
 #include <algorithm>
 #include <new>
@@ -38,40 +39,13 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
     return ids;
 }
 
-// A catalogue record is a name and six numbers, each number followed by a one-character
-// separator: thirteen reads, each of which takes at least one character when it succeeds.
-constexpr std::size_t leastRecordBytes = 13;
-
 // The ids, in file order, of the catalogue whose text `reader` holds (not read yet), when the
-// program's plain load reads it whole: the same load as the survey's, without a report for every
-// read, which is most of an observed load's time. Only when the count, read first, asks for no
-// more records than the text can hold, so that a load that fails midway and makes the rest from
-// held values costs no more than a sound file of that size; nothing when it fails anyway, for the
-// survey to tell which records the failure cost.
+// program's plain load reads it whole; nothing otherwise, for the survey to tell which records a
+// failed read cost.
 std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
-    // The count as the load will read it: the same read, of its token alone.
-    const std::string& text = reader.text();
-    std::size_t start = 0;
-    while (start < text.size() && RecordReader::isWhiteSpace(text[start])) {
-        ++start;
-    }
-    std::size_t end = start;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+')) {
-        ++end;
-    }
-    while (end < text.size() && static_cast<unsigned char>(text[end] - '0') < 10) {
-        ++end;
-    }
-    std::int32_t count = 0;
-    RecordReader head = RecordReader::fromText(text.substr(start, end - start));
-    if (!head.readSigned(count) ||
-        static_cast<std::int64_t>(count) > static_cast<std::int64_t>(text.size() / leastRecordBytes + 1)) {
-        return std::nullopt;
-    }
     SpritePartList catalogue;
-    catalogue.load(reader);
-    if (reader.failed() || catalogue.count() != std::max(count, 0)) {
-        return std::nullopt; // a read failed, or memory ran out midway
+    if (!WholeLoad::load(catalogue, reader)) {
+        return std::nullopt;
     }
     return idsOf(catalogue);
 }
