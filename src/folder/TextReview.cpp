@@ -89,12 +89,15 @@ std::int64_t storedValue(const TokenRead& read) {
 }
 
 // A word made of digits, signs and commas only: numbers read where a name is due.
+// Asked of every name: the test that a name fails at its first letter goes first.
 bool looksLikeNumbers(std::string_view word) {
-    return std::any_of(word.begin(), word.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-           std::all_of(word.begin(), word.end(), [](char c) {
-               return std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '+';
-           });
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' ||
+                                  c == '+';
+                       }) &&
+           std::any_of(word.begin(), word.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -207,7 +210,11 @@ std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const 
 
 void TextReview::reviewWord(const TokenRead& read) {
     const std::string_view word = std::string_view(text).substr(read.start, read.end - read.start);
-    if (word.find(',') == std::string_view::npos && looksLikeNumbers(word)) {
+    // Asked of every name, and a name is seldom made of numbers: asked once.
+    if (!looksLikeNumbers(word)) {
+        return;
+    }
+    if (word.find(',') == std::string_view::npos) {
         // One number alone reads as a name, and the record after it as meant; but such a name
         // cannot be told from the first number of a record whose name is missing.
         addReading(Severity::error, read.start,
@@ -216,13 +223,11 @@ void TextReview::reviewWord(const TokenRead& read) {
                        "missing shows as such");
         return;
     }
-    if (looksLikeNumbers(word)) {
-        addReading(Severity::error, read.start,
-                   "the name " + quoted(text, read.start) +
-                       " is a line of numbers: the record has no name (an empty name is saved as an "
-                       "empty line, which the load skips), so its numbers are read as its name and the "
-                       "rest of the file one field off");
-    }
+    addReading(Severity::error, read.start,
+               "the name " + quoted(text, read.start) +
+                   " is a line of numbers: the record has no name (an empty name is saved as an "
+                   "empty line, which the load skips), so its numbers are read as its name and the "
+                   "rest of the file one field off");
 }
 
 void TextReview::reviewSeparator(const TokenRead& read, const RecordField* before, const TokenRead* next) {

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, CheckCases, ::testing::Values(
     CheckCase{"duplicate ids: the later record wins", changed(parts, "4,3,3,", "2,3,3,"), sprites, nullptr,
         {{"charparts.txt:5:1", "warning", "part id 2 is given again by record 4, which every lookup finds instead"}}, 0},
     // The ids a repeat is told by come from a plain load when the catalogue reads whole, from an
-    // observed one when its reads fail or its count asks for more records than its text holds.
+    // observed one when a read fails, as a count past the records makes the reads do.
     CheckCase{"duplicate ids in a catalogue whose count asks for two records more",
         changed(changed(parts, "4,3,3,", "2,3,3,"), "5,\n", "7,\n"), sprites, nullptr,
         {{"charparts.txt:5:1", "warning", "part id 2 is given again by record 4, which every lookup finds instead"},
