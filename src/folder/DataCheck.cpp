@@ -4,11 +4,11 @@
 #include "folder/CatalogueCheck.h"
 #include "folder/DatafileCheck.h"
 #include "folder/FolderFiles.h"
-#include "folder/GameDataFile.h"
 #include "folder/ReadableFile.h"
 #include "folder/ReferenceCheck.h"
 #include "folder/ShownSpriteCheck.h"
 #include "folder/SpriteListCheck.h"
+#include "folder/ToolDataLoad.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/ScopedSleepHandler.h"
 
@@ -73,16 +73,12 @@ bool DataCheck::run(FindingSink& sink) {
     if (!readErrors.empty()) {
         return false;
     }
-    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
+    // The datafile is read in a child first, which takes as long as a list's load: the sprite
+    // list's first load, which needs no datafile, runs meanwhile.
+    std::optional<ToolDataLoad> dataLoad;
     if (loaded == nullptr) {
-        std::string dataError;
-        owned.reset(loadToolData(files.data, dataError));
-        if (owned == nullptr) {
-            readErrors.push_back(dataError);
-            return false;
-        }
+        dataLoad.emplace(files.data);
     }
-    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     // One file at a time, each list let go before the next is loaded, so that the check never
     // holds more than one of them. The sprite list's first load comes first: it tells which parts
     // sprite 1 names, which are all the check of sprite 1 keeps of the catalogue, and the ids that
@@ -90,6 +86,16 @@ bool DataCheck::run(FindingSink& sink) {
     // still come file by file.
     SpriteListCheck spriteList(files.sprites, sink);
     spriteList.survey();
+    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
+    if (dataLoad) {
+        std::string dataError;
+        owned.reset(dataLoad->finish(dataError));
+        if (owned == nullptr) {
+            readErrors.push_back(dataError);
+            return false;
+        }
+    }
+    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     std::optional<ShownSpriteCheck> shown;
     CatalogueCheck catalogue(files.parts, datafile, sink);
     std::vector<std::int32_t> partIds = catalogue.run([&spriteList, &shown](const SpritePartList& parts) {
