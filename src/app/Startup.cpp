@@ -3,6 +3,7 @@
 #include "app/DatafileCopy.h"
 #include "app/DatafileTrial.h"
 #include "app/Demo.h"
+#include "app/FrameLimit.h"
 #include "app/FrameLoop.h"
 #include "app/InstalledSample.h"
 #include "app/LeavablePause.h"
@@ -185,6 +186,7 @@ int runMain() {
     demo.resetPhase();
 
     FrameLoop frameLoop(stage->background, stage->backBuffer);
+    frameLoop.endAfter(FrameLimit::fromEnvironment());
     frameLoop.run([&demo] { demo.logicStep(); },
                   [&demo, stage](BITMAP* target) { demo.drawStep(target, stage->data); });
     return 0;
