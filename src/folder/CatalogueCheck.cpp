@@ -5,10 +5,13 @@
 #include "folder/CompleteRecords.h"
 #include "folder/FindingText.h"
 #include "folder/RecordSurvey.h"
+#include "folder/WholeLoad.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace partsprite {
 
@@ -36,15 +39,35 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
     return ids;
 }
 
+// The ids, in file order, of the catalogue whose text `reader` holds (not read yet), when the
+// program's plain load reads it whole; nothing otherwise, for the survey to tell which records a
+// failed read cost.
+std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
+    SpritePartList catalogue;
+    if (!WholeLoad::load(catalogue, reader)) {
+        return std::nullopt;
+    }
+    return idsOf(catalogue);
+}
+
 } // namespace
 
 std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
     std::vector<std::int32_t> ids;
-    {
+    // The file is read once: each load after the first takes over the text of the one before.
+    RecordReader plain = readChecked(file);
+    std::string text;
+    if (std::optional<std::vector<std::int32_t>> whole = idsOfWholeLoad(plain)) {
+        text = plain.takeText();
+        // Every record was read whole, so every one holds something of the file.
+        ids = std::move(*whole);
+        later.emplace(ids);
+    } else {
         SpritePartList catalogue;
         RecordSurvey survey;
-        RecordReader surveyed = readChecked(file);
+        RecordReader surveyed = RecordReader::fromText(plain.takeText());
         loadBounded(catalogue, surveyed, survey);
+        text = surveyed.takeText();
         ids = idsOf(catalogue);
         // Only the records that hold something of the file are ever told to be given again.
         later.emplace(std::vector<std::int32_t>(
@@ -53,7 +76,7 @@ std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const Spr
     }
 
     SpritePartList catalogue;
-    RecordReader reader = readChecked(file);
+    RecordReader reader = RecordReader::fromText(std::move(text));
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);

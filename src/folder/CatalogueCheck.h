@@ -19,7 +19,8 @@ namespace partsprite {
 /// The part catalogue: how its text reads, ids that two records give, and (through the datafile
 /// check) whether each part can be drawn. Loads the file twice as the program does: first to
 /// learn every record's id, since whether a later record repeats an id is told at the earlier
-/// one, then to review it and hand on the findings in file order.
+/// one, then to review it and hand on the findings in file order. The first is the program's plain
+/// load when the file reads whole, an observed one when a read fails; both read the same text.
 class CatalogueCheck : private TextReview::RecordChecks {
 public:
     /// Checks the catalogue at `path` (the name findings show) against `sheets` (not owned),
