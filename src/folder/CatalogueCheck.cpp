@@ -52,11 +52,9 @@ std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
 
 } // namespace
 
-std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
-    std::vector<std::int32_t> ids;
+void CatalogueCheck::survey() {
     // The file is read once: each load after the first takes over the text of the one before.
     RecordReader plain = readChecked(file);
-    std::string text;
     if (std::optional<std::vector<std::int32_t>> whole = idsOfWholeLoad(plain)) {
         text = plain.takeText();
         // Every record was read whole, so every one holds something of the file.
@@ -74,9 +72,17 @@ std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const Spr
             ids.begin(),
             ids.begin() + static_cast<std::ptrdiff_t>(std::min(survey.realRecords(), ids.size()))));
     }
+}
 
+std::vector<std::int32_t> CatalogueCheck::run(const DatafileCheck& sheets,
+                                              const std::function<void(const SpritePartList&)>& whileLoaded) {
+    if (!text) {
+        survey();
+    }
+    datafile = &sheets;
     SpritePartList catalogue;
-    RecordReader reader = RecordReader::fromText(std::move(text));
+    RecordReader reader = RecordReader::fromText(std::move(*text));
+    text.reset();
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);
@@ -110,7 +116,8 @@ std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const Spr
     if (whileLoaded) {
         whileLoaded(catalogue);
     }
-    return ids;
+    datafile = nullptr;
+    return std::move(ids);
 }
 
 void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
@@ -123,7 +130,7 @@ void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
         throw std::bad_alloc();
     }
     const SpritePart& part = loading->getNewest()->getPart();
-    datafile.checkSheet(review, part);
+    datafile->checkSheet(review, part);
     if (const std::optional<std::size_t> laterRecord = later->laterOf(record)) {
         review.add(Severity::warning, review.placeOfField("id"),
                    "part id " + std::to_string(part.getId()) + " is given again by record " +

@@ -73,8 +73,8 @@ bool DataCheck::run(FindingSink& sink) {
     if (!readErrors.empty()) {
         return false;
     }
-    // The datafile is read in a child first, which takes as long as a list's load: the sprite
-    // list's first load, which needs no datafile, runs meanwhile.
+    // The datafile is read in a child first, which takes as long as a list's load: the lists'
+    // first loads, which need no datafile, run meanwhile.
     std::optional<ToolDataLoad> dataLoad;
     if (loaded == nullptr) {
         dataLoad.emplace(files.data);
@@ -86,6 +86,9 @@ bool DataCheck::run(FindingSink& sink) {
     // still come file by file.
     SpriteListCheck spriteList(files.sprites, sink);
     spriteList.survey();
+    // The catalogue's first load needs no datafile either.
+    CatalogueCheck catalogue(files.parts, sink);
+    catalogue.survey();
     std::unique_ptr<DATAFILE, DatafileDeleter> owned;
     if (dataLoad) {
         std::string dataError;
@@ -97,12 +100,12 @@ bool DataCheck::run(FindingSink& sink) {
     }
     const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     std::optional<ShownSpriteCheck> shown;
-    CatalogueCheck catalogue(files.parts, datafile, sink);
-    std::vector<std::int32_t> partIds = catalogue.run([&spriteList, &shown](const SpritePartList& parts) {
-        if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
-            shown.emplace(parts, *sprite);
-        }
-    });
+    std::vector<std::int32_t> partIds =
+        catalogue.run(datafile, [&spriteList, &shown](const SpritePartList& parts) {
+            if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
+                shown.emplace(parts, *sprite);
+            }
+        });
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
     spriteList.review(references, shown ? &*shown : nullptr);
     if (animations) {
