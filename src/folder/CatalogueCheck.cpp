@@ -53,8 +53,11 @@ std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
 } // namespace
 
 void CatalogueCheck::survey() {
+    survey(readChecked(file));
+}
+
+void CatalogueCheck::survey(RecordReader plain) {
     // The file is read once: each load after the first takes over the text of the one before.
-    RecordReader plain = readChecked(file);
     if (std::optional<std::vector<std::int32_t>> whole = idsOfWholeLoad(plain)) {
         text = plain.takeText();
         // Every record was read whole, so every one holds something of the file.

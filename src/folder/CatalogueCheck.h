@@ -30,6 +30,8 @@ public:
     /// The first load, which needs no datafile and hands on no finding, so that it can run while
     /// the datafile is still being read. `run` makes it when it was not made.
     void survey();
+    /// As `survey`, from `plain`, the file's text as read by the caller and not read from yet.
+    void survey(RecordReader plain);
     /// Runs the check once against `sheets` (not owned, used only during the call). Returns the
     /// ids of every part the program's catalogue holds. `whileLoaded`, when given, is shown the
     /// catalogue as the program holds it once the review has loaded it, before it is let go, so

@@ -1,5 +1,7 @@
 #include "folder/DataCheck.h"
 
+#include "data/RecordReader.h"
+#include "data/WholeFile.h"
 #include "folder/AnimationListCheck.h"
 #include "folder/CatalogueCheck.h"
 #include "folder/DatafileCheck.h"
@@ -55,6 +57,9 @@ bool DataCheck::run(FindingSink& sink) {
     // animations, the tools' own file) is read when it is there.
     std::error_code ignored;
     bool animations = false;
+    // The two lists' texts as read here, for their checks to take over rather than read again.
+    std::string partsText;
+    std::string spritesText;
     for (const FolderFile& file : FolderFiles::rows()) {
         const std::string& path = files.*file.path;
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
@@ -64,8 +69,18 @@ bool DataCheck::run(FindingSink& sink) {
         if (file.optional && !there) {
             continue;
         }
-        const std::string reason =
-            file.form == FolderFile::Form::text ? unreadableTextReason(path) : unreadableReason(path);
+        std::string reason;
+        if (file.form != FolderFile::Form::text) {
+            reason = unreadableReason(path);
+        } else {
+            WholeFile read = WholeFile::read(path.c_str());
+            reason = std::move(read.error);
+            if (&file == &FolderFiles::row(FolderFiles::Id::parts)) {
+                partsText = std::move(read.text);
+            } else if (&file == &FolderFiles::row(FolderFiles::Id::sprites)) {
+                spritesText = std::move(read.text);
+            }
+        }
         if (!reason.empty()) {
             readErrors.push_back("cannot read " + path + ": " + reason);
         }
@@ -85,10 +100,10 @@ bool DataCheck::run(FindingSink& sink) {
     // the animations' frames are checked against. Neither hands on a finding, so the findings
     // still come file by file.
     SpriteListCheck spriteList(files.sprites, sink);
-    spriteList.survey();
+    spriteList.survey(RecordReader::fromText(std::move(spritesText)));
     // The catalogue's first load needs no datafile either.
     CatalogueCheck catalogue(files.parts, sink);
-    catalogue.survey();
+    catalogue.survey(RecordReader::fromText(std::move(partsText)));
     std::unique_ptr<DATAFILE, DatafileDeleter> owned;
     if (dataLoad) {
         std::string dataError;

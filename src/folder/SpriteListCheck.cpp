@@ -39,8 +39,11 @@ std::string describeSprite(const Sprite& sprite) {
 } // namespace
 
 void SpriteListCheck::survey() {
+    survey(readChecked(file));
+}
+
+void SpriteListCheck::survey(RecordReader plain) {
     // The file is read once: each load after the first takes over the text of the one before.
-    RecordReader plain = readChecked(file);
     {
         SpriteList sprites;
         if (WholeLoad::load(sprites, plain)) {

@@ -34,6 +34,8 @@ public:
     /// The first load: every record's id and the sprite 1 the program finds. Hands on no finding;
     /// throws std::runtime_error when the file can no longer be read.
     void survey();
+    /// As `survey`, from `plain`, the file's text as read by the caller and not read from yet.
+    void survey(RecordReader plain);
     /// After `survey`: sprite 1 as the program finds it (the newest record of id 1), if any.
     const std::optional<Sprite>& getShownSprite() const { return shown; }
     /// After `survey`: the id of every sprite the program's list holds, sorted, without repeats.
