@@ -20,7 +20,11 @@ public:
     FrameLoop(BITMAP* frameBackground, BITMAP* frameTarget)
         : background(frameBackground), backBuffer(frameTarget) {}
 
-    /// Runs passes until F12 is down or the close button was pressed, tested after each
+    /// Makes `run` end by itself after `frames` presentations as well; 0, the default, for none.
+    void endAfter(std::uint64_t frames) { frameLimit = frames; }
+
+    /// Runs passes until F12 is down or the close button was pressed (or the frames of
+    /// `endAfter` were presented), tested after each
     /// presentation so the last frame is shown whole. Each pass runs `logicStep()` once per tick
     /// pending in `tickCounter` (catch-up bounded as TickPhase bounds it), copies the background
     /// into the back buffer, calls `drawStep(backBuffer)` and presents the back buffer.
@@ -32,7 +36,8 @@ public:
             drawStep(backBuffer);
             present(backBuffer);
             // Tested after the presentation, so the last frame is always shown whole.
-            if (key[KEY_F12] != 0 || closeRequested.load()) {
+            ++presented;
+            if (key[KEY_F12] != 0 || closeRequested.load() || (frameLimit != 0 && presented >= frameLimit)) {
                 done = true;
             }
         }
@@ -49,6 +54,8 @@ private:
     BITMAP* background;
     BITMAP* backBuffer;
     TickPhase tickPhase{tickCounter};
+    std::uint64_t frameLimit = 0;
+    std::uint64_t presented = 0;
 };
 
 } // namespace partsprite

@@ -1,28 +1,19 @@
 #include "app/Startup.h"
 
 #include "app/DatafileCopy.h"
-#include "app/DatafileWalk.h"
+#include "app/DatafileTrial.h"
 #include "app/Demo.h"
+#include "app/FrameLimit.h"
 #include "app/FrameLoop.h"
 #include "app/InstalledSample.h"
 #include "app/LeavablePause.h"
 #include "platform/Sleep.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace partsprite {
 
@@ -40,87 +31,6 @@ constexpr const char* dataFileName = "data.dat";
 
 void closeButtonPressed() {
     closeRequested.store(true);
-}
-
-// The library's datafile reader trusts what it reads: most truncated or damaged files make it
-// crash or corrupt its heap, and a file cut short late loads with zeros for what is missing. So
-// the copy is first walked and then read in a child process, which dies in the program's place.
-// Returns why the file cannot be used, or an empty string when the child read it whole.
-std::string datafileDamage(const DatafileCopy& copy) {
-    int report[2] = {-1, -1};
-    if (pipe(report) != 0) {
-        return {}; // no probe to be had; the load itself will tell
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        close(report[0]);
-        close(report[1]);
-        return {};
-    }
-    if (child == 0) {
-        close(report[0]);
-        // The library's crash handlers would shut its X connection down, which the child shares
-        // with the program; the child must die quietly instead.
-        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT}) {
-            std::signal(signal, SIG_DFL);
-        }
-        // Whatever the library or a checker prints as the reader fails is not the program's.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDERR_FILENO);
-        const std::string problem = DatafileWalk::problemInStored(copy.bytes());
-        if (!problem.empty()) {
-            // Short enough to reach the pipe whole, and the parent reads it only once we have ended.
-            const ssize_t written =
-                write(report[1], problem.data(), std::min<std::size_t>(problem.size(), 512));
-            _exit(written > 0 ? 2 : 1);
-        }
-        DATAFILE* data = load_datafile(copy.readerName().c_str());
-        if (data == nullptr) {
-            _exit(1);
-        }
-        unload_datafile(data);
-        _exit(0);
-    }
-    close(report[1]);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    pid_t done = 0;
-    bool hungUp = false;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        if (hungUp) {
-            // Its files are closed and it is being reaped.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        // The child holds the only write end of the pipe, so the pipe hangs up as the child ends,
-        // however it ends: waiting on that wakes us then, where a fixed slice would wake us up to a
-        // slice late for every datafile read.
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd end{report[0], 0, 0};
-        const int ready = poll(&end, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
-        if (ready > 0 && (end.revents & POLLHUP) != 0) {
-            hungUp = true;
-        } else if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            // No wait to be had on the pipe: the child is looked at in slices instead.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    char reported[512];
-    const ssize_t length = done == child ? read(report[0], reported, sizeof reported) : 0;
-    close(report[0]);
-    if (done != child) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return "reading it did not end within 10 s";
-    }
-    if (WIFSIGNALED(status)) {
-        return "damaged or truncated (the library's reader cannot read it safely)";
-    }
-    if (WEXITSTATUS(status) == 2 && length > 0) {
-        return std::string(reported, static_cast<std::size_t>(length));
-    }
-    return WEXITSTATUS(status) == 0 ? std::string() : "not an Allegro datafile, or damaged";
 }
 
 void reportError(const std::string& line) {
@@ -183,6 +93,11 @@ DATAFILE* loadGameData(const char* fileName, std::string& error) {
 }
 
 DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error) {
+    DatafileTrial trial(copy);
+    return loadGameData(copy, trial, error);
+}
+
+DATAFILE* loadGameData(const DatafileCopy& copy, DatafileTrial& trial, std::string& error) {
     const std::string& fileName = copy.getFileName();
     if (!copy.isRead()) {
         std::error_code ignored;
@@ -198,7 +113,7 @@ DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error) {
         }
         return nullptr;
     }
-    if (const std::string damage = datafileDamage(copy); !damage.empty()) {
+    if (const std::string damage = trial.damage(); !damage.empty()) {
         error = "cannot read " + fileName + ": " + damage;
         return nullptr;
     }
@@ -271,6 +186,7 @@ int runMain() {
     demo.resetPhase();
 
     FrameLoop frameLoop(stage->background, stage->backBuffer);
+    frameLoop.endAfter(FrameLimit::fromEnvironment());
     frameLoop.run([&demo] { demo.logicStep(); },
                   [&demo, stage](BITMAP* target) { demo.drawStep(target, stage->data); });
     return 0;

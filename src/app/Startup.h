@@ -12,6 +12,7 @@
 namespace partsprite {
 
 class DatafileCopy;
+class DatafileTrial;
 
 /// Timer ticks counted and not yet processed: raised by the timer callback, lowered by the frame
 /// loop. The only variable the timer context and the main thread share.
@@ -48,6 +49,10 @@ DATAFILE* loadGameData(const char* fileName, std::string& error);
 /// As above, from `copy`: its bytes are walked, tried in a child and loaded, and nothing is read
 /// from its file again. Load the same copy again for another depth.
 DATAFILE* loadGameData(const DatafileCopy& copy, std::string& error);
+
+/// As above, with the child's read of `copy` already begun as `trial`, so that the caller could
+/// work while it ran.
+DATAFILE* loadGameData(const DatafileCopy& copy, DatafileTrial& trial, std::string& error);
 
 /// Start-up up to the demo: `init`, the datafile "data.dat" of the working directory, the back
 /// buffer, and the background copied into it and presented. Returns nothing, after writing one

@@ -22,6 +22,11 @@ bool ObservedReader::readSeparator() {
     const std::size_t before = file.offset();
     const bool wasFailed = file.failed();
     const bool succeeded = file.readSeparator();
+    // A separator read consumes the white space before it and then one character.
+    if (!tellCommas && succeeded && !wasFailed && file.offset() > before &&
+        file.text()[file.offset() - 1] == ',') {
+        return succeeded;
+    }
     report(TokenRead::Kind::separator, RecordField{}, before, wasFailed, succeeded, 0);
     return succeeded;
 }

@@ -16,7 +16,8 @@ namespace partsprite {
 class ObservedReader {
 public:
     /// Neither is owned; both must outlive this reader.
-    ObservedReader(RecordReader& reader, ReadObserver& observer) : file(reader), watcher(observer) {}
+    ObservedReader(RecordReader& reader, ReadObserver& observer)
+        : file(reader), watcher(observer), tellCommas(observer.hearsCommas()) {}
 
     /// As the RecordReader reads of the same names, each then reported to the observer (which may
     /// throw to end the load).
@@ -33,6 +34,7 @@ private:
 
     RecordReader& file;
     ReadObserver& watcher;
+    bool tellCommas = true;
 };
 
 } // namespace partsprite

@@ -17,6 +17,10 @@ public:
 
     /// Called once per read, in read order.
     virtual void tokenRead(const TokenRead& read) = 0;
+    /// Whether `tokenRead` is to be called for a separator read whole as a ','. An observer to
+    /// which that says nothing returns false and is called for every other read only, which
+    /// spares it a call for nearly every other read of a load. Asked once, as the reader is made.
+    virtual bool hearsCommas() const { return true; }
 };
 
 } // namespace partsprite

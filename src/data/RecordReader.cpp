@@ -25,4 +25,12 @@ RecordReader RecordReader::fromText(std::string text) {
     return RecordReader(std::move(text), false);
 }
 
+std::string RecordReader::takeText() {
+    std::string taken = std::move(content);
+    content.clear();
+    position = 0;
+    failedState = true;
+    return taken;
+}
+
 } // namespace partsprite

@@ -49,6 +49,10 @@ public:
         return code <= ' ' && (code == ' ' || static_cast<unsigned char>(code - '\t') <= '\r' - '\t');
     }
 
+    /// Hands over the whole text, for a reader of it from the start that need not read the file
+    /// again; this reader then holds none and is failed.
+    std::string takeText();
+
     /// The whole text being read, and the offset of the next character to read.
     const std::string& text() const { return content; }
     std::size_t offset() const { return position; }

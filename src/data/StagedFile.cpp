@@ -23,6 +23,11 @@ namespace {
 // (the library's picture savers) do not cost a system call per byte.
 constexpr std::size_t heldBack = 64 * 1024;
 
+// Written bytes are started on their way to the disk in pieces of this size while more are made,
+// so that `finish`'s flush waits for little more than the last piece: at the end, on a disk busy
+// with others' writes, several megabytes had waited there for most of a second.
+constexpr std::size_t writebackPiece = std::size_t{1} << 20;
+
 // Tries at a fresh name; a clash of 64 random bits is already beyond belief, more of them mean
 // someone is planting names as fast as we pick them.
 constexpr int mostTries = 16;
@@ -100,7 +105,8 @@ StagedFile::StagedFile(const std::string& fileName) {
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : replaced(std::move(other.replaced)), temporary(std::move(other.temporary)),
       pending(std::move(other.pending)), failure(std::move(other.failure)), file(other.file),
-      claim(other.claim), slot(other.slot), finished(other.finished), committed(other.committed) {
+      written(other.written), startedToDisk(other.startedToDisk), claim(other.claim), slot(other.slot),
+      finished(other.finished), committed(other.committed) {
     other.file = -1;
     other.claim = -1;
     other.slot = -1;
@@ -159,6 +165,13 @@ bool StagedFile::flushPending() {
         done += static_cast<std::size_t>(wrote);
     }
     pending.clear();
+    written += done;
+    if (written - startedToDisk >= writebackPiece) {
+        // Only a start: its failure changes nothing, as `finish` flushes and checks every byte.
+        ::sync_file_range(file, static_cast<off_t>(startedToDisk),
+                          static_cast<off_t>(written - startedToDisk), SYNC_FILE_RANGE_WRITE);
+        startedToDisk = written;
+    }
     return true;
 }
 
@@ -175,6 +188,10 @@ int StagedFile::descriptor() {
         return -1;
     }
     return file;
+}
+
+bool StagedFile::flush() {
+    return ok() && !finished && file >= 0 && flushPending();
 }
 
 void StagedFile::fail(const std::string& cause) {

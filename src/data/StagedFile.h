@@ -46,6 +46,10 @@ public:
     /// Marks the file as not written whole, for `cause`; `commit` then refuses.
     void fail(const std::string& cause);
 
+    /// Writes what is held back, so that the file holds every byte written so far for any reader,
+    /// though not yet on the disk (`finish` waits for that). False, with `error` set, when the
+    /// bytes cannot be written, or once finished or failed.
+    bool flush();
     /// Writes what is held back, flushes the file to the disk and closes it (it has the old file's
     /// permission bits from the start). After it only `commit` is left; true when it is complete.
     bool finish();
@@ -64,6 +68,9 @@ private:
     std::string pending;
     std::string failure;
     int file = -1;
+    /// Bytes written to the file, and how many of them have been started on their way to the disk.
+    std::size_t written = 0;
+    std::size_t startedToDisk = 0;
     /// A second descriptor of the temporary, whose lock tells a sweep the file is in use.
     int claim = -1;
     /// The temporary's place in `TemporaryRegistry`, which removes it on an interruption.

@@ -7,6 +7,7 @@
 #include "editor/PanelBuild.h"
 #include "editor/PlacedObject.h"
 
+#include "app/FrameLimit.h"
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
 #include "folder/DataFolderMaker.h"
@@ -420,6 +421,9 @@ void EditorWindow::redrawChanged() {
 void EditorWindow::run() {
     sync();
     DIALOG_PLAYER* player = init_dialog(dialog.data(), static_cast<int>(canvasObject));
+    // Each pass draws what changed, after `init_dialog` drew the whole window.
+    const std::uint64_t passLimit = FrameLimit::fromEnvironment();
+    std::uint64_t passes = 0;
     while (!quitting) {
         if (!update_dialog(player)) {
             // Only a standard object can end the player (a double click in a list, say); the window
@@ -448,6 +452,9 @@ void EditorWindow::run() {
         }
         panels.canvas.advance();
         sync();
+        if (passLimit != 0 && ++passes >= passLimit) {
+            quitting = true;
+        }
     }
     shutdown_dialog(player);
 }

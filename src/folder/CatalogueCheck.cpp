@@ -5,10 +5,13 @@
 #include "folder/CompleteRecords.h"
 #include "folder/FindingText.h"
 #include "folder/RecordSurvey.h"
+#include "folder/WholeLoad.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace partsprite {
 
@@ -36,24 +39,53 @@ std::vector<std::int32_t> idsOf(const SpritePartList& catalogue) {
     return ids;
 }
 
+// The ids, in file order, of the catalogue whose text `reader` holds (not read yet), when the
+// program's plain load reads it whole; nothing otherwise, for the survey to tell which records a
+// failed read cost.
+std::optional<std::vector<std::int32_t>> idsOfWholeLoad(RecordReader& reader) {
+    SpritePartList catalogue;
+    if (!WholeLoad::load(catalogue, reader)) {
+        return std::nullopt;
+    }
+    return idsOf(catalogue);
+}
+
 } // namespace
 
-std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const SpritePartList&)>& whileLoaded) {
-    std::vector<std::int32_t> ids;
-    {
+void CatalogueCheck::survey() {
+    survey(readChecked(file));
+}
+
+void CatalogueCheck::survey(RecordReader plain) {
+    // The file is read once: each load after the first takes over the text of the one before.
+    if (std::optional<std::vector<std::int32_t>> whole = idsOfWholeLoad(plain)) {
+        text = plain.takeText();
+        // Every record was read whole, so every one holds something of the file.
+        ids = std::move(*whole);
+        later.emplace(ids);
+    } else {
         SpritePartList catalogue;
         RecordSurvey survey;
-        RecordReader surveyed = readChecked(file);
+        RecordReader surveyed = RecordReader::fromText(plain.takeText());
         loadBounded(catalogue, surveyed, survey);
+        text = surveyed.takeText();
         ids = idsOf(catalogue);
         // Only the records that hold something of the file are ever told to be given again.
         later.emplace(std::vector<std::int32_t>(
             ids.begin(),
             ids.begin() + static_cast<std::ptrdiff_t>(std::min(survey.realRecords(), ids.size()))));
     }
+}
 
+std::vector<std::int32_t> CatalogueCheck::run(const DatafileCheck& sheets,
+                                              const std::function<void(const SpritePartList&)>& whileLoaded) {
+    if (!text) {
+        survey();
+    }
+    datafile = &sheets;
     SpritePartList catalogue;
-    RecordReader reader = readChecked(file);
+    RecordReader reader = RecordReader::fromText(std::move(*text));
+    text.reset();
     TextReview review(file, reader, true, *this, out);
     loading = &catalogue;
     loadBounded(catalogue, reader, review);
@@ -87,7 +119,8 @@ std::vector<std::int32_t> CatalogueCheck::run(const std::function<void(const Spr
     if (whileLoaded) {
         whileLoaded(catalogue);
     }
-    return ids;
+    datafile = nullptr;
+    return std::move(ids);
 }
 
 void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
@@ -100,7 +133,7 @@ void CatalogueCheck::recordRead(TextReview& review, std::size_t record) {
         throw std::bad_alloc();
     }
     const SpritePart& part = loading->getNewest()->getPart();
-    datafile.checkSheet(review, part);
+    datafile->checkSheet(review, part);
     if (const std::optional<std::size_t> laterRecord = later->laterOf(record)) {
         review.add(Severity::warning, review.placeOfField("id"),
                    "part id " + std::to_string(part.getId()) + " is given again by record " +

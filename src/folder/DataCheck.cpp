@@ -1,15 +1,17 @@
 #include "folder/DataCheck.h"
 
+#include "data/RecordReader.h"
+#include "data/WholeFile.h"
 #include "folder/AnimationListCheck.h"
 #include "folder/CatalogueCheck.h"
 #include "folder/DatafileCheck.h"
 #include "folder/FolderFiles.h"
-#include "folder/GameDataFile.h"
 #include "folder/PivotListCheck.h"
 #include "folder/ReadableFile.h"
 #include "folder/ReferenceCheck.h"
 #include "folder/ShownSpriteCheck.h"
 #include "folder/SpriteListCheck.h"
+#include "folder/ToolDataLoad.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/ScopedSleepHandler.h"
 
@@ -60,6 +62,9 @@ bool DataCheck::run(FindingSink& sink) {
     std::error_code ignored;
     bool animations = false;
     bool pivots = false;
+    // The two lists' texts as read here, for their checks to take over rather than read again.
+    std::string partsText;
+    std::string spritesText;
     for (const FolderFile& file : FolderFiles::rows()) {
         const std::string& path = files.*file.path;
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
@@ -72,8 +77,18 @@ bool DataCheck::run(FindingSink& sink) {
         if (file.optional && !there) {
             continue;
         }
-        const std::string reason =
-            file.form == FolderFile::Form::text ? unreadableTextReason(path) : unreadableReason(path);
+        std::string reason;
+        if (file.form != FolderFile::Form::text) {
+            reason = unreadableReason(path);
+        } else {
+            WholeFile read = WholeFile::read(path.c_str());
+            reason = std::move(read.error);
+            if (&file == &FolderFiles::row(FolderFiles::Id::parts)) {
+                partsText = std::move(read.text);
+            } else if (&file == &FolderFiles::row(FolderFiles::Id::sprites)) {
+                spritesText = std::move(read.text);
+            }
+        }
         if (!reason.empty()) {
             readErrors.push_back("cannot read " + path + ": " + reason);
         }
@@ -81,30 +96,39 @@ bool DataCheck::run(FindingSink& sink) {
     if (!readErrors.empty()) {
         return false;
     }
-    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
+    // The datafile is read in a child first, which takes as long as a list's load: the lists'
+    // first loads, which need no datafile, run meanwhile.
+    std::optional<ToolDataLoad> dataLoad;
     if (loaded == nullptr) {
-        std::string dataError;
-        owned.reset(loadToolData(files.data, dataError));
-        if (owned == nullptr) {
-            readErrors.push_back(dataError);
-            return false;
-        }
+        dataLoad.emplace(files.data);
     }
-    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
     // One file at a time, each list let go before the next is loaded, so that the check never
     // holds more than one of them. The sprite list's first load comes first: it tells which parts
     // sprite 1 names, which are all the check of sprite 1 keeps of the catalogue, and the ids that
     // the animations' frames are checked against. Neither hands on a finding, so the findings
     // still come file by file.
     SpriteListCheck spriteList(files.sprites, sink);
-    spriteList.survey();
-    std::optional<ShownSpriteCheck> shown;
-    CatalogueCheck catalogue(files.parts, datafile, sink);
-    std::vector<std::int32_t> partIds = catalogue.run([&spriteList, &shown](const SpritePartList& parts) {
-        if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
-            shown.emplace(parts, *sprite);
+    spriteList.survey(RecordReader::fromText(std::move(spritesText)));
+    // The catalogue's first load needs no datafile either.
+    CatalogueCheck catalogue(files.parts, sink);
+    catalogue.survey(RecordReader::fromText(std::move(partsText)));
+    std::unique_ptr<DATAFILE, DatafileDeleter> owned;
+    if (dataLoad) {
+        std::string dataError;
+        owned.reset(dataLoad->finish(dataError));
+        if (owned == nullptr) {
+            readErrors.push_back(dataError);
+            return false;
         }
-    });
+    }
+    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
+    std::optional<ShownSpriteCheck> shown;
+    std::vector<std::int32_t> partIds =
+        catalogue.run(datafile, [&spriteList, &shown](const SpritePartList& parts) {
+            if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
+                shown.emplace(parts, *sprite);
+            }
+        });
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
     spriteList.review(references, shown ? &*shown : nullptr);
     // The pivots are checked against the animations' names, which their check learns.

@@ -15,10 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
+#include <system_error>
 #include <thread>
 
 namespace partsprite {
@@ -75,13 +78,27 @@ struct PackStateDeleter {
     void operator()(LZSS_PACK_DATA* state) const { free_lzss_pack_data(state); }
 };
 
-// Packs `data` with the library's LZSS packer, as it packs an object or a whole file.
-bool packInto(PACKFILE* file, Bytes& data) {
+// Packs `pieces`, one after another, as one stream with the library's LZSS packer, as it packs an
+// object or a whole file. The packer carries its state from one piece to the next, so the stream
+// is the one that packing the pieces joined would give, without the copy that joins them.
+bool packInto(PACKFILE* file, std::span<const std::span<const unsigned char>> pieces) {
     const std::unique_ptr<LZSS_PACK_DATA, PackStateDeleter> state(create_lzss_pack_data());
-    if (state == nullptr || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (state == nullptr) {
         return false;
     }
-    return lzss_write(file, state.get(), static_cast<int>(data.size()), data.data(), 1) == 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::span<const unsigned char> piece = pieces[i];
+        if (piece.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            return false;
+        }
+        // The packer only reads what it is given; its signature predates const.
+        auto* bytes = const_cast<unsigned char*>(piece.data());
+        if (lzss_write(file, state.get(), static_cast<int>(piece.size()), bytes,
+                       i + 1 == pieces.size() ? 1 : 0) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -148,17 +165,26 @@ bool DatafileContents::read(const std::string& fileName, std::string& error) {
 DatafileEntry DatafileContents::bitmapEntry(BITMAP* picture, const std::string& name,
                                             const std::string& origin, bool pack) {
     Bytes pixels;
-    pixels.reserve(6 + static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 3);
+    const auto width = static_cast<std::size_t>(picture->w);
+    pixels.reserve(6 + width * static_cast<std::size_t>(picture->h) * 3);
     putWord(pixels, storedDepth);
     putWord(pixels, picture->w);
     putWord(pixels, picture->h);
+    // A line at a time: looked up for every pixel, as _getpixel24 does, and appended a byte at a
+    // time, a large picture took longer here than it took to decode.
     for (int y = 0; y < picture->h; ++y) {
-        for (int x = 0; x < picture->w; ++x) {
-            const int c = _getpixel24(picture, x, y);
-            pixels.push_back(static_cast<unsigned char>(getr24(c)));
-            pixels.push_back(static_cast<unsigned char>(getg24(c)));
-            pixels.push_back(static_cast<unsigned char>(getb24(c)));
+        const std::size_t at = pixels.size();
+        pixels.resize(at + width * 3);
+        unsigned char* out = pixels.data() + at;
+        bmp_select(picture);
+        const uintptr_t line = bmp_read_line(picture, y);
+        for (std::size_t x = 0; x < width; ++x, out += 3) {
+            const int c = bmp_read24(line + x * 3);
+            out[0] = static_cast<unsigned char>(getr24(c));
+            out[1] = static_cast<unsigned char>(getg24(c));
+            out[2] = static_cast<unsigned char>(getb24(c));
         }
+        bmp_unwrite_line(picture);
     }
     DatafileEntry entry;
     entry.type = DAT_BITMAP;
@@ -171,7 +197,8 @@ DatafileEntry DatafileContents::bitmapEntry(BITMAP* picture, const std::string& 
     if (pack) {
         PACKFILE* memory = writeOnlyPackfile(packed);
         // Packing into memory fails only where memory runs out, which throws on its own.
-        const bool done = memory != nullptr && packInto(memory, pixels);
+        const std::span<const unsigned char> whole(pixels);
+        const bool done = memory != nullptr && packInto(memory, {&whole, 1});
         if (memory != nullptr) {
             pack_fclose(memory);
         }
@@ -204,7 +231,15 @@ std::vector<unsigned char> DatafileContents::contents() const {
 }
 
 bool DatafileContents::writeTo(StagedFile& staged) const {
-    Bytes all = contents();
+    // The contents go out entry by entry from where they are kept, in the order contents() joins
+    // them: joined first, a large picture was copied once more only to be packed.
+    Bytes header;
+    putLong(header, DAT_MAGIC);
+    putLong(header, static_cast<std::uint32_t>(entries.size()));
+    std::vector<std::span<const unsigned char>> pieces{header};
+    for (const DatafileEntry& entry : entries) {
+        pieces.emplace_back(entry.stored);
+    }
     PACKFILE* file = writeOnlyPackfile(staged);
     if (file == nullptr) {
         staged.fail("the library could not open a packfile on it");
@@ -212,11 +247,13 @@ bool DatafileContents::writeTo(StagedFile& staged) const {
     }
     bool written = false;
     if (packing == DatafilePacking::whole) {
-        written = pack_mputl(static_cast<std::int32_t>(F_PACK_MAGIC), file) != EOF && packInto(file, all);
+        written = pack_mputl(static_cast<std::int32_t>(F_PACK_MAGIC), file) != EOF && packInto(file, pieces);
     } else {
-        written =
-            pack_mputl(static_cast<std::int32_t>(F_NOPACK_MAGIC), file) != EOF &&
-            pack_fwrite(all.data(), static_cast<long>(all.size()), file) == static_cast<long>(all.size());
+        written = pack_mputl(static_cast<std::int32_t>(F_NOPACK_MAGIC), file) != EOF &&
+                  std::all_of(pieces.begin(), pieces.end(), [file](std::span<const unsigned char> piece) {
+                      const auto size = static_cast<long>(piece.size());
+                      return pack_fwrite(piece.data(), size, file) == size;
+                  });
     }
     pack_fclose(file);
     if (!written && staged.ok()) {
@@ -225,7 +262,8 @@ bool DatafileContents::writeTo(StagedFile& staged) const {
     return staged.ok();
 }
 
-std::string DatafileContents::readBackProblem(const std::string& fileName) {
+std::string DatafileContents::readBackProblem(const std::string& fileName,
+                                              const std::function<void()>& meanwhile) {
     // The library's reader runs in a child, which dies in our place if it crashes, while the walk
     // goes over the same file here: a large file is read twice in the time of once.
     // Interruptions wait across the fork until the child has its own actions for them, as ours
@@ -259,7 +297,36 @@ std::string DatafileContents::readBackProblem(const std::string& fileName) {
         _exit(data != nullptr ? 0 : 1);
     }
     held.reset();
-    const std::string walked = DatafileWalk::problem(fileName.c_str());
+    std::string walked;
+    std::exception_ptr thrown;
+    {
+        // Begun only after the fork, so that the child is copied from a process of one thread, and
+        // joined before anything is judged.
+        const auto run = [&meanwhile, &thrown] {
+            try {
+                meanwhile();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        };
+        std::jthread beside;
+        if (meanwhile) {
+            try {
+                beside = std::jthread(run);
+            } catch (const std::system_error&) {
+                // No thread to be had: the work is done first, as it would be without one.
+                run();
+            }
+        }
+        walked = DatafileWalk::problem(fileName.c_str());
+    }
+    if (thrown) {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        std::rethrow_exception(thrown);
+    }
     if (child < 0) {
         return walked.empty() ? "no process could be started to read it back" : walked;
     }

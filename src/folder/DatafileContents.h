@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ public:
 
     /// Why the datafile `fileName` would not load as the program loads it at start (the walk's
     /// reason, or the library's reader failing in a child process), or empty when it loads whole.
-    static std::string readBackProblem(const std::string& fileName);
+    /// `meanwhile`, when given, runs on a thread of its own while the child reads and the walk
+    /// goes on, and is done when this returns: a staged file's flush to the disk, which the
+    /// reading need not wait for, since both must be done before the file is renamed.
+    static std::string readBackProblem(const std::string& fileName,
+                                       const std::function<void()>& meanwhile = {});
 
     std::vector<DatafileEntry> entries;
     DatafilePacking packing = DatafilePacking::none;

@@ -10,11 +10,19 @@ namespace partsprite {
 bool FolderChange::stageData(const DatafileContents& contents) {
     // What the library reads back is the very file that is then put in place.
     StagedFile written(files.data);
-    if (!written.ok() || !contents.writeTo(written) || !written.finish()) {
+    if (!written.ok() || !contents.writeTo(written) || !written.flush()) {
         error = "cannot write " + files.data + ": " + written.error();
         return false;
     }
-    const std::string problem = DatafileContents::readBackProblem(written.temporaryPath());
+    // The bytes go to the disk while the child reads them back; the file is renamed only once
+    // both are done, and not at all when either fails.
+    bool finished = false;
+    const std::string problem =
+        DatafileContents::readBackProblem(written.temporaryPath(), [&] { finished = written.finish(); });
+    if (!finished) {
+        error = "cannot write " + files.data + ": " + written.error();
+        return false;
+    }
     if (!problem.empty()) {
         error = "cannot write " + files.data + ": what was written does not read back (" + problem + ")";
         return false;

@@ -81,10 +81,16 @@ std::string FolderOnDisk::save(const std::vector<std::optional<std::string>>& te
         // program loads it, then that very file is put in place beside the texts by the same
         // all-or-nothing write.
         StagedFile staged(dataName);
-        if (!staged.ok() || !data->writeTo(staged) || !staged.finish()) {
+        if (!staged.ok() || !data->writeTo(staged) || !staged.flush()) {
             return "cannot write " + dataName + ": " + staged.error();
         }
-        const std::string problem = DatafileContents::readBackProblem(staged.temporaryPath());
+        // To the disk while the child reads it back, as a change of the tool's does.
+        bool finished = false;
+        const std::string problem =
+            DatafileContents::readBackProblem(staged.temporaryPath(), [&] { finished = staged.finish(); });
+        if (!finished) {
+            return "cannot write " + dataName + ": " + staged.error();
+        }
         // Its bytes are what the look for changes by other programs compares with later.
         WholeFile bytes = problem.empty() ? WholeFile::read(staged.temporaryPath().c_str()) : WholeFile{};
         if (!problem.empty() || !bytes.error.empty()) {

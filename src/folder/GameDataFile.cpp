@@ -1,14 +1,20 @@
 #include "folder/GameDataFile.h"
 
+#include "folder/ToolDataLoad.h"
+
 #include "app/DatafileCopy.h"
 #include "app/Startup.h"
 
 namespace partsprite {
 
 DATAFILE* loadToolData(const std::string& path, std::string& error) {
-    const DatafileCopy copy(path);
+    return ToolDataLoad(path).finish(error);
+}
+
+DATAFILE* ToolDataLoad::finish(std::string& error) {
+    const std::string& path = fileName;
     std::string reason;
-    if (DATAFILE* data = loadGameData(copy, reason)) {
+    if (DATAFILE* data = loadGameData(copy, trial, reason)) {
         return data;
     }
     // The program refuses a datafile that cannot be read safely ("cannot ..."), and one that it

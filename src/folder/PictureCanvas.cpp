@@ -2,6 +2,8 @@
 
 #include "folder/PictureRefusal.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace partsprite {
@@ -46,6 +48,26 @@ void PictureCanvas::put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8
     } else {
         put(x, y, r, g, b);
     }
+}
+
+void PictureCanvas::putRow(int y, std::span<const std::uint8_t> pixels, int channels) {
+    if (y < 0 || y >= bitmap->h || (channels != 3 && channels != 4)) {
+        return;
+    }
+    const auto step = static_cast<std::size_t>(channels);
+    const std::size_t count = std::min(pixels.size() / step, static_cast<std::size_t>(bitmap->w));
+    const int mask = makecol24(255, 0, 255);
+    // The line is looked up once rather than for every pixel as _putpixel24 does, which cost a
+    // large picture more than its decoding.
+    BITMAP* target = bitmap.get();
+    bmp_select(target);
+    const uintptr_t line = bmp_write_line(target, y);
+    const std::uint8_t* p = pixels.data();
+    for (std::size_t x = 0; x < count; ++x, p += step) {
+        const bool masked = step == 4 && p[3] < opaqueFrom;
+        bmp_write24(line + x * 3, masked ? mask : makecol24(p[0], p[1], p[2]));
+    }
+    bmp_unwrite_line(target);
 }
 
 } // namespace partsprite

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace partsprite {
 
@@ -38,6 +39,10 @@ public:
     }
     /// Alpha below 128 puts the mask colour (255, 0, 255), which the program does not draw.
     void put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t alpha);
+    /// Puts row `y` from `pixels` of `channels` bytes each (3: red, green, blue; 4: and alpha, as
+    /// the put above takes it), from its left edge: as many pixels as both the row and `pixels`
+    /// hold, none when `y` is outside. As `put` for each pixel, at a fraction of its cost.
+    void putRow(int y, std::span<const std::uint8_t> pixels, int channels);
     /// The filled bitmap; the canvas is empty after.
     std::unique_ptr<BITMAP, BitmapDeleter> take() { return std::move(bitmap); }
 

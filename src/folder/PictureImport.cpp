@@ -1,12 +1,12 @@
 #include "folder/PictureImport.h"
 
+#include "data/LowerCase.h"
 #include "data/SystemCause.h"
 
 #include "data/WholeFile.h"
 #include "folder/PictureDecoders.h"
 #include "folder/PictureRefusal.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <new>
@@ -22,13 +22,6 @@ namespace {
 constexpr std::size_t mostPictureBytes = std::size_t{256} << 20;
 
 using Decoder = std::unique_ptr<BITMAP, BitmapDeleter> (*)(std::span<const std::uint8_t>);
-
-std::string lowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension;
-}
 
 // By the name's extension, as the library's loaders chose: a TGA has no mark of its own to be
 // known by, so the content alone could not tell it.

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,22 @@ bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
     }
     png_read_image(png, rows);
     // The end too, so that a file cut after its pixels is refused as every cut-short file is.
+    png_read_end(png, info);
+    return true;
+}
+
+// A picture that is not interlaced is read a row at a time, each put on the canvas as it comes,
+// so that the picture is not held a second time at its channels' size (12 MiB more for a
+// 2048x2048 sheet, and the time to touch them); an interlaced one needs every row at once.
+bool readRowByRow(png_structp png, png_infop info, std::span<png_byte> row, int channels,
+                  PictureCanvas& canvas) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int y = 0; y < canvas.height(); ++y) {
+        png_read_row(png, row.data(), nullptr);
+        canvas.putRow(y, row, channels);
+    }
     png_read_end(png, info);
     return true;
 }
@@ -154,23 +171,24 @@ std::unique_ptr<BITMAP, BitmapDeleter> decodePng(std::span<const std::uint8_t> b
     if (channels != 3 && channels != 4) {
         throw PictureRefusal("its " + std::to_string(channels) + " channels are of no PNG kind that is read");
     }
+    PictureCanvas canvas(width, height);
+    if (png_get_interlace_type(read.png, read.info) == PNG_INTERLACE_NONE) {
+        std::vector<png_byte> row(rowBytes);
+        if (!readRowByRow(read.png, read.info, row, channels, canvas)) {
+            refuse(source, bytes);
+        }
+        return canvas.take();
+    }
     std::vector<png_byte> pixels(rowBytes * height);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = pixels.data() + y * rowBytes;
     }
-    PictureCanvas canvas(width, height);
     if (!readPixels(read.png, read.info, rows.data())) {
         refuse(source, bytes);
     }
-    const auto step = static_cast<std::size_t>(channels);
     for (png_uint_32 y = 0; y < height; ++y) {
-        const png_byte* row = rows[y];
-        for (png_uint_32 x = 0; x < width; ++x) {
-            const png_byte* p = row + x * step;
-            canvas.put(static_cast<int>(x), static_cast<int>(y), p[0], p[1], p[2],
-                       step == 4 ? p[3] : png_byte{255});
-        }
+        canvas.putRow(static_cast<int>(y), {rows[y], rowBytes}, channels);
     }
     return canvas.take();
 }

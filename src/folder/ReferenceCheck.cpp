@@ -18,7 +18,11 @@ constexpr std::int32_t swappedPart = 5;
 
 ReferenceCheck::ReferenceCheck(std::vector<std::int32_t> catalogueIds, std::optional<SwapPair> swapPair)
     : partIds(std::move(catalogueIds)), pair(swapPair) {
-    std::sort(partIds.begin(), partIds.end());
+    // A catalogue written by counting up is in order already, and its million ids cost a sort
+    // that finds nothing to move.
+    if (!std::is_sorted(partIds.begin(), partIds.end())) {
+        std::sort(partIds.begin(), partIds.end());
+    }
     partIds.erase(std::unique(partIds.begin(), partIds.end()), partIds.end());
 }
 

@@ -5,6 +5,7 @@
 #include "folder/CompleteRecords.h"
 #include "folder/FindingText.h"
 #include "folder/RecordSurvey.h"
+#include "folder/WholeLoad.h"
 
 #include <algorithm>
 #include <new>
@@ -38,11 +39,32 @@ std::string describeSprite(const Sprite& sprite) {
 } // namespace
 
 void SpriteListCheck::survey() {
+    survey(readChecked(file));
+}
+
+void SpriteListCheck::survey(RecordReader plain) {
+    // The file is read once: each load after the first takes over the text of the one before.
+    {
+        SpriteList sprites;
+        if (WholeLoad::load(sprites, plain)) {
+            text = plain.takeText();
+            // Every record was read whole, and the count is the number of records.
+            learn(sprites, static_cast<std::size_t>(sprites.count()), sprites.count(),
+                  [](std::size_t) { return true; });
+            return;
+        }
+    }
     SpriteList sprites;
     RecordSurvey survey;
-    RecordReader surveyed = readChecked(file);
+    RecordReader surveyed = RecordReader::fromText(plain.takeText());
     loadBounded(sprites, surveyed, survey);
-    text = surveyed.text();
+    text = surveyed.takeText();
+    learn(sprites, survey.realRecords(), survey.programCount(),
+          [&survey](std::size_t record) { return survey.sound(record); });
+}
+
+void SpriteListCheck::learn(const SpriteList& sprites, std::size_t realRecords, std::int64_t programCount,
+                            const std::function<bool(std::size_t)>& sound) {
     std::vector<std::int32_t> ids(static_cast<std::size_t>(sprites.count()));
     std::size_t index = ids.size();
     for (const SpriteNode* node = sprites.getNewest(); node != nullptr && index > 0; node = node->older()) {
@@ -53,9 +75,9 @@ void SpriteListCheck::survey() {
             shownRecord = index;
         }
     }
-    shownSound = shown && survey.sound(shownRecord);
-    const std::size_t realSprites = std::min(survey.realRecords(), ids.size());
-    assembled = survey.programCount();
+    shownSound = shown && sound(shownRecord);
+    const std::size_t realSprites = std::min(realRecords, ids.size());
+    assembled = programCount;
     later.emplace(
         std::vector<std::int32_t>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(realSprites)));
     std::sort(ids.begin(), ids.end());

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ namespace partsprite {
 /// every record's id, which findings at the count and at earlier records depend on, then to
 /// review it and hand on the findings in file order. The two loads are apart, so that what the
 /// first learns (sprite 1, the ids) serves the checks of the other files in between; both read
-/// the same text, the file being read once.
+/// the same text, the file being read once. The first is the program's plain load when the file
+/// reads whole, an observed one when a read fails.
 class SpriteListCheck : private TextReview::RecordChecks {
 public:
     /// Checks the sprite list at `path` (the name findings show), handing findings to `sink`
@@ -32,6 +34,8 @@ public:
     /// The first load: every record's id and the sprite 1 the program finds. Hands on no finding;
     /// throws std::runtime_error when the file can no longer be read.
     void survey();
+    /// As `survey`, from `plain`, the file's text as read by the caller and not read from yet.
+    void survey(RecordReader plain);
     /// After `survey`: sprite 1 as the program finds it (the newest record of id 1), if any.
     const std::optional<Sprite>& getShownSprite() const { return shown; }
     /// After `survey`: the id of every sprite the program's list holds, sorted, without repeats.
@@ -42,6 +46,10 @@ public:
     void review(const ReferenceCheck& references, const ShownSpriteCheck* shownChecks = nullptr);
 
 private:
+    /// What the first load tells, from the list it made: `realRecords` hold something of the file,
+    /// the program assembles `programCount` ids, and `sound` tells whether a record was read whole.
+    void learn(const SpriteList& sprites, std::size_t realRecords, std::int64_t programCount,
+               const std::function<bool(std::size_t)>& sound);
     void headRead(TextReview& review) override;
     void recordRead(TextReview& review, std::size_t record) override;
 

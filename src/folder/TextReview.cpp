@@ -24,8 +24,14 @@ using Storage = RecordField::Storage;
 // ten parts a sprite keeps.
 constexpr std::int32_t keptParts = Sprite::maxParts;
 
+// Whether `field` is `name`. Asked for most reads, and most fields differ from the first
+// character, so that is compared before the call.
+bool sameName(const char* field, const char* name) {
+    return field[0] == name[0] && std::strcmp(field, name) == 0;
+}
+
 bool named(const TokenRead& read, const char* name) {
-    return read.field.name != nullptr && std::strcmp(read.field.name, name) == 0;
+    return read.field.name != nullptr && sameName(read.field.name, name);
 }
 
 std::string fieldName(const RecordField& field) {
@@ -83,12 +89,15 @@ std::int64_t storedValue(const TokenRead& read) {
 }
 
 // A word made of digits, signs and commas only: numbers read where a name is due.
+// Asked of every name: the test that a name fails at its first letter goes first.
 bool looksLikeNumbers(std::string_view word) {
-    return std::any_of(word.begin(), word.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-           std::all_of(word.begin(), word.end(), [](char c) {
-               return std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '+';
-           });
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' ||
+                                  c == '+';
+                       }) &&
+           std::any_of(word.begin(), word.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -192,7 +201,7 @@ void TextReview::addReading(Severity severity, std::size_t offset, const std::st
 
 std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const {
     for (const FieldPlace& field : fields) {
-        if (field.part == part && std::strcmp(field.name, name) == 0) {
+        if (field.part == part && sameName(field.name, name)) {
             return field.offset;
         }
     }
@@ -201,7 +210,11 @@ std::size_t TextReview::placeOfField(const char* name, std::int32_t part) const 
 
 void TextReview::reviewWord(const TokenRead& read) {
     const std::string_view word = std::string_view(text).substr(read.start, read.end - read.start);
-    if (word.find(',') == std::string_view::npos && looksLikeNumbers(word)) {
+    // Asked of every name, and a name is seldom made of numbers: asked once.
+    if (!looksLikeNumbers(word)) {
+        return;
+    }
+    if (word.find(',') == std::string_view::npos) {
         // One number alone reads as a name, and the record after it as meant; but such a name
         // cannot be told from the first number of a record whose name is missing.
         addReading(Severity::error, read.start,
@@ -210,13 +223,11 @@ void TextReview::reviewWord(const TokenRead& read) {
                        "missing shows as such");
         return;
     }
-    if (looksLikeNumbers(word)) {
-        addReading(Severity::error, read.start,
-                   "the name " + quoted(text, read.start) +
-                       " is a line of numbers: the record has no name (an empty name is saved as an "
-                       "empty line, which the load skips), so its numbers are read as its name and the "
-                       "rest of the file one field off");
-    }
+    addReading(Severity::error, read.start,
+               "the name " + quoted(text, read.start) +
+                   " is a line of numbers: the record has no name (an empty name is saved as an "
+                   "empty line, which the load skips), so its numbers are read as its name and the "
+                   "rest of the file one field off");
 }
 
 void TextReview::reviewSeparator(const TokenRead& read, const RecordField* before, const TokenRead* next) {

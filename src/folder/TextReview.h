@@ -45,6 +45,8 @@ public:
                FindingSink& sink);
 
     void tokenRead(const TokenRead& read) override;
+    /// A "," read whole says nothing of how the text reads, and the survey heeds none.
+    bool hearsCommas() const override { return false; }
 
     /// Completes the review once the load has ended and hands on every finding left: records
     /// made from held values (`describe` tells what the record with that index holds), a record

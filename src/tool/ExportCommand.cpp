@@ -2,6 +2,7 @@
 
 #include "data/AllOrNothingWrite.h"
 #include "data/FolderLock.h"
+#include "data/LowerCase.h"
 #include "data/StagedFile.h"
 #include "folder/BoundedLoad.h"
 #include "folder/DataCheck.h"
@@ -29,7 +30,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -445,9 +445,7 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
         return usage("--out NAME.png is needed");
     }
     // Lowered once: the file's name decides both whether it ends in .png and whether that is all.
-    std::string file = std::filesystem::path(request.out).filename().string();
-    std::transform(file.begin(), file.end(), file.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    const std::string file = lowerCase(std::filesystem::path(request.out).filename().string());
     if (std::filesystem::path(file).extension() != ".png") {
         // ".png" alone is a hidden file's name with no extension: the name before it is missing.
         return usage(file == ".png"

@@ -1,13 +1,12 @@
 #include "tool/PictureFile.h"
 
+#include "data/LowerCase.h"
 #include "data/StagedFile.h"
 #include "data/WriteOnlyPackfile.h"
 #include "tool/StagedPngWriter.h"
 
 #include <png.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -15,13 +14,6 @@
 namespace partsprite {
 
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension;
-}
 
 // PNG through libpng itself: the add-on saves only to a file name, which it opens and closes on its
 // own without a look at whether the last bytes reached the disk. 8-bit RGB whatever the picture's

@@ -1,5 +1,6 @@
 #include "tool/RenderCommand.h"
 
+#include "data/LowerCase.h"
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "folder/BoundedLoad.h"
@@ -25,7 +26,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -107,10 +107,7 @@ struct Request {
 };
 
 bool endsInGif(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension == ".gif";
+    return lowerExtension(path) == ".gif";
 }
 
 // The drawings render makes, each from a request read whole.

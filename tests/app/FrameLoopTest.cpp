@@ -57,17 +57,22 @@ protected:
 }
 
 TEST_F(FrameLoopTest, RunsThePendingTicksBeforeEachFrameAndEndsAfterTheFrameThatAskedForIt) {
+    enum class Ending { closeButton, f12, frameLimit };
     struct Case {
         const char* name;
-        bool byCloseButton;
+        Ending ending;
     };
-    for (const Case& c : {Case{"close button", true}, Case{"F12", false}}) {
+    for (const Case& c : {Case{"close button", Ending::closeButton}, Case{"F12", Ending::f12},
+                          Case{"three frames asked for", Ending::frameLimit}}) {
         SCOPED_TRACE(c.name);
         closeRequested.store(false);
         key[KEY_F12] = 0;
         std::vector<std::string> events;
         tickCounter.store(2);
         FrameLoop loop(background.get(), backBuffer.get());
+        if (c.ending == Ending::frameLimit) {
+            loop.endAfter(3);
+        }
         loop.run([&] { events.push_back("logic"); },
                  [&](BITMAP* target) {
                      EXPECT_EQ(target, backBuffer.get());
@@ -79,11 +84,14 @@ TEST_F(FrameLoopTest, RunsThePendingTicksBeforeEachFrameAndEndsAfterTheFrameThat
                          // Arrives during the frame: processed at the start of the next pass.
                          tickCounter.fetch_add(1);
                      } else if (frames == 3) {
-                         if (c.byCloseButton) {
+                         if (c.ending == Ending::closeButton) {
                              closeRequested.store(true);
-                         } else {
+                         } else if (c.ending == Ending::f12) {
                              key[KEY_F12] = 1;
                          }
+                     } else if (frames == 10) {
+                         // A loop that missed its end is stopped here, and its frames fail below.
+                         closeRequested.store(true);
                      }
                  });
         EXPECT_EQ(events, (std::vector<std::string>{"logic", "logic", "draw", "logic", "draw", "draw"}));

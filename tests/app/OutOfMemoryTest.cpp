@@ -1,8 +1,8 @@
 // How the program, the editor and the check end when memory runs out where no loader expects it:
 // a part name of 64 MiB is copied into every slot that uses it, so under a limited address space
 // the copies, not the loads, run out. Whatever the limit, the program and the editor end with
-// status 1 and one line, or run on having said nothing; never an abort, a crash or a hang after
-// their last word.
+// status 1 and one line, or get through their loading and first frames having said nothing, and
+// then end by themselves (PARTSPRITE_END_AFTER_FRAMES); never an abort, a crash or a hang.
 
 #include "support/AddressSanitized.h"
 #include "support/ChildProcess.h"
@@ -32,10 +32,13 @@ struct Program {
     const char* name;
     std::filesystem::path file;
     std::vector<std::string> arguments;
-    // Loading and the first frames at most, with room to spare; one still running then has got
-    // through.
-    std::chrono::seconds runsOnAfter;
 };
+
+// Frames after which a run that got through ends by itself: its loading is behind it then, and
+// the first frames have made the copies that the limits are set for.
+constexpr const char* framesToRun = "3";
+// Only against a hang: a run ends on its own progress long before this, however busy the machine.
+constexpr auto noRunLasts = 90s;
 
 void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
@@ -60,7 +63,7 @@ protected:
 
 class OutOfMemory : public LongName, public ::testing::WithParamInterface<Program> {};
 
-TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrRunsOnSilently) {
+TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrGetsThroughSilently) {
 #ifdef PARTSPRITE_TEST_SANITIZED
     GTEST_SKIP() << "the sanitizer reserves more address space than any of these limits";
 #endif
@@ -73,6 +76,7 @@ TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrRunsOnSilently) {
         ChildProcess::Options options;
         options.workingDirectory = folder.root();
         options.environment["DISPLAY"] = display.name();
+        options.environment["PARTSPRITE_END_AFTER_FRAMES"] = framesToRun;
         options.outputFile = folder.root() / "output.txt";
         // The shell's limit is the process's own from its first instruction, as a user's would be.
         std::string command =
@@ -81,18 +85,16 @@ TEST_P(OutOfMemory, EndsWithStatusOneAndOneLineOrRunsOnSilently) {
             command += " '" + argument + "'";
         }
         ChildProcess process({"sh", "-c", command}, options);
-        std::optional<int> status = process.waitFor(program.runsOnAfter);
-        std::string output = test::readFile(folder.root() / "output.txt");
-        if (!status && !output.empty()) {
-            // The line came as the time ran out (a loaded machine starts slowly); the way out after
-            // it takes moments, and one stuck on it is still there seconds later.
-            status = process.waitFor(5s);
-            output = test::readFile(folder.root() / "output.txt");
-        }
+        const std::optional<int> status = process.waitFor(noRunLasts);
         if (!status) {
             process.stop(SIGKILL);
-            // Running on after a line of its own is the program stuck on its way out.
-            EXPECT_EQ(output, "") << "still runs after " << program.runsOnAfter.count() << " s";
+        }
+        ASSERT_TRUE(status) << "neither ended nor got through its first frames in " << noRunLasts.count()
+                            << " s; it said: " << test::readFile(folder.root() / "output.txt");
+        const std::string output = test::readFile(folder.root() / "output.txt");
+        if (*status == 0) {
+            // Through its first frames and out, having said nothing.
+            EXPECT_EQ(output, "");
             continue;
         }
         EXPECT_EQ(*status, 1) << output;
@@ -135,8 +137,8 @@ TEST_F(LongName, TheCheckEndsWithStatus2WhereverMemoryRunsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutOfMemory,
-                         ::testing::Values(Program{"partsprite", PARTSPRITE_PROGRAM, {}, 12s},
-                                           Program{"partsprite-edit", PARTSPRITE_EDITOR, {"."}, 10s}));
+                         ::testing::Values(Program{"partsprite", PARTSPRITE_PROGRAM, {}},
+                                           Program{"partsprite-edit", PARTSPRITE_EDITOR, {"."}}));
 
 } // namespace
 } // namespace partsprite

@@ -146,5 +146,17 @@ TEST(RecordReader, FileIsReadLikeTextAndAMissingFileFailsAtOnce) {
     runSteps(missing, {{'s', false, "77"}, {'w', false, ""}});
 }
 
+TEST(RecordReader, ATakenTextIsWholeAndReadsAgainFromItsStart) {
+    const std::string text = "2,\nleft 7,";
+    RecordReader first = RecordReader::fromText(text);
+    runSteps(first, {{'u', true, "2"}, {',', true, nullptr}, {'w', true, "left"}});
+    RecordReader second = RecordReader::fromText(first.takeText());
+    EXPECT_EQ(second.text(), text);
+    runSteps(second, {{'u', true, "2"}, {',', true, nullptr}, {'w', true, "left"}, {'s', true, "7"}});
+    // What gave its text away reads nothing more.
+    EXPECT_TRUE(first.failed());
+    runSteps(first, {{'s', false, "77"}});
+}
+
 } // namespace
 } // namespace partsprite

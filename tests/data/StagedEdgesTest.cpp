@@ -4,11 +4,13 @@
 #include "data/StagedFile.h"
 
 #include "support/FixtureFolder.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -61,7 +63,9 @@ TEST(StagedEdges, ATargetThatBecameAPipeSinceStagingIsRefusedAndLeft) {
     AllOrNothingWrite change;
     change.add(folder.path("a.txt"), std::move(staged));
     change.add(AllOrNothingWrite::File{folder.path("b.txt"), "new b"});
-    EXPECT_EQ(change.commit(), "cannot replace " + folder.path("a.txt") + ": it is not a regular file");
+    // In a child: a pipe taken for a file would hold the commit on its opening for ever.
+    EXPECT_EQ(test::reportFromChild([&] { return change.commit(); }, std::chrono::seconds(20)),
+              "cannot replace " + folder.path("a.txt") + ": it is not a regular file");
     EXPECT_TRUE(fs::is_fifo(folder.path("a.txt"))) << "the pipe is left where it was";
     EXPECT_EQ(folder.read("b.txt"), "old b");
     EXPECT_FALSE(fs::exists(temporary));

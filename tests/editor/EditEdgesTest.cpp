@@ -1,5 +1,5 @@
 // The document at the ends of its lists and around a save: the selection after removing the last
-// slot or part and what undo gives back, pictures stored as the datafile stores its entries, the
+// slot, part or sprite and what undo gives back, pictures stored as the datafile stores its entries, the
 // size a background must have on each side, and what the look for outside changes compares with
 // once data.dat itself was saved.
 #include "editor/EditorDocument.h"
@@ -65,7 +65,7 @@ protected:
     std::optional<EditorDocument> document;
 };
 
-TEST_F(EditEdges, RemovingTheLastSlotOrPartSelectsTheOneBeforeAndUndoSelectsItAgain) {
+TEST_F(EditEdges, RemovingTheLastSlotPartOrSpriteSelectsTheOneBeforeAndUndoSelectsItAgain) {
     open(true);
     const struct {
         const char* name;
@@ -90,6 +90,12 @@ TEST_F(EditEdges, RemovingTheLastSlotOrPartSelectsTheOneBeforeAndUndoSelectsItAg
                              [&] { return d.catalogueEdits().remove(*d.getSelection().part, std::nullopt); });
          },
          [](Selection& s) { s.part = 1; }},
+        {"the last of two sprites", [](EditorDocument& d) { d.selectSprite(1); },
+         [](EditorDocument& d) {
+             return d.commit(Needs::sprite,
+                             [&] { return d.spriteEdits().remove(d.animationEdits(), false); });
+         },
+         [](Selection& s) { s.sprite = 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

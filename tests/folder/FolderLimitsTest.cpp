@@ -7,12 +7,14 @@
 #include "platform/BitmapDeleter.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
+#include "support/PictureFileBytes.h"
 #include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,24 +27,42 @@ using test::FixtureFolder;
 using Owned = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 TEST(FolderLimits, APictureAsLargeAsAllowedOnEitherSideIsTaken) {
+    // A PNG is also held to the limit by libpng's own, which must not be the stricter.
     const struct {
         const char* name;
         int width;
         int height;
     } cases[] = {{"wide.bmp", static_cast<int>(PictureCanvas::mostSide), 1},
-                 {"tall.bmp", 1, static_cast<int>(PictureCanvas::mostSide)}};
+                 {"tall.bmp", 1, static_cast<int>(PictureCanvas::mostSide)},
+                 {"wide.png", static_cast<int>(PictureCanvas::mostSide), 1},
+                 {"tall.png", 1, static_cast<int>(PictureCanvas::mostSide)}};
     FixtureFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Owned stored(create_bitmap_ex(24, c.width, c.height));
-        ASSERT_NE(stored, nullptr);
-        clear_to_color(stored.get(), makecol24(10, 20, 30));
-        ASSERT_EQ(save_bitmap(folder.path(c.name).c_str(), stored.get(), nullptr), 0);
+        if (fs::path(c.name).extension() == ".png") {
+            // Rows of 8-bit RGB, each after its filter byte of none.
+            test::PictureFileBytes::Bytes rows;
+            for (int y = 0; y < c.height; ++y) {
+                rows.push_back(0);
+                for (int x = 0; x < c.width; ++x) {
+                    rows.insert(rows.end(), {10, 20, 30});
+                }
+            }
+            folder.write(c.name, test::PictureFileBytes::text(test::PictureFileBytes::png(
+                                     static_cast<std::uint32_t>(c.width),
+                                     static_cast<std::uint32_t>(c.height), 8, 2, rows)));
+        } else {
+            const Owned stored(create_bitmap_ex(24, c.width, c.height));
+            ASSERT_NE(stored, nullptr);
+            clear_to_color(stored.get(), makecol24(10, 20, 30));
+            ASSERT_EQ(save_bitmap(folder.path(c.name).c_str(), stored.get(), nullptr), 0);
+        }
         ImportedPicture picture;
         EXPECT_EQ(importPicture(folder.path(c.name), picture), "");
         ASSERT_NE(picture.bitmap, nullptr);
         EXPECT_EQ(picture.bitmap->w, c.width);
         EXPECT_EQ(picture.bitmap->h, c.height);
+        EXPECT_EQ(getpixel(picture.bitmap.get(), c.width - 1, c.height - 1), makecol24(10, 20, 30));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <allegro.h>
 #include <loadpng.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,10 +60,30 @@ ImportedPicture imported(const std::string& path) {
     return picture;
 }
 
+// The filtered rows of a PNG of `width` x `height` interlaced by Adam7: the passes in order, each
+// that holds a pixel with a filter byte before each of its rows, `pixel` giving a pixel's bytes.
+Bytes adam7(int width, int height, const std::function<Bytes(int x, int y)>& pixel) {
+    // Each pass's first column and row, and its steps between columns and between rows.
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    Bytes rows;
+    for (const auto& pass : passes) {
+        for (int y = pass[1]; y < height && pass[0] < width; y += pass[3]) {
+            rows.push_back(0);
+            for (int x = pass[0]; x < width; x += pass[2]) {
+                const Bytes bytes = pixel(x, y);
+                rows.insert(rows.end(), bytes.begin(), bytes.end());
+            }
+        }
+    }
+    return rows;
+}
+
 TEST(PictureImportTest, AlphaBelowHalfBecomesTheMaskColour) {
     FixtureFolder folder;
     // One pixel for each alpha; every one's colour is far from the mask colour.
     const int alphas[] = {0, 127, 128, 255};
+    const auto expected = [&](int x) { return alphas[x] < 128 ? mask : Rgb{10 + x, 200, 30 + x}; };
     for (const char* extension : {".png", ".tga"}) {
         SCOPED_TRACE(extension);
         const Owned stored(create_bitmap_ex(32, 4, 1));
@@ -75,9 +96,20 @@ TEST(PictureImportTest, AlphaBelowHalfBecomesTheMaskColour) {
         ASSERT_NE(picture.bitmap, nullptr);
         for (int x = 0; x < 4; ++x) {
             SCOPED_TRACE("alpha " + std::to_string(alphas[x]));
-            const Rgb kept{10 + x, 200, 30 + x};
-            EXPECT_EQ(at(picture.bitmap.get(), x, 0), alphas[x] < 128 ? mask : kept);
+            EXPECT_EQ(at(picture.bitmap.get(), x, 0), expected(x));
         }
+    }
+    // Interlaced, a PNG's pixels come in passes, each with its own alpha.
+    SCOPED_TRACE("interlaced .png");
+    const Bytes passes = adam7(4, 1, [&](int x, int) {
+        return Bytes{static_cast<std::uint8_t>(10 + x), 200, static_cast<std::uint8_t>(30 + x),
+                     static_cast<std::uint8_t>(alphas[x])};
+    });
+    Owned bitmap;
+    ASSERT_EQ(decodePicture(".png", PictureFileBytes::png(4, 1, 8, 6, passes, {}, true), bitmap), "");
+    for (int x = 0; x < 4; ++x) {
+        SCOPED_TRACE("alpha " + std::to_string(alphas[x]));
+        EXPECT_EQ(at(bitmap.get(), x, 0), expected(x));
     }
 }
 
@@ -231,6 +263,14 @@ Bytes trueColour(int y, bool bgr, int bytesPerPixel) {
     return out;
 }
 
+// A sample's pixel as an opaque PNG pixel of `channels`, red first.
+std::function<Bytes(int, int)> opaque(int channels) {
+    return [channels](int x, int y) {
+        const auto& c = colours[static_cast<std::size_t>(grid[y][x])];
+        return channels == 4 ? Bytes{c.r, c.g, c.b, 255} : Bytes{c.r, c.g, c.b};
+    };
+}
+
 Bytes pcxPlanes(int y) {
     Bytes out;
     for (int channel = 0; channel < 3; ++channel) {
@@ -316,6 +356,11 @@ std::vector<Sample> samples() {
         {".png", "RGB",
          PictureFileBytes::png(4, 2, 8, 2,
                                concat({{0}, trueColour(0, false, 3), {0}, trueColour(1, false, 3)}))},
+        {".png", "RGBA",
+         PictureFileBytes::png(4, 2, 8, 6,
+                               concat({{0}, trueColour(0, false, 4), {0}, trueColour(1, false, 4)}))},
+        {".png", "interlaced RGB", PictureFileBytes::png(4, 2, 8, 2, adam7(4, 2, opaque(3)), {}, true)},
+        {".png", "interlaced RGBA", PictureFileBytes::png(4, 2, 8, 6, adam7(4, 2, opaque(4)), {}, true)},
     };
 }
 

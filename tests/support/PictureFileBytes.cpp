@@ -152,12 +152,14 @@ Bytes PictureFileBytes::pngChunk(const std::string& type, const Bytes& data) {
 }
 
 Bytes PictureFileBytes::png(std::uint32_t width, std::uint32_t height, int depth, int colourType,
-                            const Bytes& rows, const std::vector<std::pair<std::string, Bytes>>& beforeData) {
+                            const Bytes& rows, const std::vector<std::pair<std::string, Bytes>>& beforeData,
+                            bool interlaced) {
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
     be32(header, width);
     be32(header, height);
-    append(header, {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
+    append(header, {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0,
+                    static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     append(out, pngChunk("IHDR", header));
     for (const auto& [type, data] : beforeData) {
         append(out, pngChunk(type, data));

@@ -32,9 +32,10 @@ public:
     static Bytes lbm(bool chunky, int width, int height, int planes, int compression,
                      const std::vector<Colour>& colours, const Bytes& body);
     /// A PNG with IHDR, `beforeData` chunks (type and data), one IDAT of `rows` compressed and
-    /// IEND, every CRC right.
+    /// IEND, every CRC right; `interlaced` marks it Adam7 in IHDR (`rows` then hold the passes).
     static Bytes png(std::uint32_t width, std::uint32_t height, int depth, int colourType, const Bytes& rows,
-                     const std::vector<std::pair<std::string, Bytes>>& beforeData = {});
+                     const std::vector<std::pair<std::string, Bytes>>& beforeData = {},
+                     bool interlaced = false);
     /// One PNG chunk, CRC included.
     static Bytes pngChunk(const std::string& type, const Bytes& data);
     /// ByteRun1 of `data`, as LBM packs it, in runs of at most 128.

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Tool, CheckCases, ::testing::Values(
         {{"sprits.txt:2:19", "error", "part 9 is not in the catalogue"}}, 1},
     CheckCase{"duplicate ids: the later record wins", changed(parts, "4,3,3,", "2,3,3,"), sprites, nullptr,
         {{"charparts.txt:5:1", "warning", "part id 2 is given again by record 4, which every lookup finds instead"}}, 0},
+    // The ids a repeat is told by come from a plain load when the catalogue reads whole, from an
+    // observed one when a read fails, as a count past the records makes the reads do.
+    CheckCase{"duplicate ids in a catalogue whose count asks for two records more",
+        changed(changed(parts, "4,3,3,", "2,3,3,"), "5,\n", "7,\n"), sprites, nullptr,
+        {{"charparts.txt:5:1", "warning", "part id 2 is given again by record 4, which every lookup finds instead"},
+         {"charparts.txt:12:1", "error", "the count on line 1 says 7, but the file holds 5 records"}}, 1},
+    CheckCase{"duplicate ids in a catalogue whose count asks for billions of records",
+        changed(changed(parts, "4,3,3,", "2,3,3,"), "5,\n", "2147483647,\n"), sprites, nullptr,
+        {{"charparts.txt:5:1", "warning", "part id 2 is given again by record 4, which every lookup finds instead"},
+         {"charparts.txt:12:1", "error", "the load makes 2147483642 more"}}, 1},
     CheckCase{"no sprite 1", parts, changed(sprites, "\n1,0,", "\n2,0,"), nullptr,
         {{"sprits.txt:1:1", "error", "no sprite has the id 1: the program shows sprite 1, and without it every frame pauses one second"},
          {"sprits.txt:2:1", "warning", "sprite 2 is never assembled"}}, 1},

@@ -1,10 +1,12 @@
 // The export's model of the atlas, and its formats: one that code registers goes through the
 // command line as the tool's own do, an unknown one is refused before anything is drawn, and a format that
 // fails one of its files keeps the picture and every other file from replacing their targets.
+#include "data/SpritePartList.h"
 #include "data/StagedFile.h"
 #include "folder/DataFiles.h"
 #include "folder/LoadedFolder.h"
 #include "scene/AnimationList.h"
+#include "sprite/SpritePart.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 #include "tool/AtlasExport.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -174,6 +177,41 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
             EXPECT_TRUE(place.x >= other.x + other.width || other.x >= place.x + place.width ||
                         place.y >= other.y + other.height || other.y >= place.y + place.height)
                 << "overlaps region " << j;
+        }
+    }
+}
+
+// Every root the files give stands at (100, 100), where a pivot taken from the wrong axis still
+// comes out right; a root the program has moved (as its drag does) to unequal coordinates tells
+// the axes apart, at either scale.
+TEST_F(ExportFormats, ThePivotIsWhereTheRootStandsOnEachAxis) {
+    LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(loaded.isLoaded());
+    // The later of two parts of one id is the one every lookup finds.
+    SpritePart moved = loaded.getCatalogue().findPart(1);
+    moved.setX(160);
+    moved.setY(60);
+    loaded.getCatalogue().append(moved);
+    AnimationList none;
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        AtlasExport::Options options;
+        options.scale = scale;
+        options.sprites = std::vector<std::int32_t>{1, 3};
+        const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
+        ASSERT_EQ(atlas.error, "");
+        ASSERT_FALSE(atlas.model.regions.empty());
+        for (const AtlasRegion& region : atlas.model.regions) {
+            SCOPED_TRACE(testing::PrintToString(region));
+            ASSERT_TRUE(region.spriteId == 1 || region.spriteId == 3);
+            if (region.spriteId == 1) {
+                EXPECT_DOUBLE_EQ(region.pivotX, 160.0 / 640);
+                EXPECT_DOUBLE_EQ(region.pivotY, 60.0 / 480);
+            } else {
+                // Sprite 3's root is part 7, which still stands where the catalogue puts parts.
+                EXPECT_DOUBLE_EQ(region.pivotX, 100.0 / 640);
+                EXPECT_DOUBLE_EQ(region.pivotY, 100.0 / 480);
+            }
         }
     }
 }
