@@ -6,6 +6,7 @@
 #include "folder/DataFiles.h"
 #include "folder/LoadedFolder.h"
 #include "scene/AnimationList.h"
+#include "scene/Pivot.h"
 #include "sprite/SpritePart.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
@@ -181,38 +182,35 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
     }
 }
 
-// Every root the files give stands at (100, 100), where a pivot taken from the wrong axis still
-// comes out right; a root the program has moved (as its drag does) to unequal coordinates tells
-// the axes apart, at either scale.
-TEST_F(ExportFormats, ThePivotIsWhereTheRootStandsOnEachAxis) {
+// A pivot of unequal coordinates, and figures taller than wide, tell the axes apart, in figure
+// space and as the fractions of the untrimmed frame that the formats write, at either scale.
+TEST_F(ExportFormats, ThePivotIsWhereItIsPutOnEachAxis) {
     LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
     ASSERT_TRUE(loaded.isLoaded());
-    // The later of two parts of one id is the one every lookup finds.
-    SpritePart moved = loaded.getCatalogue().findPart(1);
-    moved.setX(160);
-    moved.setY(60);
-    loaded.getCatalogue().append(moved);
     AnimationList none;
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         AtlasExport::Options options;
         options.scale = scale;
+        options.swap = false;
         options.sprites = std::vector<std::int32_t>{1, 3};
+        options.pivot = Pivot{Pivot::Mode::point, 30, -10};
         const AtlasExport::Atlas atlas = AtlasExport::make(loaded, none, options, {});
         ASSERT_EQ(atlas.error, "");
-        ASSERT_FALSE(atlas.model.regions.empty());
-        for (const AtlasRegion& region : atlas.model.regions) {
-            SCOPED_TRACE(testing::PrintToString(region));
-            ASSERT_TRUE(region.spriteId == 1 || region.spriteId == 3);
-            if (region.spriteId == 1) {
-                EXPECT_DOUBLE_EQ(region.pivotX, 160.0 / 640);
-                EXPECT_DOUBLE_EQ(region.pivotY, 60.0 / 480);
-            } else {
-                // Sprite 3's root is part 7, which still stands where the catalogue puts parts.
-                EXPECT_DOUBLE_EQ(region.pivotX, 100.0 / 640);
-                EXPECT_DOUBLE_EQ(region.pivotY, 100.0 / 480);
-            }
+        ASSERT_EQ(atlas.model.frames.size(), 2u);
+        for (const AtlasFrame& frame : atlas.model.frames) {
+            SCOPED_TRACE(testing::PrintToString(frame));
+            EXPECT_DOUBLE_EQ(frame.pivotX, 30.0 * scale / 2);
+            EXPECT_DOUBLE_EQ(frame.pivotY, -10.0 * scale / 2);
+            EXPECT_DOUBLE_EQ(atlas.model.pivotFractionX(frame),
+                             (frame.pivotX - frame.source.x) / frame.source.width);
+            EXPECT_DOUBLE_EQ(atlas.model.pivotFractionY(frame),
+                             (frame.pivotY - frame.source.y) / frame.source.height);
         }
+        // Sprite 1 stands 76 above its root and 140 high, 72 wide: the pivot 30 in, 66 down.
+        const AtlasFrame& one = atlas.model.frames.front();
+        EXPECT_DOUBLE_EQ(atlas.model.pivotFractionX(one), 30.0 / 72);
+        EXPECT_DOUBLE_EQ(atlas.model.pivotFractionY(one), 66.0 / 140);
     }
 }
 
