@@ -1,6 +1,7 @@
 #include "tool/AsepriteFormat.h"
 
 #include "data/StagedFile.h"
+#include "tool/AtlasJson.h"
 #include "tool/AtlasModel.h"
 
 #include <nlohmann/json.hpp>
@@ -11,11 +12,7 @@ namespace partsprite {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json rectangle(const AtlasRect& rect) {
-    return {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
-}
+using Json = AtlasJson::Json;
 
 // A frame tag of frames `from` to `to` of the list.
 Json tag(const std::string& name, std::size_t from, std::size_t to) {
@@ -31,16 +28,9 @@ std::string describe(const AtlasModel& model) {
     const char* separator = "\n\t";
     for (std::size_t i = 0; i < model.frames.size(); ++i) {
         const AtlasFrame& frame = model.frames[i];
-        const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
-        const Json entry = {{"filename", std::to_string(i)},
-                            {"frame", rectangle(model.regionOf(frame).inAtlas())},
-                            {"rotated", false},
-                            {"trimmed", model.trimmed(frame)},
-                            {"spriteSourceSize", rectangle(model.trimOf(frame))},
-                            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
-                            {"pivot", pivot},
-                            {"anchor", pivot},
-                            {"duration", frame.milliseconds}};
+        // Aseprite's own name of a frame first, then what every layout writes of it.
+        Json entry = {{"filename", std::to_string(i)}};
+        entry.update(AtlasJson::frame(model, frame));
         text += separator + entry.dump();
         separator = ",\n\t";
     }

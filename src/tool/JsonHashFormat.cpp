@@ -1,6 +1,7 @@
 #include "tool/JsonHashFormat.h"
 
 #include "data/StagedFile.h"
+#include "tool/AtlasJson.h"
 #include "tool/AtlasModel.h"
 
 #include <nlohmann/json.hpp>
@@ -11,25 +12,11 @@ namespace partsprite {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json rectangle(const AtlasRect& rect) {
-    return {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
-}
+using Json = AtlasJson::Json;
 
 // What engines read of one frame, the same in the hash of a page and in the list of a texture.
 Json frameEntry(const AtlasModel& model, const AtlasFrame& frame) {
-    const AtlasRegion& region = model.regionOf(frame);
-    const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
-    return {{"frame", rectangle(region.inAtlas())},
-            {"rotated", false},
-            {"trimmed", model.trimmed(frame)},
-            {"spriteSourceSize", rectangle(model.trimOf(frame))},
-            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
-            {"pivot", pivot},
-            // The same point under the name some loaders read instead.
-            {"anchor", pivot},
-            {"duration", frame.milliseconds}};
+    return AtlasJson::frame(model, frame);
 }
 
 std::string jsonOf(const std::string& picture) {

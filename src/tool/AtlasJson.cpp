@@ -1,0 +1,25 @@
+#include "tool/AtlasJson.h"
+
+#include "tool/AtlasModel.h"
+
+namespace partsprite {
+
+AtlasJson::Json AtlasJson::rectangle(const AtlasRect& rect) {
+    return {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
+}
+
+AtlasJson::Json AtlasJson::frame(const AtlasModel& model, const AtlasFrame& frame) {
+    const AtlasRegion& region = model.regionOf(frame);
+    const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
+    return {{"frame", rectangle(region.inAtlas())},
+            {"rotated", false},
+            {"trimmed", model.trimmed(frame)},
+            {"spriteSourceSize", rectangle(model.trimOf(frame))},
+            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
+            {"pivot", pivot},
+            // The same point under the name some loaders read instead.
+            {"anchor", pivot},
+            {"duration", frame.milliseconds}};
+}
+
+} // namespace partsprite
