@@ -1,8 +1,10 @@
 #include "editor/SheetPanel.h"
 
+#include "editor/ProposedEdit.h"
 #include "platform/DatafileEntries.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace partsprite {
@@ -121,8 +123,8 @@ void SheetPanel::followChosenPart() {
 void SheetPanel::drag(DIALOG* d) {
     // Read as the button goes down: Ctrl makes the one cell a new part instead of re-pointing.
     const bool ownGesture = (key_shifts & KB_CTRL_FLAG) != 0;
-    const SheetView::CellRange start{view.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y),
-                                     view.cellAt(gui_mouse_x() - d->x, gui_mouse_y() - d->y)};
+    const EditorDocument::Point pressed{gui_mouse_x() - d->x, gui_mouse_y() - d->y};
+    const SheetView::CellRange start{view.cellAt(pressed.x, pressed.y), view.cellAt(pressed.x, pressed.y)};
     range = start;
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
@@ -139,20 +141,16 @@ void SheetPanel::drag(DIALOG* d) {
     const std::vector<EditorDocument::Cell> cells = range->cells();
     range.reset();
     shownIn.markDirty();
-    for (const EditorDocument::Cell& cell : cells) {
-        if (cell.column < 0 || cell.row < 0) {
-            events.tell("that is outside the sheet");
-            return;
-        }
-    }
     // A click re-points the chosen part; with Ctrl, or with no part chosen (an empty catalogue
     // among them), the cell becomes a new part as a drag over several cells does.
     if (cells.size() == 1 && !ownGesture && document.getSelection().part) {
-        const EditorDocument::Cell cell = cells[0];
-        events.show(document.commit(EditorDocument::Needs::part, [this, cell] {
-            return document.catalogueEdits().repoint(*document.getSelection().part, view.sheet, cell.column,
-                                                     cell.row);
-        }));
+        repointAt(pressed);
+        return;
+    }
+    // Nothing outside the picture edits: a click there only gives the view the keys.
+    if (const std::string refusal = view.outsidePicture(cells, view.cellWidth, view.cellHeight, data);
+        !refusal.empty()) {
+        events.tell(refusal);
         return;
     }
     std::vector<EditorDocument::Cell> chosen = cells;
@@ -184,6 +182,37 @@ void SheetPanel::drag(DIALOG* d) {
     const std::string typed = baseName.text();
     events.show(document.commit(document.catalogueEdits().make(
         view.sheet, chosen, view.cellWidth, view.cellHeight, typed.empty() ? "part" : typed)));
+}
+
+void SheetPanel::repointAt(EditorDocument::Point pressed) {
+    const std::size_t chosen = *document.getSelection().part;
+    const SpritePart& part = document.getParts()[chosen];
+    // A part's column and row count cells of its own size, so it can stand only on its own grid.
+    // The click takes the cell of the part's size under the pointer rather than being refused when
+    // a grid of another size is typed: that grid is for cutting new parts, the pixel clicked ends
+    // up inside the part whatever the grid, and re-pointing needs no grid typed back first. The
+    // status line names the cell in the part's own size when the grid differs.
+    const int w = std::max<int>(1, part.getWidth());
+    const int h = std::max<int>(1, part.getHeight());
+    const EditorDocument::Cell cell = view.cellAt(pressed.x, pressed.y, w, h);
+    if (const std::string refusal = view.outsidePicture({cell}, w, h, data); !refusal.empty()) {
+        events.tell(refusal);
+        return;
+    }
+    std::string told;
+    if (w != view.cellWidth || h != view.cellHeight) {
+        told = "part " + std::to_string(part.getId()) + " at column " + std::to_string(cell.column) +
+               ", row " + std::to_string(cell.row) + " of its own " + std::to_string(w) + "x" +
+               std::to_string(h) + " cells, not of the grid's " + std::to_string(view.cellWidth) + "x" +
+               std::to_string(view.cellHeight);
+    }
+    events.show(document.commit(EditorDocument::Needs::part, [&] {
+        ProposedEdit proposed = document.catalogueEdits().repoint(chosen, view.sheet, cell.column, cell.row);
+        if (proposed.message.empty()) {
+            proposed.message = told;
+        }
+        return proposed;
+    }));
 }
 
 void SheetPanel::applyGrid() {

@@ -55,6 +55,9 @@ public:
 
 private:
     void applyGrid();
+    /// The chosen part re-pointed at its own cell under view pixel `pressed`, refused outside the
+    /// picture.
+    void repointAt(EditorDocument::Point pressed);
     /// The grid and the sheet follow a newly chosen part, its cell brought into view.
     void followChosenPart();
 

@@ -37,9 +37,53 @@ EditorDocument::Point SheetView::toSheet(int viewX, int viewY) const {
 }
 
 EditorDocument::Cell SheetView::cellAt(int viewX, int viewY) const {
+    return cellAt(viewX, viewY, cellWidth, cellHeight);
+}
+
+EditorDocument::Cell SheetView::cellAt(int viewX, int viewY, int cellW, int cellH) const {
     const EditorDocument::Point pixel = toSheet(viewX, viewY);
-    return EditorDocument::Cell{floorDivide(pixel.x, std::max(1, cellWidth)),
-                                floorDivide(pixel.y, std::max(1, cellHeight))};
+    return EditorDocument::Cell{floorDivide(pixel.x, std::max(1, cellW)),
+                                floorDivide(pixel.y, std::max(1, cellH))};
+}
+
+std::string SheetView::outsidePicture(const std::vector<EditorDocument::Cell>& cells, int cellW, int cellH,
+                                      const DATAFILE* data) const {
+    const DATAFILE* entry = sheet >= 1 ? DatafileEntries::find(data, sheet) : nullptr;
+    const std::string name = "sheet " + std::to_string(sheet);
+    if (entry == nullptr) {
+        return "data.dat holds no " + name + ": nothing changed";
+    }
+    if (entry->type != DAT_BITMAP) {
+        return name + " is not a picture, so no cell of it can be used: nothing changed";
+    }
+    const auto* picture = static_cast<const BITMAP*>(entry->dat);
+    const long w = std::max(1, cellW);
+    const long h = std::max(1, cellH);
+    // In longs: a cell of 65535 pixels at column 65535 lies far beyond what an int holds.
+    std::size_t reaching = 0;
+    std::size_t outside = 0;
+    for (const EditorDocument::Cell& cell : cells) {
+        const long left = cell.column * w;
+        const long top = cell.row * h;
+        if (left < 0 || top < 0 || left + w > picture->w || top + h > picture->h) {
+            ++reaching;
+            outside += left >= picture->w || top >= picture->h || left + w <= 0 || top + h <= 0 ? 1 : 0;
+        }
+    }
+    if (reaching == 0) {
+        return {};
+    }
+    const std::string size = std::to_string(picture->w) + "x" + std::to_string(picture->h);
+    const std::string cellSize = std::to_string(w) + "x" + std::to_string(h);
+    if (outside == cells.size()) {
+        return "that is outside the picture of " + name + " (" + size + " pixels): nothing changed";
+    }
+    if (cells.size() == 1) {
+        return "the " + cellSize + " cell there reaches past the edge of " + name + " (" + size +
+               " pixels): nothing changed";
+    }
+    return std::to_string(reaching) + " of the " + std::to_string(cells.size()) + " cells of " + cellSize +
+           " reach past the edge of " + name + " (" + size + " pixels): nothing changed";
 }
 
 void SheetView::draw(BITMAP* target, int x, int y, DATAFILE* data, const std::vector<SpritePart>& parts,

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace partsprite {
@@ -52,6 +53,13 @@ public:
     /// The grid cell under view pixel (`viewX`, `viewY`); cells left of or above the sheet have
     /// negative numbers.
     EditorDocument::Cell cellAt(int viewX, int viewY) const;
+    /// The cell of `cellW` x `cellH` sheet pixels (each at least 1) under view pixel (`viewX`,
+    /// `viewY`), whatever the grid: the cell a part of that size stands in there.
+    EditorDocument::Cell cellAt(int viewX, int viewY, int cellW, int cellH) const;
+    /// Why `cells` of `cellW` x `cellH` pixels cannot be edited on the sheet shown of `data`: the
+    /// sheet is not a picture, or one of them does not lie wholly within it. Empty when all do.
+    std::string outsidePicture(const std::vector<EditorDocument::Cell>& cells, int cellW, int cellH,
+                               const DATAFILE* data) const;
 };
 
 } // namespace partsprite

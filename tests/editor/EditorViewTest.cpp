@@ -261,6 +261,79 @@ TEST_F(Views, TheSheetViewFindsTheCellUnderAPointAtEveryZoom) {
     }
 }
 
+// Sheet 3 of the sample is 160x64, sheet 1 (the hat) 32x16; the background, entry 0, is no sheet.
+TEST_F(Views, OnlyCellsWhollyWithinTheSheetsPictureMayBeEdited) {
+    using Cells = std::vector<EditorDocument::Cell>;
+    struct Case {
+        const char* what;
+        int sheet;
+        Cells cells;
+        int cellWidth;
+        int cellHeight;
+        const char* refusal; // the start of the reason; empty for none
+    };
+    const Case cases[] = {
+        {"the last cell of the sheet", 3, {{4, 1}}, 32, 32, ""},
+        {"every cell of a drag inside", 3, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 32, 32, ""},
+        {"cells of a finer grid", 3, {{9, 3}}, 16, 16, ""},
+        {"a click right of the picture",
+         3,
+         {{15, 0}},
+         16,
+         16,
+         "that is outside the picture of sheet 3 (160x64"},
+        {"a click below the picture", 3, {{0, 2}}, 32, 32, "that is outside the picture of sheet 3"},
+        {"a click left of the picture", 3, {{-1, 0}}, 32, 32, "that is outside the picture of sheet 3"},
+        {"a cell reaching past the edge", 1, {{0, 0}}, 32, 32, "the 32x32 cell there reaches past the edge"},
+        {"a drag running off the picture", 3, {{4, 0}, {5, 0}, {6, 0}}, 32, 32, "2 of the 3 cells of 32x32"},
+        {"a cell so far out an int would wrap", 3, {{65535, 0}}, 65535, 1, "that is outside the picture"},
+        {"the background", 0, {{0, 0}}, 32, 32, "data.dat holds no sheet 0"},
+        {"past the last entry", 9, {{0, 0}}, 32, 32, "data.dat holds no sheet 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetView view;
+        view.sheet = c.sheet;
+        const std::string refusal = view.outsidePicture(c.cells, c.cellWidth, c.cellHeight, data.get());
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+            EXPECT_NE(refusal.find("nothing changed"), std::string::npos) << refusal;
+        }
+    }
+}
+
+// A click re-points a part at the cell of its own size under the pointer, whatever grid is typed:
+// the column and row it is saved with count cells of its size.
+TEST_F(Views, TheCellOfAPartsOwnSizeUnderThePointerIgnoresTheGrid) {
+    struct Case {
+        int zoom;
+        EditorDocument::Point origin;
+        int gridWidth;
+        int gridHeight;
+        EditorDocument::Point viewPixel;
+        int partWidth;
+        int partHeight;
+        EditorDocument::Cell cell;
+    };
+    const Case cases[] = {
+        {2, {0, 0}, 16, 16, {80, 48}, 32, 32, {1, 0}}, // sheet pixel (40, 24)
+        {2, {0, 0}, 32, 32, {80, 48}, 16, 8, {2, 3}},  {1, {0, 0}, 16, 16, {63, 64}, 32, 32, {1, 2}},
+        {3, {10, 5}, 7, 9, {30, 30}, 20, 10, {1, 1}},  {4, {-8, 0}, 16, 16, {0, 0}, 32, 32, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("view pixel (" + std::to_string(c.viewPixel.x) + ", " + std::to_string(c.viewPixel.y) +
+                     ") at zoom " + std::to_string(c.zoom));
+        SheetView view;
+        view.zoom = c.zoom;
+        view.origin = c.origin;
+        view.cellWidth = c.gridWidth;
+        view.cellHeight = c.gridHeight;
+        EXPECT_EQ(view.cellAt(c.viewPixel.x, c.viewPixel.y, c.partWidth, c.partHeight), c.cell);
+    }
+}
+
 TEST_F(Views, TheWheelZoomsTheSheetTowardsThePointer) {
     struct Case {
         int zoom;

@@ -350,6 +350,38 @@ TEST_F(EditorInWindow, APartMadeFromASheetCellGoesIntoSprite1AndTheProgramDrawsI
     })) << "the program never drew the new part's cell at (108, 24)";
 }
 
+// Sheet 3 of the sample is 160x64, shown at zoom 2 from its corner: 320x128 pixels of the view.
+TEST_F(EditorInWindow, ASheetClickPointsThePartAtItsOwnCellUnderThePointerAndNothingOutsideThePicture) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const std::string oldCatalogue = folder.read("charparts.txt");
+    ASSERT_NE(oldCatalogue.find("\narms\n4,3,3,0,32,32,\n"), std::string::npos) << oldCatalogue;
+    // The arms (32x32) chosen in the palette, the sheet view, and a grid of 16x16 typed.
+    click({970, 250});
+    key("s");
+    for (const Point field : {Point{818, 597}, Point{880, 597}}) {
+        click(field);
+        EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "16"}));
+        key("Return");
+    }
+    // Clicks beside the picture and below it only give the view the keys.
+    for (const Point outside :
+         {Point{canvasX + 320 + 254, canvasY + 60}, Point{canvasX + 100, canvasY + 200}}) {
+        click(outside);
+    }
+    EXPECT_EQ(windowTitle().find('*'), std::string::npos) << "a click outside the picture edited";
+    // Sheet pixel (40, 24) lies in the arms' cell of column 1, row 0 of their own size.
+    click({canvasX + 80, canvasY + 48});
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
+    while (folder.read("charparts.txt") == oldCatalogue && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string saved = folder.read("charparts.txt");
+    std::string expected = oldCatalogue;
+    expected.replace(expected.find("4,3,3,0,32,32,"), 14, "4,3,1,0,32,32,");
+    EXPECT_EQ(saved, expected);
+}
+
 TEST_F(EditorInWindow, PartNamesOfAnyLengthGoThroughTheNameFieldWhole) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
     const std::string longName = "head_with_a_name_of_forty_characters_xyz";
