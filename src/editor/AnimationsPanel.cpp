@@ -1,6 +1,7 @@
 #include "editor/AnimationsPanel.h"
 
 #include "editor/PlacedObject.h"
+#include "editor/SelectedRow.h"
 
 #include <charconv>
 #include <cstring>
@@ -22,6 +23,9 @@ DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, int fl
 // the animation clicked show) without the double click that the library's lists ask for.
 int choosingList(int msg, DIALOG* d, int c) {
     const int result = d_list_proc(msg, d, c);
+    if (msg == MSG_DRAW) {
+        SelectedRow::draw(d);
+    }
     return msg == MSG_CLICK ? result | D_CLOSE : result;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/ChoiceList.h"
 
+#include "editor/SelectedRow.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,6 +28,9 @@ int ChoiceList::proc(int msg, DIALOG* d, int c) {
     ChoiceList* const outer = asking;
     asking = static_cast<ChoiceList*>(d->dp3);
     const int result = d_list_proc(msg, d, c);
+    if (msg == MSG_DRAW) {
+        SelectedRow::draw(d);
+    }
     asking = outer;
     return result;
 }
