@@ -26,7 +26,8 @@ void SelectedRow::draw(const DIALOG* d) {
         return;
     }
     // Where the library's list puts its rows: 2 pixels inside its frame, one font height each,
-    // the scroll bar taking the right 20 pixels once the rows outnumber what the list shows.
+    // the letters 10 pixels from its left edge, the scroll bar taking the right 20 pixels once the
+    // rows outnumber what the list shows (the test holds the letters to the other rows').
     const int left = d->x + 2;
     const int right = d->x + d->w - (count > visible ? 22 : 3);
     const int top = d->y + 2 + (d->d1 - d->d2) * rowHeight;
@@ -40,7 +41,8 @@ void SelectedRow::draw(const DIALOG* d) {
     // The text cut at the bar's end, as the library cuts the other rows.
     set_clip_rect(screen, std::max(left, clipLeft), std::max(top, clipTop), std::min(right, clipRight),
                   std::min(top + rowHeight - 1, clipBottom));
-    textout_ex(screen, font, rows(d->d1, &count), d->x + 4, top, textColour(), -1);
+    const char* text = rows(d->d1, &count);
+    textout_ex(screen, font, text != nullptr ? text : "", d->x + 10, top, textColour(), -1);
     set_clip_rect(screen, clipLeft, clipTop, clipRight, clipBottom);
 }
 

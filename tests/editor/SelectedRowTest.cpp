@@ -107,9 +107,22 @@ TEST(SelectedRow, TheChosenRowIsItsWholeTextInADarkColourOnABarUnlikeTheOtherRow
             }
         }
         EXPECT_EQ(colours[text], glyphPixels) << "letters of the chosen row are cut";
+        // The letters stand where the library puts those of the other rows: "row" begins each.
+        const auto firstInk = [&](int rowTop, int ink) {
+            for (int px = x + 3; px < x + w - 24; ++px) {
+                for (int py = rowTop; py < rowTop + rowHeight; ++py) {
+                    if (getpixel(target.get(), px, py) == ink) {
+                        return px;
+                    }
+                }
+            }
+            return -1;
+        };
+        const int otherRowTop = d.d1 > d.d2 ? y + 2 : top + rowHeight;
+        EXPECT_EQ(firstInk(top, text), firstInk(otherRowTop, gui_fg_color))
+            << "the chosen row's letters moved";
         // The other rows stay the library's: light text on the list's dark ground.
-        const int otherTop = d.d1 > d.d2 ? y + 2 : top + rowHeight;
-        EXPECT_EQ(getpixel(target.get(), x + w - 30, otherTop + 1), gui_bg_color);
+        EXPECT_EQ(getpixel(target.get(), x + w - 30, otherRowTop + 1), gui_bg_color);
     }
 }
 
