@@ -10,6 +10,7 @@
 #include "app/FrameLimit.h"
 #include "data/SpritePartList.h"
 #include "editor/PanelEdits.h"
+#include "editor/PictureSelector.h"
 #include "folder/DataFolderMaker.h"
 #include "folder/FindingReport.h"
 #include "platform/DatafileEntries.h"
@@ -241,8 +242,8 @@ std::optional<std::string> EditorWindow::choosePicture(const char* what) {
     std::array<char, 4096> path{};
     const std::string start = (std::filesystem::current_path() / "").string();
     std::snprintf(path.data(), path.size(), "%s", start.c_str());
-    if (file_select_ex(what, path.data(), "png;bmp;pcx;tga;lbm;/+d", static_cast<int>(path.size()), 480,
-                       320) == 0) {
+    const std::string extensions = pictureSelectorExtensions();
+    if (file_select_ex(what, path.data(), extensions.c_str(), static_cast<int>(path.size()), 480, 320) == 0) {
         setStatus("no picture chosen");
         return std::nullopt;
     }

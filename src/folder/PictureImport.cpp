@@ -12,6 +12,7 @@
 #include <new>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace partsprite {
 
@@ -24,27 +25,59 @@ constexpr std::size_t mostPictureBytes = std::size_t{256} << 20;
 using Decoder = std::unique_ptr<BITMAP, BitmapDeleter> (*)(std::span<const std::uint8_t>);
 
 // By the name's extension, as the library's loaders chose: a TGA has no mark of its own to be
-// known by, so the content alone could not tell it.
+// known by, so the content alone could not tell it. The one list of what can be imported: the
+// messages below and the editor's file selector are made from it.
+struct PictureFormat {
+    const char* extension;
+    Decoder decoder;
+};
+constexpr PictureFormat formats[] = {
+    {"png", decodePng}, {"bmp", decodeBmp}, {"pcx", decodePcx}, {"tga", decodeTga}, {"lbm", decodeLbm},
+};
+
 Decoder decoderFor(const std::string& extension) {
-    if (extension == ".png") {
-        return decodePng;
-    }
-    if (extension == ".bmp") {
-        return decodeBmp;
-    }
-    if (extension == ".pcx") {
-        return decodePcx;
-    }
-    if (extension == ".tga") {
-        return decodeTga;
-    }
-    if (extension == ".lbm") {
-        return decodeLbm;
+    for (const PictureFormat& format : formats) {
+        if (extension == std::string(".") + format.extension) {
+            return format.decoder;
+        }
     }
     return nullptr;
 }
 
+// ".png, .bmp, .pcx, .tga, .lbm"
+std::string dottedList() {
+    std::string list;
+    for (const std::string& extension : importableExtensions()) {
+        list += (list.empty() ? "." : ", .") + extension;
+    }
+    return list;
+}
+
+// "PNG, BMP, PCX, TGA or LBM"
+std::string formatNames() {
+    const std::vector<std::string>& extensions = importableExtensions();
+    std::string names;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == extensions.size() ? " or " : ", ";
+        for (const char c : extensions[i]) {
+            names += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return names;
+}
+
 } // namespace
+
+const std::vector<std::string>& importableExtensions() {
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> made;
+        for (const PictureFormat& format : formats) {
+            made.emplace_back(format.extension);
+        }
+        return made;
+    }();
+    return extensions;
+}
 
 std::string entryNameFor(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
@@ -59,7 +92,7 @@ std::string decodePicture(const std::string& extension, std::span<const std::uin
                           std::unique_ptr<BITMAP, BitmapDeleter>& bitmap) {
     const Decoder decoder = decoderFor(extension);
     if (decoder == nullptr) {
-        return "is not a picture that can be read (its name ends in none of .png, .bmp, .pcx, .tga, .lbm)";
+        return "is not a picture that can be read (its name ends in none of " + dottedList() + ")";
     }
     try {
         bitmap = decoder(bytes);
@@ -83,8 +116,7 @@ std::string importPicture(const std::string& path, ImportedPicture& picture) {
     }
     const std::string extension = lowerExtension(path);
     if (decoderFor(extension) == nullptr) {
-        return path +
-               " is not a picture that can be read (PNG, BMP, PCX, TGA or LBM, by its name's extension)";
+        return path + " is not a picture that can be read (" + formatNames() + ", by its name's extension)";
     }
     const WholeFile file = WholeFile::read(path.c_str(), mostPictureBytes);
     if (!file.error.empty()) {

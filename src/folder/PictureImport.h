@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace partsprite {
 
@@ -34,6 +35,10 @@ std::string importPicture(const std::string& path, ImportedPicture& picture);
 /// file's name, or empty.
 std::string decodePicture(const std::string& extension, std::span<const std::uint8_t> bytes,
                           std::unique_ptr<BITMAP, BitmapDeleter>& bitmap);
+
+/// The extensions of the picture files that importPicture reads, lower case and without the dot
+/// ("png"); a name's extension is matched in any case.
+const std::vector<std::string>& importableExtensions();
 
 /// The symbol a datafile entry is named by for the file `path`: its file name in capitals, every
 /// character that is not a letter or digit made '_'.

@@ -2,6 +2,8 @@
 
 #include "folder/FindingText.h"
 
+#include <cstdint>
+
 namespace partsprite {
 
 std::string SheetRefusal::notASheet(const std::string& index, const std::string& dataName, std::size_t count,
@@ -20,6 +22,15 @@ std::string SheetRefusal::stillUsed(std::size_t sheet, const std::vector<std::st
     }
     return "sheet " + std::to_string(sheet) + " is still used by " + std::to_string(users.size()) +
            (users.size() == 1 ? " part: " : " parts: ") + names + "; move or remove them first";
+}
+
+std::string SheetRefusal::cutsParts(std::size_t sheet, const std::string& picture, int width, int height,
+                                    std::size_t cut) {
+    return "sheet " + std::to_string(sheet) + " is kept as it was: " + picture + " is " +
+           std::to_string(width) + "x" + std::to_string(height) + " and does not hold the cells of " +
+           plural(static_cast<std::int64_t>(cut), "part", "parts") +
+           " on it (above), which would never be drawn; give a picture that holds them, or move or "
+           "remove those parts first";
 }
 
 std::string SheetRefusal::backgroundTooSmall(const std::string& picture, int width, int height) {

@@ -20,6 +20,10 @@ public:
                                  bool backgroundHint);
     /// Sheet `sheet` cannot go while the parts `users` (their names) are on it.
     static std::string stillUsed(std::size_t sheet, const std::vector<std::string>& users);
+    /// `picture`, `width` x `height` pixels, does not hold the cells of `cut` parts on sheet
+    /// `sheet`, which are told above the refusal, so it does not replace the sheet.
+    static std::string cutsParts(std::size_t sheet, const std::string& picture, int width, int height,
+                                 std::size_t cut);
     /// `picture`, `width` x `height` pixels, is too small for a background.
     static std::string backgroundTooSmall(const std::string& picture, int width, int height);
 };

@@ -5,6 +5,7 @@
 #include "data/SpritePartList.h"
 #include "folder/BoundedLoad.h"
 #include "folder/DataFiles.h"
+#include "folder/FindingText.h"
 #include "folder/LoadedFolder.h"
 #include "folder/ReadableFile.h"
 #include "folder/RecordSurvey.h"
@@ -31,12 +32,43 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace partsprite {
 
 namespace {
+
+// Named when the one asked for is not there, so that a mistyped name needs no second look into
+// the file: the names in file order, each once, the first `shownNames` of them on a long list.
+std::string heldAnimations(const AnimationList& list) {
+    constexpr std::size_t shownNames = 10;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(list.count()); ++i) {
+        const std::string name = list.at(i).getName();
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    if (names.empty()) {
+        return "it holds none";
+    }
+    const std::size_t shown = std::min(names.size(), shownNames);
+    std::string text = names.size() > shown ? "it holds " + std::to_string(names.size()) + ": " : "it holds ";
+    for (std::size_t i = 0; i < shown; ++i) {
+        // A name is the file's text: quoted as the check quotes it, so that none of its bytes
+        // reaches the terminal as a control.
+        text += (i == 0                                    ? ""
+                 : i + 1 == shown && shown == names.size() ? " and "
+                                                           : ", ") +
+                quotedText(names[i]);
+    }
+    if (names.size() > shown) {
+        text += " and " + std::to_string(names.size() - shown) + " more";
+    }
+    return text;
+}
 
 const char* const description =
     R"(Usage: partsprite-tool render [FOLDER] (--sprite ID | --all) --out FILE [OPTION]...
@@ -73,7 +105,8 @@ Options:
                        each frame's sprite drawn as the program draws it, for
                        its duration (ticks of 1/60 s, carried to the GIF's
                        hundredths so that the loop keeps its length); with
-                       --crop every frame cut to the bounds of all frames
+                       --crop every frame cut to the bounds of all frames;
+                       a NAME the file lacks is refused, naming those it holds
       --diff OLD NEW   draw every sprite id of either folder from both and
                        write a contact sheet of those that differ (old, new,
                        changed pixels in red); prints the ids added, removed
@@ -322,7 +355,7 @@ int Render::renderAnimation(const Request& request) {
     SpriteAnimation* animation = list.find(*request.animation);
     if (animation == nullptr) {
         err << programName << " render: " << animations << " holds no animation named '" << *request.animation
-            << "'\n";
+            << "': " << heldAnimations(list) << '\n';
         return 1;
     }
     const SpriteRender spriteRender(folder.getData());

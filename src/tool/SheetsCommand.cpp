@@ -40,8 +40,9 @@ picture may hold at most 16777216 pixels (4096x4096) and be at most 16384 wide
 or tall; a larger, damaged or cut-short one is refused. Every other entry is
 kept as it is stored.
   add      appends each PICTURE as a new entry and prints its index
-  replace  puts PICTURE in place of sheet INDEX; its parts keep their cells,
-           and those that now reach outside the picture are reported
+  replace  puts PICTURE in place of sheet INDEX; its parts keep their cells, so
+           a PICTURE that does not hold the cell of every part on the sheet is
+           refused (those parts named) and the folder kept as it was
   remove   removes sheet INDEX and moves the later entries down one, changing
            the sheet index of every part on a later sheet; refused while a part
            uses the sheet
@@ -126,8 +127,48 @@ int add(const std::string& folderName, const std::vector<std::string>& pictures,
     return 0;
 }
 
+// Entry `index` of `data` shows `picture` (not owned) while this lives, and its own bitmap again
+// after, so that the datafile unloads what it loaded.
+class SwappedEntry {
+public:
+    SwappedEntry(DATAFILE* data, std::size_t index, BITMAP* picture) : entry(data[index]), own(entry.dat) {
+        entry.dat = picture;
+    }
+    SwappedEntry(const SwappedEntry&) = delete;
+    SwappedEntry& operator=(const SwappedEntry&) = delete;
+    ~SwappedEntry() { entry.dat = own; }
+
+private:
+    DATAFILE& entry;
+    void* own;
+};
+
+// The check's findings about the parts on sheet `at` whose cells `picture` would not hold, were
+// it the sheet: the folder's own check, run on its datafile with the picture in place of the
+// sheet, so that a replacement is refused for exactly what `check` and `export` would then refuse.
+int cellsOutside(const SheetFolder& folder, std::size_t at, BITMAP* picture, PictureChange& sheets,
+                 std::vector<Finding>& outside) {
+    std::string error;
+    const std::unique_ptr<DATAFILE, DatafileDeleter> data(loadToolData(folder.files.data, error));
+    if (data == nullptr) {
+        return sheets.fail(2, error);
+    }
+    DataCheck check(folder.files, data.get());
+    const SwappedEntry swapped(data.get(), at, picture);
+    if (!check.run()) {
+        return sheets.fail(2, check.getReadErrors().front());
+    }
+    const std::string reaches = "reaches outside entry " + std::to_string(at) + ",";
+    for (const Finding& finding : check.getFindings()) {
+        if (finding.message.find(reaches) != std::string::npos) {
+            outside.push_back(finding);
+        }
+    }
+    return 0;
+}
+
 int replace(const std::string& folderName, const std::string& indexText, const std::string& picture,
-            std::ostream& out, PictureChange& sheets) {
+            std::ostream& out, std::ostream& err, PictureChange& sheets) {
     std::size_t at = 0;
     const int status = sheets.change(folderName, [&](SheetFolder& folder, FolderChange&) {
         std::string refusal;
@@ -140,6 +181,21 @@ int replace(const std::string& folderName, const std::string& indexText, const s
         if (const int refused = sheets.import(picture, imported); refused != 0) {
             return refused;
         }
+        // Parts keep their cells: a picture that cannot hold them all would leave parts that are
+        // never drawn and a folder that check and export refuse, and the sheet it replaced would
+        // be gone. It is refused instead, and the folder kept, so that nothing is lost.
+        std::vector<Finding> outside;
+        if (const int failed = cellsOutside(folder, at, imported.bitmap.get(), sheets, outside);
+            failed != 0) {
+            return failed;
+        }
+        if (!outside.empty()) {
+            for (const Finding& finding : outside) {
+                err << findingLine(finding) << '\n';
+            }
+            return sheets.fail(1, SheetRefusal::cutsParts(at, picture, imported.bitmap->w, imported.bitmap->h,
+                                                          outside.size()));
+        }
         folder.contents.entries[at] = DatafileContents::bitmapEntry(
             imported.bitmap.get(), imported.name, imported.origin, folder.contents.entries[at].packed);
         return 0;
@@ -148,16 +204,6 @@ int replace(const std::string& folderName, const std::string& indexText, const s
         return status;
     }
     out << "replaced sheet " << at << " with " << picture << '\n';
-    // Parts keep their cells; the check tells which of them the new picture no longer holds.
-    DataCheck check(DataFiles::inFolder(folderName));
-    if (check.run()) {
-        const std::string outside = "reaches outside entry " + std::to_string(at) + ",";
-        for (const Finding& finding : check.getFindings()) {
-            if (finding.message.find(outside) != std::string::npos) {
-                writeFindingLine(finding, out);
-            }
-        }
-    }
     return 0;
 }
 
@@ -273,7 +319,7 @@ int SheetsCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
     }
     if (const CLI::App* chosen = command.get_subcommand("replace"); chosen->parsed()) {
         const auto given = allOf(*chosen, {"FOLDER", "INDEX", "PICTURE"});
-        return given ? replace((*given)[0], (*given)[1], (*given)[2], out, sheets)
+        return given ? replace((*given)[0], (*given)[1], (*given)[2], out, err, sheets)
                      : usage("replace needs FOLDER, INDEX and PICTURE");
     }
     if (const CLI::App* chosen = command.get_subcommand("remove"); chosen->parsed()) {

@@ -1,6 +1,7 @@
 // A data folder begun from pictures, in real windows on Xvfb servers of their own: the editor
-// offers a missing folder as a new one, and a sheet added with the tool gives, in the editor, the
-// first part from one cell and sprite 1 made of it, which the program then draws.
+// offers a missing folder as a new one, its file selector lists the pictures it can add as sheets,
+// and a sheet added gives, in the editor, the first part from one cell and sprite 1 made of it,
+// which the program then draws.
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/DatafileEntries.h"
@@ -213,6 +214,43 @@ TEST_F(EditorOnANewFolder, TheFirstPartFromOneCellIsDrawnByTheProgram) {
                                40s);
     demo.stop(SIGTERM);
     EXPECT_TRUE(drawn) << "the program never drew the part's cell";
+}
+
+TEST_F(EditorOnANewFolder, TheSheetSelectorListsThePicturesOfItsFolder) {
+    // The selector lists folders first, then files: with two folders and one picture, named in
+    // capitals, beside them, the last entry of its list is the picture when the selector lists
+    // it, and a folder (which Return opens, leaving the selector up) when it lists folders alone.
+    const int colour = makecol24(30, 200, 90);
+    const Bitmap picture(test::makeBitmap(40, 30, colour));
+    ASSERT_EQ(save_png(folder.path("Hero.PNG").c_str(), picture.get(), nullptr), 0);
+    const fs::path made = folder.root() / "art";
+    ChildProcess::Options quiet;
+    quiet.workingDirectory = folder.root();
+    ASSERT_EQ(test::runCommand({tool.string(), "new", made.string()}, quiet, 30s), 0);
+    // The screenshots pass through a file of their own folder, which the list would show too.
+    const fs::path scratch = folder.root() / "zfolder";
+    fs::create_directory(scratch);
+
+    ASSERT_NO_FATAL_FAILURE(startEditor(made));
+    const test::DisplayedProgram seen(*display, *editorProcess, scratch);
+    ASSERT_TRUE(seen.waitForScreen(
+        [](BITMAP* shot) { return getpixel(shot, canvasX + 5, canvasY + 5) == makecol24(40, 48, 64); }, 20s))
+        << "the editor never showed the background; output: " << output() << "; " << display->state();
+    // Sheets > Add picture as a sheet; Tab goes from the typed name to the list, End to its last
+    // entry, and Return takes it.
+    key("alt+h");
+    key("a");
+    std::this_thread::sleep_for(500ms);
+    for (const char* name : {"Tab", "End", "Return"}) {
+        key(name);
+    }
+    key("s");
+    EXPECT_TRUE(seen.waitForScreen(
+        [colour](BITMAP* shot) { return getpixel(shot, canvasX + 11, canvasY + 11) == colour; }, 20s))
+        << "the sheet view never showed the picture chosen from the list; output: " << output() << "; "
+        << display->state();
+    EXPECT_FALSE(editorProcess->waitFor(300ms).has_value()) << "the editor ended: " << output();
+    editorProcess->stop(SIGTERM);
 }
 
 TEST_F(EditorOnANewFolder, FileNewDataFolderMakesOneWhereTheSelectorNamesIt) {

@@ -172,13 +172,29 @@ TEST_F(AnimationRender, RefusesWhatCannotBeDrawnAndWritesNothing) {
         int status;
         const char* message;
     };
+    std::string manyAnimations = "12,\n";
+    for (int i = 1; i <= 12; ++i) {
+        manyAnimations += "a" + std::to_string(i) + "\n1,1,1,\n";
+    }
     const Case cases[] = {
         {"no animations file", nullptr, {"--animation", "walk"}, 2, "cannot read"},
         {"no animation of that name",
          "1,\nwalk\n1,1,1,\n",
          {"--animation", "run"},
          1,
-         "holds no animation named 'run'"},
+         "holds no animation named 'run': it holds 'walk'\n"},
+        {"those held named once each, in file order",
+         "3,\nwalk\n1,1,1,\njump\n1,1,1,\nwalk\n1,1,1,\n",
+         {"--animation", "run"},
+         1,
+         "holds no animation named 'run': it holds 'walk' and 'jump'\n"},
+        {"a long list cut after ten",
+         manyAnimations.c_str(),
+         {"--animation", "run"},
+         1,
+         "holds no animation named 'run': it holds 12: 'a1', 'a2', 'a3', 'a4', 'a5', 'a6', 'a7', 'a8', "
+         "'a9', 'a10' and 2 more\n"},
+        {"none held", "0,\n", {"--animation", "run"}, 1, "holds no animation named 'run': it holds none\n"},
         {"a frame of a sprite the list lacks",
          "1,\nwalk\n2,1,1,9,1,\n",
          {"--animation", "walk"},

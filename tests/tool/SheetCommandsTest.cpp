@@ -166,16 +166,55 @@ TEST_F(SheetCommandsTest, AddAppendsPicturesAndPrintsTheirIndices) {
     EXPECT_EQ(listed.lines[6], "6 BMP 8x8 24-bit SMALL_PNG 0 parts");
 }
 
-TEST_F(SheetCommandsTest, ReplaceKeepsThePartsAndReportsThoseOutside) {
-    // Sheet 1's parts sit at (0, 0) and (16, 0), 16x16: a 24x20 picture still holds the first.
-    const test::ToolRun run = tool({"sheets", "replace", ".", "1", art.path("new.png")});
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.lines.size(), 2u) << run.output;
-    EXPECT_EQ(run.lines[0], "replaced sheet 1 with " + art.path("new.png"));
-    EXPECT_EQ(run.lines[1], "charparts.txt:5:5: error: the cell of 16x16 at (16, 0) reaches outside entry 1, "
-                            "which is 24x20, so the part is never drawn");
-    EXPECT_EQ(data.read("charparts.txt"), catalogue);
-    EXPECT_EQ(tool({"sheets", "."}).lines.at(1), "1 BMP 24x20 24-bit NEW_PNG 2 parts");
+TEST_F(SheetCommandsTest, ReplaceKeepsThePartsAndIsRefusedWhereThePictureCutsThem) {
+    // Sheet 1 is 32x32, its parts 16x16 at (0, 0) and (16, 0): a 24x20 picture holds the first
+    // alone, an 8x8 one neither, a 32x32 or larger one both.
+    savePicture(art.path("same.png"), patterned(32, 32, 7).get());
+    const std::string left =
+        "charparts.txt:3:5: error: the cell of 16x16 at (0, 0) reaches outside entry 1, ";
+    const std::string right =
+        "charparts.txt:5:5: error: the cell of 16x16 at (16, 0) reaches outside entry 1, ";
+    const auto refusal = [this](const char* picture, const char* size, const char* parts) {
+        return "partsprite-tool sheets: sheet 1 is kept as it was: " + art.path(picture) + " is " + size +
+               " and does not hold the cells of " + parts +
+               " on it (above), which would never be drawn; give a picture that holds them, or move "
+               "or remove those parts first";
+    };
+    const struct {
+        const char* picture;
+        const char* listed; // sheet 1's line of the listing after it; null when refused
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"new.png",
+         nullptr,
+         {right + "which is 24x20, so the part is never drawn", refusal("new.png", "24x20", "1 part")}},
+        {"small.png",
+         nullptr,
+         {left + "which is 8x8, so the part is never drawn",
+          right + "which is 8x8, so the part is never drawn", refusal("small.png", "8x8", "2 parts")}},
+        {"same.png",
+         "1 BMP 32x32 24-bit SAME_PNG 2 parts",
+         {"replaced sheet 1 with " + art.path("same.png")}},
+        {"wide.png",
+         "1 BMP 800x600 24-bit WIDE_PNG 2 parts",
+         {"replaced sheet 1 with " + art.path("wide.png")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto before = filesOf(data.root());
+        const test::ToolRun run = tool({"sheets", "replace", ".", "1", art.path(c.picture)});
+        EXPECT_EQ(run.lines, c.lines);
+        EXPECT_EQ(data.read("charparts.txt"), catalogue);
+        if (c.listed == nullptr) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(filesOf(data.root()), before);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(tool({"sheets", "."}).lines.at(1), c.listed);
+        const test::ToolRun check = tool({"check", "."});
+        EXPECT_EQ(check.output.find("charparts.txt"), std::string::npos) << check.output;
+    }
 }
 
 TEST_F(SheetCommandsTest, RemoveMovesTheLaterSheetsAndTheirParts) {
