@@ -49,6 +49,7 @@ bool validTicks(std::int64_t ticks) {
 constexpr const char* ticksRange = "a frame lasts 1 to 65535 ticks";
 constexpr const char* noAnimation = "choose an animation first";
 constexpr const char* noFrame = "choose a frame first";
+constexpr const char* tenFrames = "an animation holds at most 10 frames: remove one before adding another";
 
 } // namespace
 
@@ -120,6 +121,30 @@ ProposedEdit AnimationEdits::remove() const {
                         AnimationChoice{neighbour, -1}};
 }
 
+ProposedEdit AnimationEdits::insertFrame(std::int32_t id, std::uint16_t ticks) const {
+    const SpriteAnimation& animation = animations[*choice.animation];
+    if (animation.getFrameCount() >= SpriteAnimation::maxFrames) {
+        return ProposedEdit::refused(tenFrames);
+    }
+    std::vector<Frame> frames = framesOf(animation);
+    const auto at =
+        static_cast<std::size_t>(choice.frame >= 0 ? choice.frame + 1 : static_cast<int>(frames.size()));
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), Frame{id, ticks});
+    return replaceChosen(withFrames(animation, frames), static_cast<int>(at),
+                         "sprite " + std::to_string(id) + " added as frame " + std::to_string(at + 1));
+}
+
+std::string AnimationEdits::frameProblem(int index) const {
+    const int count = animations[*choice.animation].getFrameCount();
+    if (index >= 0 && index < count) {
+        return {};
+    }
+    // Shown counted from 1, as the panel lists the frames.
+    return "frame " + std::to_string(static_cast<std::int64_t>(index) + 1) + " is not one of the " +
+           std::to_string(count) + (count == 1 ? " frame" : " frames") + " of " +
+           animations[*choice.animation].getName();
+}
+
 ProposedEdit AnimationEdits::addFrame(std::int64_t ticks) const {
     if (!choice.animation) {
         return ProposedEdit::refused(noAnimation);
@@ -130,19 +155,7 @@ ProposedEdit AnimationEdits::addFrame(std::int64_t ticks) const {
     if (!validTicks(ticks)) {
         return ProposedEdit::refused(ticksRange);
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    if (animation.getFrameCount() >= SpriteAnimation::maxFrames) {
-        return ProposedEdit::refused(
-            "an animation holds at most 10 frames: remove one before adding another");
-    }
-    std::vector<Frame> frames = framesOf(animation);
-    const auto at =
-        static_cast<std::size_t>(choice.frame >= 0 ? choice.frame + 1 : static_cast<int>(frames.size()));
-    const std::int32_t id = sprites[*selection.sprite].getId();
-    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at),
-                  Frame{id, static_cast<std::uint16_t>(ticks)});
-    return replaceChosen(withFrames(animation, frames), static_cast<int>(at),
-                         "sprite " + std::to_string(id) + " added as frame " + std::to_string(at + 1));
+    return insertFrame(sprites[*selection.sprite].getId(), static_cast<std::uint16_t>(ticks));
 }
 
 ProposedEdit AnimationEdits::removeFrame() const {
@@ -182,6 +195,86 @@ ProposedEdit AnimationEdits::setFrameDuration(std::int64_t ticks) const {
     std::vector<Frame> frames = framesOf(animation);
     frames[static_cast<std::size_t>(choice.frame)].ticks = static_cast<std::uint16_t>(ticks);
     return replaceChosen(withFrames(animation, frames), choice.frame);
+}
+
+ProposedEdit AnimationEdits::moveFrameTo(int from, int to) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
+    }
+    for (const int index : {from, to}) {
+        if (std::string problem = frameProblem(index); !problem.empty()) {
+            return ProposedEdit::refused(std::move(problem));
+        }
+    }
+    const SpriteAnimation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = framesOf(animation);
+    // A rotation of the span between the two places: the frame lands at `to` and those it passes
+    // shift one place towards where it was, keeping their order.
+    const auto first = frames.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+    return replaceChosen(withFrames(animation, frames), to);
+}
+
+ProposedEdit AnimationEdits::duplicateFrame() const {
+    if (!choice.animation || choice.frame < 0) {
+        return ProposedEdit::refused(noFrame);
+    }
+    const Frame copied = framesOf(animations[*choice.animation])[static_cast<std::size_t>(choice.frame)];
+    ProposedEdit proposed = insertFrame(copied.id, copied.ticks);
+    if (!proposed.edit.empty()) {
+        proposed.message = "frame " + std::to_string(choice.frame + 1) + " copied as frame " +
+                           std::to_string(choice.frame + 2);
+    }
+    return proposed;
+}
+
+ProposedEdit AnimationEdits::setDurations(const std::set<int>& indices, std::int64_t ticks) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
+    }
+    if (indices.empty()) {
+        return ProposedEdit::refused("choose the frames to time first");
+    }
+    if (!validTicks(ticks)) {
+        return ProposedEdit::refused(ticksRange);
+    }
+    // The set is ordered, so its ends are the only indices that can fall outside.
+    for (const int index : {*indices.begin(), *indices.rbegin()}) {
+        if (std::string problem = frameProblem(index); !problem.empty()) {
+            return ProposedEdit::refused(std::move(problem));
+        }
+    }
+    const SpriteAnimation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = framesOf(animation);
+    for (const int index : indices) {
+        frames[static_cast<std::size_t>(index)].ticks = static_cast<std::uint16_t>(ticks);
+    }
+    const SpriteAnimation changed = withFrames(animation, frames);
+    if (sameFrames(changed, animation)) {
+        return ProposedEdit::refused({}); // they all last that long already
+    }
+    const std::size_t count = indices.size();
+    return replaceChosen(changed, choice.frame,
+                         std::to_string(count) + (count == 1 ? " frame" : " frames") + " given " +
+                             std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"));
+}
+
+ProposedEdit AnimationEdits::addFrameOf(std::int32_t spriteId, std::int64_t ticks) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
+    }
+    if (std::none_of(sprites.begin(), sprites.end(),
+                     [spriteId](const Sprite& sprite) { return sprite.getId() == spriteId; })) {
+        return ProposedEdit::refused("the sprite list holds no sprite " + std::to_string(spriteId));
+    }
+    if (!validTicks(ticks)) {
+        return ProposedEdit::refused(ticksRange);
+    }
+    return insertFrame(spriteId, static_cast<std::uint16_t>(ticks));
 }
 
 std::vector<std::string> AnimationEdits::animationsUsing(std::int32_t id) const {

@@ -1,6 +1,7 @@
 // The Animations panel's edits of the document, read back through the text that a save writes:
-// frames added, reordered and timed, the ten-frame limit, a sprite that frames use, undo to the
-// opened state, and animations.txt saved with the other files or left alone when there is none.
+// frames added, reordered and timed (one at a time and as the timeline does), the ten-frame limit, a sprite
+// that frames use, undo to the opened state, and animations.txt saved with the other files or left alone when
+// there is none.
 #include "editor/EditorDocument.h"
 
 #include "editor/AnimationChoice.h"
@@ -10,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -324,6 +328,234 @@ TEST_F(AnimationDocument, ARefusedEditIsOneOfNoChangesWithItsReason) {
         EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), choice);
         EXPECT_FALSE(doc.canUndo());
         EXPECT_FALSE(doc.isModified());
+    }
+}
+
+// The timeline's edits start from three animations: walk of four frames (sprite 1 twice, so that
+// only the ticks tell its frames apart), idle of one and full of the ten the file keeps.
+const std::vector<std::pair<std::string, std::string>> timelineRecords = {
+    {"walk", "4,1,10,2,20,3,30,1,40,"},
+    {"idle", "1,3,5,"},
+    {"full", "10,1,1,2,2,3,3,1,4,2,5,3,6,1,7,2,8,3,9,1,10,"},
+};
+
+// animations.txt of `timelineRecords`, with animation `changed` given the frames `frames`.
+std::string timelineText(std::optional<std::size_t> changed = std::nullopt, const std::string& frames = {}) {
+    std::string text = std::to_string(timelineRecords.size()) + ",\n";
+    for (std::size_t i = 0; i < timelineRecords.size(); ++i) {
+        text += timelineRecords[i].first + "\n" + (changed == i ? frames : timelineRecords[i].second) + "\n";
+    }
+    return text;
+}
+
+// One edit of the timeline: where it starts, the proposal, and either the frames of the chosen
+// animation after it, the choice after and the message, or (`frames` null) a part of the refusal.
+struct TimelineCase {
+    const char* what;
+    Start start;
+    std::function<ProposedEdit(const AnimationEdits&)> propose;
+    const char* frames;
+    AnimationChoice after;
+    const char* message;
+};
+
+class TimelineEdits : public AnimationDocument {
+protected:
+    // Applies `c` through the document's one way in, then undoes and redoes it.
+    void check(const TimelineCase& c) {
+        SCOPED_TRACE(c.what);
+        const std::string before = timelineText();
+        EditorDocument& doc = open(before.c_str());
+        ASSERT_EQ(animationsText(), before);
+        choose(doc, c.start);
+        const Selection selection = doc.getSelection();
+        const AnimationChoice choice{doc.getChosenAnimation(), doc.getChosenFrame()};
+        const ProposedEdit proposed = c.propose(doc.animationEdits());
+        EXPECT_EQ(animationsText(), before) << "a proposal changes nothing";
+        if (c.frames == nullptr) {
+            EXPECT_TRUE(proposed.edit.empty());
+            EXPECT_EQ(proposed.choiceAfter, std::nullopt);
+            EXPECT_NE(proposed.message.find(c.message), std::string::npos) << proposed.message;
+            EXPECT_EQ(proposed.message.empty(), c.message[0] == '\0') << proposed.message;
+            const EditorDocument::Outcome outcome = doc.commit(proposed);
+            EXPECT_FALSE(outcome.changed);
+            EXPECT_EQ(animationsText(), before);
+            EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), choice);
+            EXPECT_FALSE(doc.canUndo());
+            return;
+        }
+        const std::string after = timelineText(c.after.animation, c.frames);
+        EXPECT_EQ(proposed.choiceAfter, std::optional<AnimationChoice>(c.after));
+        const EditorDocument::Outcome outcome = doc.commit(proposed);
+        EXPECT_TRUE(outcome.changed);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(animationsText(), after);
+        EXPECT_EQ((AnimationChoice{doc.getChosenAnimation(), doc.getChosenFrame()}), c.after);
+        EXPECT_EQ(doc.getSelection(), selection) << "the canvas keeps its selection";
+        EXPECT_TRUE(doc.undo());
+        EXPECT_EQ(animationsText(), before) << "one step, undone whole";
+        EXPECT_FALSE(doc.canUndo());
+        EXPECT_FALSE(doc.isModified());
+        // Undo does not bring an older choice back, but keeps it within the animation.
+        ASSERT_EQ(doc.getChosenAnimation(), c.start.animation);
+        EXPECT_LT(doc.getChosenFrame(), doc.getAnimations()[*c.start.animation].getFrameCount());
+        EXPECT_TRUE(doc.redo());
+        EXPECT_EQ(animationsText(), after);
+    }
+};
+
+TEST_F(TimelineEdits, AFrameDraggedToAPlaceLandsThereTheOthersKeepingTheirOrder) {
+    const auto move = [](int from, int to) {
+        return [from, to](const AnimationEdits& e) { return e.moveFrameTo(from, to); };
+    };
+    const TimelineCase cases[] = {
+        {"the first to the third", {0, 0}, move(0, 2), "4,2,20,3,30,1,10,1,40,", {0, 2}, ""},
+        {"the first to the last", {0, 0}, move(0, 3), "4,2,20,3,30,1,40,1,10,", {0, 3}, ""},
+        {"the last to the second", {0, 3}, move(3, 1), "4,1,10,1,40,2,20,3,30,", {0, 1}, ""},
+        {"the last to the first", {0, 3}, move(3, 0), "4,1,40,1,10,2,20,3,30,", {0, 0}, ""},
+        {"to the next place", {0, 1}, move(1, 2), "4,1,10,3,30,2,20,1,40,", {0, 2}, ""},
+        {"a frame not chosen, chosen after", {0}, move(2, 0), "4,3,30,1,10,2,20,1,40,", {0, 0}, ""},
+        {"one place past the last",
+         {0, 0},
+         move(0, 4),
+         nullptr,
+         {},
+         "frame 5 is not one of the 4 frames of walk"},
+        {"from before the first",
+         {0, 0},
+         move(-1, 0),
+         nullptr,
+         {},
+         "frame 0 is not one of the 4 frames of walk"},
+        {"from past the last", {0}, move(4, 0), nullptr, {}, "frame 5 is not one of the 4 frames of walk"},
+        {"past the only frame", {1, 0}, move(0, 1), nullptr, {}, "frame 2 is not one of the 1 frame of idle"},
+        {"to its own place", {0, 1}, move(1, 1), nullptr, {}, ""},
+        {"with no animation chosen", {}, move(0, 1), nullptr, {}, "choose an animation first"},
+    };
+    for (const TimelineCase& c : cases) {
+        check(c);
+    }
+}
+
+TEST_F(TimelineEdits, TheChosenFrameIsCopiedRightAfterItselfUpToTenFrames) {
+    const auto duplicate = [](const AnimationEdits& e) { return e.duplicateFrame(); };
+    const TimelineCase cases[] = {
+        {"a middle frame",
+         {0, 1},
+         duplicate,
+         "5,1,10,2,20,2,20,3,30,1,40,",
+         {0, 2},
+         "frame 2 copied as frame 3"},
+        {"the first frame",
+         {0, 0},
+         duplicate,
+         "5,1,10,1,10,2,20,3,30,1,40,",
+         {0, 1},
+         "frame 1 copied as frame 2"},
+        {"the last frame",
+         {0, 3},
+         duplicate,
+         "5,1,10,2,20,3,30,1,40,1,40,",
+         {0, 4},
+         "frame 4 copied as frame 5"},
+        {"the only frame", {1, 0}, duplicate, "2,3,5,3,5,", {1, 1}, "frame 1 copied as frame 2"},
+        {"at ten frames", {2, 4}, duplicate, nullptr, {}, "at most 10 frames"},
+        {"with no frame chosen", {0}, duplicate, nullptr, {}, "choose a frame first"},
+        {"with no animation chosen", {}, duplicate, nullptr, {}, "choose a frame first"},
+    };
+    for (const TimelineCase& c : cases) {
+        check(c);
+    }
+}
+
+TEST_F(TimelineEdits, SeveralFramesAreGivenOneDurationInOneStep) {
+    const auto time = [](std::set<int> frames, std::int64_t ticks) {
+        return [frames, ticks](const AnimationEdits& e) { return e.setDurations(frames, ticks); };
+    };
+    const TimelineCase cases[] = {
+        {"two apart, the choice kept",
+         {0, 1},
+         time({0, 2}, 7),
+         "4,1,7,2,20,3,7,1,40,",
+         {0, 1},
+         "2 frames given 7 ticks"},
+        {"all at the longest",
+         {0, 3},
+         time({0, 1, 2, 3}, 65535),
+         "4,1,65535,2,65535,3,65535,1,65535,",
+         {0, 3},
+         "4 frames given 65535 ticks"},
+        {"the last, none chosen",
+         {0},
+         time({3}, 1),
+         "4,1,10,2,20,3,30,1,1,",
+         {0, -1},
+         "1 frame given 1 tick"},
+        {"one of them lasting so already",
+         {0, 0},
+         time({0, 1}, 20),
+         "4,1,20,2,20,3,30,1,40,",
+         {0, 0},
+         "2 frames given 20 ticks"},
+        {"all lasting so already", {0, 0}, time({1}, 20), nullptr, {}, ""},
+        {"an empty set", {0, 0}, time({}, 5), nullptr, {}, "choose the frames to time first"},
+        {"one past the last",
+         {0, 0},
+         time({0, 4}, 5),
+         nullptr,
+         {},
+         "frame 5 is not one of the 4 frames of walk"},
+        {"one before the first",
+         {0, 0},
+         time({-1, 2}, 5),
+         nullptr,
+         {},
+         "frame 0 is not one of the 4 frames of walk"},
+        {"no ticks", {0, 0}, time({0, 1}, 0), nullptr, {}, "a frame lasts 1 to 65535 ticks"},
+        {"beyond 16 bits of ticks",
+         {0, 0},
+         time({0, 1}, 65536),
+         nullptr,
+         {},
+         "a frame lasts 1 to 65535 ticks"},
+        {"with no animation chosen", {}, time({0}, 5), nullptr, {}, "choose an animation first"},
+    };
+    for (const TimelineCase& c : cases) {
+        check(c);
+    }
+}
+
+TEST_F(TimelineEdits, ASpritePickedByIdIsAddedAfterTheChosenFrameNotTheCanvasSelection) {
+    const auto add = [](std::int32_t id, std::int64_t ticks) {
+        return [id, ticks](const AnimationEdits& e) { return e.addFrameOf(id, ticks); };
+    };
+    const TimelineCase cases[] = {
+        // Sprite 1 is selected on the canvas: the frame is of the id given all the same.
+        {"after the chosen frame",
+         {0, 1, 0},
+         add(3, 5),
+         "5,1,10,2,20,3,5,3,30,1,40,",
+         {0, 2},
+         "sprite 3 added as frame 3"},
+        {"at the end with none chosen",
+         {0, -1, 1},
+         add(1, 7),
+         "5,1,10,2,20,3,30,1,40,1,7,",
+         {0, 4},
+         "sprite 1 added as frame 5"},
+        {"with no sprite selected, for the ticks of a new frame",
+         {1, 0},
+         [](const AnimationEdits& e) { return e.addFrameOf(2); },
+         "2,3,5,2,10,",
+         {1, 1},
+         "sprite 2 added as frame 2"},
+        {"an id the list lacks", {0, 0, 0}, add(9, 5), nullptr, {}, "the sprite list holds no sprite 9"},
+        {"at ten frames", {2, 9}, add(1, 5), nullptr, {}, "at most 10 frames"},
+        {"no ticks", {0, 0}, add(1, 0), nullptr, {}, "a frame lasts 1 to 65535 ticks"},
+        {"with no animation chosen", {}, add(1, 5), nullptr, {}, "choose an animation first"},
+    };
+    for (const TimelineCase& c : cases) {
+        check(c);
     }
 }
 
