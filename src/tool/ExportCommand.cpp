@@ -139,18 +139,9 @@ struct Request {
     DataFiles files;
     /// --out NAME.png.
     std::string out;
-    /// --scale, --padding, --extrude, --max-size, --pot, --resolution, --no-trim and
-    /// --sprites IDS (none: every sprite).
-    int scale = 2;
-    int padding = 0;
-    int extrude = 0;
-    int maxSize = AtlasPacking::largestSide;
-    bool powerOfTwo = false;
-    double resolution = 1.0;
-    bool trim = true;
-    /// --no-swap: the program's part swap left out.
-    bool swap = true;
-    std::optional<std::vector<std::int32_t>> spriteIds;
+    /// --scale, --padding, --extrude, --max-size, --pot, --resolution, --no-trim, --no-swap and
+    /// --sprites IDS, as the export takes them; its image and pivots are set once the folder is read.
+    AtlasExport::Options atlas;
     /// --pivot P: over every pivot of pivots.txt.
     std::optional<Pivot> pivot;
     /// --format NAME: what describes the atlas beside the picture.
@@ -265,16 +256,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
         err << name << refusal.reason << '\n';
         return refusal.status;
     }
-    AtlasExport::Options options;
-    options.scale = request.scale;
-    options.padding = request.padding;
-    options.extrude = request.extrude;
-    options.maxSize = request.maxSize;
-    options.powerOfTwo = request.powerOfTwo;
-    options.resolution = request.resolution;
-    options.trim = request.trim;
-    options.swap = request.swap;
-    options.sprites = request.spriteIds;
+    AtlasExport::Options options = request.atlas;
     options.image = image;
     ExportPivots::into(options, request.pivot, pivots);
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
@@ -300,7 +282,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
     }
     const std::size_t pages = atlas.model.pages.size();
     if (pages > 1 && !request.format->describesPages()) {
-        err << name << "the atlas takes " << pages << " pages of --max-size " << request.maxSize
+        err << name << "the atlas takes " << pages << " pages of --max-size " << request.atlas.maxSize
             << ", and the format " << request.format->name()
             << " describes one picture: raise --max-size, choose fewer sprites (--sprites) or a smaller "
                "scale, or use --format "
@@ -401,9 +383,9 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
         int most;
         int& value;
     } numbers[] = {
-        {"--padding", "the padding", 0, 256, request.padding},
-        {"--extrude", "the extruded edge", 0, 64, request.extrude},
-        {"--max-size", "the page size", 64, 16384, request.maxSize},
+        {"--padding", "the padding", 0, 256, request.atlas.padding},
+        {"--extrude", "the extruded edge", 0, 64, request.atlas.extrude},
+        {"--max-size", "the page size", 64, 16384, request.atlas.maxSize},
     };
     for (const auto& number : numbers) {
         const std::string given = text(number.option);
@@ -416,11 +398,11 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
     }
     const std::string resolution = text("--resolution");
     const auto [stop, error] =
-        std::from_chars(resolution.data(), resolution.data() + resolution.size(), request.resolution);
+        std::from_chars(resolution.data(), resolution.data() + resolution.size(), request.atlas.resolution);
     // Written as JSON's numbers are: no hexadecimal, no infinity, no exponent.
     if (resolution.empty() || error != std::errc() || stop != resolution.data() + resolution.size() ||
-        resolution.find_first_not_of("0123456789.") != std::string::npos || !(request.resolution > 0.0) ||
-        request.resolution > 16.0) {
+        resolution.find_first_not_of("0123456789.") != std::string::npos ||
+        !(request.atlas.resolution > 0.0) || request.atlas.resolution > 16.0) {
         return usage("the resolution '" + resolution + "' is not a number above 0 and up to 16");
     }
     if (command.count("--sprites") > 0) {
@@ -430,7 +412,7 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
             return usage("the sprite ids '" + ids +
                          "' are not numbers from -2147483648 to 2147483647 separated by commas");
         }
-        request.spriteIds = std::move(chosen);
+        request.atlas.sprites = std::move(chosen);
     }
     if (command.count("--pivot") > 0) {
         const std::string pivot = text("--pivot");
@@ -454,10 +436,10 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
                          : "the atlas is written as PNG: end the name of '" + request.out + "' in .png");
     }
     request.files = FileOptions::read(command, err);
-    request.scale = scale == "1" ? 1 : 2;
-    request.trim = command.count("--no-trim") == 0;
-    request.swap = command.count("--no-swap") == 0;
-    request.powerOfTwo = command.count("--pot") > 0;
+    request.atlas.scale = scale == "1" ? 1 : 2;
+    request.atlas.trim = command.count("--no-trim") == 0;
+    request.atlas.swap = command.count("--no-swap") == 0;
+    request.atlas.powerOfTwo = command.count("--pot") > 0;
     return exportAtlas(request, err);
 }
 
