@@ -39,68 +39,6 @@ bool opaqueAt(const RgbaImage& atlas, int x, int y) {
 
 } // namespace
 
-void expectFrameOfRender(const RgbaImage& atlas, PixelRect frame, PixelRect trim, const RgbaImage& rendered,
-                         const RgbaImage& background, int scale) {
-    ASSERT_EQ(rendered.width, 640);
-    ASSERT_EQ(rendered.height, 480);
-    ASSERT_EQ(frame.w, trim.w);
-    ASSERT_EQ(frame.h, trim.h);
-    ASSERT_GE(frame.x, 0);
-    ASSERT_GE(frame.y, 0);
-    ASSERT_LE(frame.x + frame.w, atlas.width);
-    ASSERT_LE(frame.y + frame.h, atlas.height);
-    const int step = 2 / scale;
-    long wrong = 0;
-    std::ostringstream first;
-    const auto report = [&](int x, int y, const char* what) {
-        if (wrong++ == 0) {
-            first << what << " at (" << x << ", " << y << ") of the frame";
-        }
-    };
-    for (int y = 0; y < frame.h; ++y) {
-        for (int x = 0; x < frame.w; ++x) {
-            const std::uint8_t* pixel = atlas.at(frame.x + x, frame.y + y);
-            const int sx = (trim.x + x) * step;
-            const int sy = (trim.y + y) * step;
-            if (pixel[3] == 255) {
-                if (!sameColour(pixel, rendered.at(sx, sy))) {
-                    report(trim.x + x, trim.y + y, "an opaque pixel of another colour than the render's");
-                }
-            } else if (pixel[3] != 0) {
-                report(trim.x + x, trim.y + y, "a pixel neither opaque nor transparent");
-            } else if (!sameColour(rendered.at(sx, sy), background.at(sx, sy))) {
-                report(trim.x + x, trim.y + y, "a transparent pixel where the sprite drew");
-            }
-        }
-    }
-    for (int y = 0; y < 480 / step; ++y) {
-        for (int x = 0; x < 640 / step; ++x) {
-            const bool inside = x >= trim.x && x < trim.x + trim.w && y >= trim.y && y < trim.y + trim.h;
-            if (!inside && !sameColour(rendered.at(x * step, y * step), background.at(x * step, y * step))) {
-                report(x, y, "a drawn pixel outside the trim");
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0) << "first: " << first.str();
-    if (trim.w == 640 / step && trim.h == 480 / step) {
-        return;
-    }
-    // The trim is tight: each of its edges holds a drawn pixel.
-    bool top = false;
-    bool bottom = false;
-    bool left = false;
-    bool right = false;
-    for (int x = 0; x < frame.w; ++x) {
-        top = top || opaqueAt(atlas, frame.x + x, frame.y);
-        bottom = bottom || opaqueAt(atlas, frame.x + x, frame.y + frame.h - 1);
-    }
-    for (int y = 0; y < frame.h; ++y) {
-        left = left || opaqueAt(atlas, frame.x, frame.y + y);
-        right = right || opaqueAt(atlas, frame.x + frame.w - 1, frame.y + y);
-    }
-    EXPECT_TRUE(top && bottom && left && right) << "the trim leaves transparent edges";
-}
-
 void expectFrameOfFigure(const RgbaImage& atlas, PixelRect frame, PixelRect trim, int width, int height,
                          const RgbaImage& figure, int offsetX, int offsetY, int scale) {
     ASSERT_EQ(frame.w, trim.w);

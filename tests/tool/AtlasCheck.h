@@ -31,13 +31,6 @@ struct PixelRect {
     int h = 0;
 };
 
-/// Expects region `frame` of `atlas` to be the part `trim` of the frame that `render --sprite`
-/// drew as `rendered` over `background` (both 640x480), scaled down by 2 / `scale` pixel for pixel:
-/// opaque where the render differs from the background, transparent only where it does not, the
-/// render equal to the background outside `trim`, and `trim` no larger than what was drawn.
-void expectFrameOfRender(const RgbaImage& atlas, PixelRect frame, PixelRect trim, const RgbaImage& rendered,
-                         const RgbaImage& background, int scale);
-
 /// Expects region `frame` of `atlas` to be the part `trim` of an untrimmed frame `width` x `height`
 /// (pixels of the atlas's scale) that shows `figure`, the sprite as `render --figure` drew it (its
 /// figure's bounds, transparent where nothing is drawn), whose top-left corner lies `offsetX`,
