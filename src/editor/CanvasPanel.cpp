@@ -1,8 +1,8 @@
 #include "editor/CanvasPanel.h"
 
 #include "editor/PlacedObject.h"
-#include "editor/QuietLoads.h"
 #include "editor/ShiftHeld.h"
+#include "editor/SpriteThumbnails.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,6 +66,15 @@ void CanvasPanel::refresh(ChangeMask changed) {
                     ChangeMask::pivots)) {
         markDirty();
     }
+    if (playedAnimation && changed.has(ChangeMask::animations)) {
+        // Another animation chosen, or this one gone: the canvas goes back to the sprite.
+        if (document.getChosenAnimation() != playedAnimation) {
+            stopPlaying();
+        } else {
+            loadPlayed(true);
+            markDirty();
+        }
+    }
 }
 
 void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
@@ -74,12 +83,12 @@ void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
 }
 
 void CanvasPanel::advance() {
-    if (animationPlayer) {
+    if (playedAnimation) {
+        bool changed = false;
         for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
-            animationPlayer->tick();
+            changed = playback.tick() || changed;
         }
-        if (animationPlayer->frameIndex() != playedFrame) {
-            playedFrame = animationPlayer->frameIndex();
+        if (changed) {
             markDirty();
         }
     }
@@ -114,7 +123,7 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             document.assemble(shown);
             shownRevision = document.getRevision();
         }
-        if (animationPlayer) {
+        if (playedAnimation) {
             drawPlaying(d);
             return D_O_K;
         }
@@ -178,9 +187,7 @@ void CanvasPanel::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
     }
-    if (animationPlayer) {
-        togglePlay();
-    }
+    stopPlaying();
     events.show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
@@ -243,66 +250,115 @@ void CanvasPanel::zoom(int steps) {
     markDirty();
 }
 
-void CanvasPanel::togglePlay() {
-    if (animationPlayer) {
-        animationPlayer.reset();
-        played.reset();
-        playedSprites.reset();
-        playedFrame = -1;
-        events.tell("animation stopped");
-        markDirty();
-        return;
+void CanvasPanel::loadPlayed(bool keepPlace) {
+    const SpriteAnimation& animation = document.getAnimations()[*playedAnimation];
+    playedIds.clear();
+    std::vector<std::uint16_t> ticks;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
+        playedIds.push_back(animation.getFrameId(i));
+        ticks.push_back(document.frameDuration(*playedAnimation, i));
+        order.push_back(i);
     }
+    playback.load(std::move(ticks), std::move(order), keepPlace);
+}
+
+bool CanvasPanel::startPlaying() {
     const std::optional<std::size_t> chosen = document.getChosenAnimation();
     if (!chosen) {
-        events.tell("choose an animation in the Animations panel (F) to play it");
-        return;
+        events.tell("choose an animation in the timeline to play it");
+        return false;
     }
     if (previewing) {
         togglePreview();
     }
-    playedSprites = std::make_unique<SpriteList>();
-    for (const Sprite& sprite : document.getSprites()) {
-        playedSprites->append(sprite);
+    playedAnimation = chosen;
+    loadPlayed(false);
+    if (document.getChosenFrame() >= 0) {
+        playback.seek(static_cast<std::size_t>(document.getChosenFrame()));
     }
-    played = std::make_unique<SpriteAnimation>(document.getAnimations()[*chosen]);
-    animationPlayer.emplace(*played);
-    {
-        // A frame's id that the list lacks would draw its lookup line and pause a second.
-        const QuietLoads quiet;
-        animationPlayer->start(*playedSprites);
+    markDirty();
+    return true;
+}
+
+void CanvasPanel::togglePlay() {
+    if (playedAnimation && playback.isRunning()) {
+        playback.pause();
+        events.tell("animation paused: [ and ] step a frame, K goes on");
+        return;
     }
+    if (!playedAnimation && !startPlaying()) {
+        return;
+    }
+    playback.play();
     previewTicks.store(0);
-    playedFrame = animationPlayer->frameIndex();
-    events.tell("playing " + played->getName() + " at its durations" + (onionSkin ? ", onion skin on" : "") +
-                " (K stops)");
+    if (!playback.isRunning()) {
+        events.tell("the animation has no frames to play");
+        return;
+    }
+    events.tell("playing " + document.getAnimations()[*playedAnimation].getName() + " at its durations" +
+                (playback.loop ? "" : ", once") + (onionSkin ? ", onion skin on" : "") + " (K pauses)");
     markDirty();
 }
 
+void CanvasPanel::stopPlaying() {
+    if (!playedAnimation) {
+        return;
+    }
+    playedAnimation.reset();
+    playedIds.clear();
+    playback.load({}, {});
+    events.tell("animation stopped");
+    markDirty();
+}
+
+int CanvasPanel::stepPlaying(int by) {
+    if (!playedAnimation && !startPlaying()) {
+        return -1;
+    }
+    playback.pause();
+    playback.step(by);
+    markDirty();
+    return playingFrame();
+}
+
+void CanvasPanel::seekPlaying(int frame) {
+    if (playedAnimation && frame >= 0 && playback.seek(static_cast<std::size_t>(frame))) {
+        markDirty();
+    }
+}
+
+int CanvasPanel::playingFrame() const {
+    const std::optional<std::size_t> frame = playedAnimation ? playback.frame() : std::nullopt;
+    return frame ? static_cast<int>(*frame) : -1;
+}
+
 void CanvasPanel::drawPlaying(DIALOG* d) {
-    const auto assembled = [this](const Sprite& record) {
+    // The record each frame's id finds, assembled; a sprite of no parts for an id none has.
+    const auto assembled = [this](std::optional<std::size_t> frame) {
         Sprite sprite;
-        sprite = record;
-        document.assemble(sprite);
+        const std::optional<std::size_t> record =
+            frame ? SpriteThumbnails::recordOf(document, playedIds[*frame]) : std::nullopt;
+        if (record) {
+            sprite = document.getSprites()[*record];
+            document.assemble(sprite);
+        } else {
+            sprite.setPartCount(0);
+        }
         return sprite;
     };
-    Sprite shownSprite = assembled(animationPlayer->shown());
+    Sprite shownSprite = assembled(playback.frame());
     // The frames are other sprites than the selected one, whose pivot the mark is.
     canvas.pivotMark = std::nullopt;
-    const std::uint16_t frames = played->getFrameCount();
-    const SpriteNode* before = nullptr;
-    if (onionSkin && frames > 1) {
-        const auto previous = static_cast<std::size_t>((animationPlayer->frameIndex() + frames - 1) % frames);
-        before = played->getFrame(previous).getNode();
-    }
-    if (before == nullptr) {
+    const std::optional<std::size_t> before = onionSkin ? playback.previousFrame() : std::nullopt;
+    if (!before) {
         canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
         return;
     }
     // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
     // the frame shown leaves the screen bare and the frame before does not, the earlier pose shows
     // faintly, under the current one; by hand, since the library's blenders mix whole pictures.
-    Sprite earlier = assembled(before->getSprite());
+    Sprite earlier = assembled(before);
     Sprite empty;
     empty.setPartCount(0);
     const std::unique_ptr<BITMAP, BitmapDeleter> shownFrame(create_bitmap(d->w, d->h));
