@@ -99,6 +99,10 @@ void TimelinePanel::refresh(ChangeMask changed) {
     if (!changed.has(ChangeMask::animations | ChangeMask::records | ChangeMask::selection)) {
         return;
     }
+    if (!document.getChosenAnimation() && !document.getAnimations().empty() && !shownAnimation) {
+        // A folder's animations are there to be seen: the first is shown until another is picked.
+        document.chooseAnimation(0);
+    }
     const std::optional<std::size_t> animation = document.getChosenAnimation();
     const int frame = document.getChosenFrame();
     strip.setCount(frameCount());
@@ -142,7 +146,7 @@ void TimelinePanel::advance() {
 
 void TimelinePanel::showState() {
     if (!document.getChosenAnimation()) {
-        state.set("no animation chosen: pick one above, or make one in the Animations box (F)");
+        state.set("no animation chosen: pick one above, or F makes one");
         return;
     }
     std::string text =

@@ -1,0 +1,298 @@
+// The timeline's logic without a window: which frame a point of the strip means and where a drag
+// puts a frame, its scroll, the choice of several frames, the playing of an animation (its
+// durations, the loop, the steps) and the thumbnails of the frames' sprites.
+#include "editor/FrameChoice.h"
+#include "editor/SpriteThumbnails.h"
+#include "editor/TimelinePlayback.h"
+#include "editor/TimelineStrip.h"
+
+#include "data/SpritePartList.h"
+#include "platform/DatafileDeleter.h"
+#include "support/PauseCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace partsprite {
+namespace {
+
+const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
+constexpr int pitch = TimelineStrip::pitch;
+
+TEST(TimelineStrip, APointMeansTheFrameUnderItAndADropThePlaceItGoesTo) {
+    const struct {
+        const char* what;
+        std::size_t frames;
+        int scrolled;
+        int x;
+        std::optional<std::size_t> frame;
+        std::optional<std::size_t> place;
+    } cases[] = {
+        {"the first thumbnail's left edge", 20, 0, 0, 0, 0},
+        {"the gap after the first thumbnail is its", 20, 0, pitch - 1, 0, 0},
+        {"the second thumbnail", 20, 0, pitch, 1, 1},
+        {"the last whole thumbnail shown", 20, 0, 7 * pitch + 3, 7, 7},
+        {"left of the strip: no frame, the first shown", 20, 0, -5, std::nullopt, 0},
+        {"right of the strip: no frame, the last shown", 20, 0, 8 * pitch + 10, std::nullopt, 7},
+        {"scrolled by five", 20, 5, pitch + 1, 6, 6},
+        {"scrolled, left of the strip: the first shown", 20, 5, -1, std::nullopt, 5},
+        {"past the last of three frames", 3, 0, 5 * pitch, std::nullopt, 2},
+        {"no frames", 0, 0, 10, std::nullopt, std::nullopt},
+        {"scrolled as far as it goes, 64 frames", 64, 100, 7 * pitch, 63, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimelineStrip strip(8 * pitch);
+        strip.setCount(c.frames);
+        strip.scrollBy(c.scrolled);
+        EXPECT_EQ(strip.frameAt(c.x), c.frame);
+        EXPECT_EQ(strip.placeAt(c.x), c.place);
+    }
+}
+
+TEST(TimelineStrip, ScrollsWithinTheFramesAndToAFrameChosenOutOfSight) {
+    TimelineStrip strip(8 * pitch + 30);
+    EXPECT_EQ(strip.visible(), 8u);
+    strip.setCount(64);
+    strip.scrollBy(-3);
+    EXPECT_EQ(strip.firstShown(), 0u);
+    strip.scrollBy(100);
+    EXPECT_EQ(strip.firstShown(), 56u) << "the last eight fill the strip";
+    EXPECT_EQ(strip.leftOf(60), 4 * pitch);
+    strip.scrollToShow(10);
+    EXPECT_EQ(strip.firstShown(), 10u) << "a frame before those shown comes first";
+    strip.scrollToShow(12);
+    EXPECT_EQ(strip.firstShown(), 10u) << "a frame shown already scrolls nothing";
+    strip.scrollToShow(30);
+    EXPECT_EQ(strip.firstShown(), 23u) << "a frame after those shown comes last";
+    strip.setCount(25);
+    EXPECT_EQ(strip.firstShown(), 17u) << "fewer frames pull the scroll back";
+    strip.setCount(5);
+    EXPECT_EQ(strip.firstShown(), 0u);
+    strip.scrollBy(1);
+    EXPECT_EQ(strip.firstShown(), 0u) << "all frames shown: nothing to scroll";
+}
+
+TEST(FrameChoice, ClicksWithShiftAndCtrlChooseSeveralFrames) {
+    struct Click {
+        int frame;
+        bool shift;
+        bool ctrl;
+    };
+    const struct {
+        const char* what;
+        std::vector<Click> clicks;
+        std::set<int> chosen;
+    } cases[] = {
+        {"a click chooses one", {{3, false, false}}, {3}},
+        {"another click chooses another alone", {{3, false, false}, {5, false, false}}, {5}},
+        {"Shift+click: the run from the frame clicked", {{2, false, false}, {5, true, false}}, {2, 3, 4, 5}},
+        {"Shift+click backwards", {{5, false, false}, {2, true, false}}, {2, 3, 4, 5}},
+        {"a second Shift+click runs from the same frame",
+         {{4, false, false}, {7, true, false}, {1, true, false}},
+         {1, 2, 3, 4}},
+        {"Ctrl+click adds", {{1, false, false}, {4, false, true}, {6, false, true}}, {1, 4, 6}},
+        {"Ctrl+click takes one away", {{1, false, false}, {4, false, true}, {1, false, true}}, {4}},
+        {"Shift+click after Ctrl+click runs from the Ctrl+clicked frame",
+         {{1, false, false}, {4, false, true}, {6, true, false}},
+         {4, 5, 6}},
+        {"Shift+click with nothing clicked before chooses the frame alone", {{3, true, false}}, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameChoice choice;
+        for (const Click& click : c.clicks) {
+            choice.click(click.frame, click.shift, click.ctrl);
+        }
+        EXPECT_EQ(choice.frames(), c.chosen);
+    }
+}
+
+TEST(FrameChoice, FollowsTheDocumentsChosenFrameAndItsFrames) {
+    const struct {
+        const char* what;
+        std::size_t frames;
+        int chosen;
+        std::set<int> after;
+    } cases[] = {
+        {"the chosen frame is one of those chosen: kept", 10, 4, {2, 3, 4}},
+        {"another frame chosen (by a key, an edit): it alone", 10, 8, {8}},
+        {"frames removed beneath the choice: the chosen frame alone", 3, 2, {2}},
+        {"no frame chosen: none", 10, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameChoice choice;
+        choice.click(2, false, false);
+        choice.click(4, true, false);
+        choice.follow(c.frames, c.chosen);
+        EXPECT_EQ(choice.frames(), c.after);
+    }
+}
+
+// The frames shown after each tick.
+std::vector<std::size_t> shownOver(TimelinePlayback& playback, int ticks) {
+    std::vector<std::size_t> shown;
+    for (int i = 0; i < ticks; ++i) {
+        playback.tick();
+        shown.push_back(playback.frame().value_or(99));
+    }
+    return shown;
+}
+
+TEST(TimelinePlayback, EachFrameLastsItsTicksRoundTheLoopOrOnceToTheLast) {
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> ticks;
+        std::vector<std::size_t> order;
+        bool loop;
+        std::vector<std::size_t> shown;
+        bool runningAfter;
+    } cases[] = {
+        {"in a loop", {2, 1, 3}, {0, 1, 2}, true, {0, 1, 2, 2, 2, 0, 0, 1}, true},
+        {"once: stops on the last frame", {2, 1, 3}, {0, 1, 2}, false, {0, 1, 2, 2, 2, 2, 2, 2}, false},
+        {"a frame of 0 ticks lasts one", {0, 2}, {0, 1}, true, {1, 1, 0, 1, 1, 0}, true},
+        {"the order given, back and forth", {1, 1, 1}, {0, 1, 2, 1}, true, {1, 2, 1, 0, 1, 2}, true},
+        {"one frame stays", {1}, {0}, true, {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimelinePlayback playback;
+        playback.loop = c.loop;
+        playback.load(c.ticks, c.order);
+        EXPECT_EQ(playback.frame(), c.order.front());
+        EXPECT_FALSE(playback.tick()) << "nothing moves before it plays";
+        playback.play();
+        EXPECT_EQ(shownOver(playback, static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(playback.isRunning(), c.runningAfter);
+    }
+}
+
+TEST(TimelinePlayback, PlayAfterAPlayOnceStartsAgainAndPauseKeepsTheFrameAndItsTime) {
+    TimelinePlayback playback;
+    playback.loop = false;
+    playback.load({1, 1}, {0, 1});
+    playback.play();
+    shownOver(playback, 3);
+    ASSERT_FALSE(playback.isRunning());
+    EXPECT_EQ(playback.frame(), 1u);
+    playback.play();
+    EXPECT_EQ(playback.frame(), 0u) << "the turn starts again";
+
+    playback.load({4, 4}, {0, 1});
+    playback.play();
+    shownOver(playback, 2);
+    playback.pause();
+    EXPECT_EQ(shownOver(playback, 10), std::vector<std::size_t>(10, 0));
+    playback.play();
+    EXPECT_EQ(shownOver(playback, 2), (std::vector<std::size_t>{0, 1}))
+        << "its time ran on from where it was";
+
+    TimelinePlayback empty;
+    empty.play();
+    EXPECT_FALSE(empty.isRunning());
+    EXPECT_FALSE(empty.tick());
+    EXPECT_FALSE(empty.step(1));
+    EXPECT_EQ(empty.frame(), std::nullopt);
+}
+
+TEST(TimelinePlayback, StepsWhilePausedRoundEitherEndAndSeeksAFrame) {
+    TimelinePlayback playback;
+    playback.load({5, 5, 5, 5}, {0, 1, 2, 3});
+    const struct {
+        int by;
+        std::size_t frame;
+        std::optional<std::size_t> before;
+    } steps[] = {{1, 1, 0}, {1, 2, 1}, {-1, 1, 0}, {-1, 0, 3}, {-1, 3, 2}, {1, 0, 3}, {6, 2, 1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE("by " + std::to_string(s.by));
+        EXPECT_TRUE(playback.step(s.by));
+        EXPECT_EQ(playback.frame(), s.frame);
+        EXPECT_EQ(playback.previousFrame(), s.before);
+        EXPECT_EQ(playback.ticksShown(), 0u);
+    }
+    playback.play();
+    EXPECT_FALSE(playback.step(1)) << "a running animation is not stepped";
+    EXPECT_EQ(playback.frame(), 2u);
+    EXPECT_TRUE(playback.seek(3));
+    EXPECT_EQ(playback.frame(), 3u);
+    EXPECT_FALSE(playback.seek(7));
+    EXPECT_EQ(playback.frame(), 3u);
+
+    // An edit of the animation while it plays keeps the frame shown where it still is.
+    playback.load({5, 5, 5, 5, 5}, {0, 1, 2, 3, 4}, true);
+    EXPECT_EQ(playback.frame(), 3u);
+    EXPECT_TRUE(playback.isRunning());
+    playback.load({5, 5}, {0, 1}, true);
+    EXPECT_EQ(playback.frame(), 0u) << "the frame is gone: from the start, paused";
+    EXPECT_FALSE(playback.isRunning());
+    TimelinePlayback single;
+    single.load({1}, {0});
+    EXPECT_EQ(single.previousFrame(), std::nullopt) << "no onion skin of a frame over itself";
+}
+
+class Thumbnails : public ::testing::Test {
+protected:
+    Thumbnails()
+        : data(load_datafile((sampleData / "data.dat").c_str())),
+          document(DataFiles::inFolder(sampleData.string()), data.get()) {
+        catalogue.load((sampleData / "charparts.txt").c_str());
+    }
+
+    test::PauseCounter pauses;
+    std::unique_ptr<DATAFILE, DatafileDeleter> data;
+    EditorDocument document;
+    SpritePartList catalogue;
+    SpriteThumbnails thumbnails;
+};
+
+TEST_F(Thumbnails, ASpriteIsFittedWholeIntoItsThumbnailAndKeptOnceDrawn) {
+    ASSERT_NE(data, nullptr);
+    // Sprite 3 of the sample is part 7 alone (the cat), a 32x32 cell drawn 64x64 at the root: its
+    // thumbnail is the cell scaled to the thumbnail's side.
+    BITMAP* cat = thumbnails.of(document, data.get(), 3);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->w, SpriteThumbnails::size);
+    EXPECT_EQ(cat->h, SpriteThumbnails::size);
+    const SpritePart part = catalogue.findPart(7);
+    auto* sheet = static_cast<BITMAP*>(data.get()[part.getSheetIndex()].dat);
+    int checked = 0;
+    int matching = 0;
+    for (int y = 0; y < SpriteThumbnails::size; ++y) {
+        for (int x = 0; x < SpriteThumbnails::size; ++x) {
+            const int colour =
+                getpixel(sheet, part.getColumn() * part.getWidth() + x * 32 / SpriteThumbnails::size,
+                         part.getRow() * part.getHeight() + y * 32 / SpriteThumbnails::size);
+            if (colour != makecol(255, 0, 255)) {
+                ++checked;
+                matching += getpixel(cat, x, y) == colour ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(checked, 100);
+    EXPECT_GE(matching * 100, checked * 90) << matching << " of " << checked;
+
+    EXPECT_EQ(thumbnails.of(document, data.get(), 3), cat) << "kept, not drawn again";
+    BITMAP* figure = thumbnails.of(document, data.get(), 1);
+    ASSERT_NE(figure, nullptr);
+    int differing = 0;
+    for (int y = 0; y < SpriteThumbnails::size; ++y) {
+        for (int x = 0; x < SpriteThumbnails::size; ++x) {
+            differing += getpixel(figure, x, y) != getpixel(cat, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 200) << "another sprite, another picture";
+    EXPECT_EQ(thumbnails.of(document, data.get(), 99), nullptr) << "no sprite has the id";
+    EXPECT_EQ(SpriteThumbnails::recordOf(document, 2), std::optional<std::size_t>(1));
+    EXPECT_EQ(SpriteThumbnails::recordOf(document, 99), std::nullopt);
+}
+
+} // namespace
+} // namespace partsprite
