@@ -38,8 +38,8 @@ void TimelinePanel::build(PanelBuild& into, const PanelArea& area) {
     chooser.flags = D_EXIT;
     animationButton.place(into.dialog, chooser);
     into.button(x + 226, y, 80, "Play/pause", "&Play or pause");
-    into.button(x + 310, y, 24, "<", "Step &back");
-    into.button(x + 338, y, 24, ">", "Step &forward");
+    into.button(x + 310, y, 24, "|<", "Step &back");
+    into.button(x + 338, y, 24, ">|", "Step &forward");
     into.button(x + 366, y, 48, "Loop", "&Loop");
     into.button(x + 418, y, 52, "Onion", "&Onion skin");
 
