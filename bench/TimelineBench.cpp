@@ -157,7 +157,7 @@ const PairRegistration
                       // kept fewer shows in the table.
                       const TimelineScene& s = scene();
                       const auto& animations = s.document->getAnimations();
-                      return std::to_string(animations.empty() ? 0 : animations.front().getFrameCount());
+                      return std::to_string(animations.empty() ? 0 : animations.front().frames.size());
                   }});
 
 } // namespace

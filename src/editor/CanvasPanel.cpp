@@ -1,8 +1,8 @@
 #include "editor/CanvasPanel.h"
 
 #include "editor/PlacedObject.h"
+#include "editor/QuietLoads.h"
 #include "editor/ShiftHeld.h"
-#include "editor/SpriteThumbnails.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,12 +66,14 @@ void CanvasPanel::refresh(ChangeMask changed) {
                     ChangeMask::pivots)) {
         markDirty();
     }
-    if (playedAnimation && changed.has(ChangeMask::animations)) {
-        // Another animation chosen, or this one gone: the canvas goes back to the sprite.
+    if (animationPlayer && changed.has(ChangeMask::animations | ChangeMask::records)) {
+        // Another animation chosen, or this one gone: the canvas goes back to the sprite. An edit
+        // of it or of the poses plays on from the frame shown.
         if (document.getChosenAnimation() != playedAnimation) {
             stopPlaying();
-        } else {
-            loadPlayed(true);
+        } else if (changed.has(ChangeMask::records) ||
+                   document.getAnimations()[*playedAnimation] != *played) {
+            loadPlayed(animationPlayer->frameIndex(), !isRunning());
             markDirty();
         }
     }
@@ -83,12 +85,12 @@ void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
 }
 
 void CanvasPanel::advance() {
-    if (playedAnimation) {
-        bool changed = false;
+    if (animationPlayer) {
         for (int ticks = previewTicks.exchange(0); ticks > 0; --ticks) {
-            changed = playback.tick() || changed;
+            animationPlayer->tick();
         }
-        if (changed) {
+        if (animationPlayer->frameIndex() != playedFrame) {
+            playedFrame = animationPlayer->frameIndex();
             markDirty();
         }
     }
@@ -123,7 +125,7 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             document.assemble(shown);
             shownRevision = document.getRevision();
         }
-        if (playedAnimation) {
+        if (animationPlayer) {
             drawPlaying(d);
             return D_O_K;
         }
@@ -250,17 +252,38 @@ void CanvasPanel::zoom(int steps) {
     markDirty();
 }
 
-void CanvasPanel::loadPlayed(bool keepPlace) {
-    const SpriteAnimation& animation = document.getAnimations()[*playedAnimation];
-    playedIds.clear();
-    std::vector<std::uint16_t> ticks;
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-        playedIds.push_back(animation.getFrameId(i));
-        ticks.push_back(document.frameDuration(*playedAnimation, i));
-        order.push_back(i);
+void CanvasPanel::loadPlayed(int frame, bool paused) {
+    playedSprites = std::make_unique<SpriteList>();
+    for (const Sprite& sprite : document.getSprites()) {
+        playedSprites->append(sprite);
     }
-    playback.load(std::move(ticks), std::move(order), keepPlace);
+    played = std::make_unique<Animation>(document.getAnimations()[*playedAnimation]);
+    animationPlayer.emplace(*played);
+    animationPlayer->setLooping(looping);
+    if (paused) {
+        animationPlayer->pause();
+    }
+    {
+        // A frame's id that the list lacks would draw its lookup line and pause a second.
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    showFrame(frame);
+    playedFrame = animationPlayer->frameIndex();
+}
+
+bool CanvasPanel::showFrame(int frame) {
+    const std::vector<std::size_t> order = played->playOrder();
+    const auto place = std::find(order.begin(), order.end(), static_cast<std::size_t>(std::max(frame, 0)));
+    if (frame < 0 || place == order.end()) {
+        return false;
+    }
+    {
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    animationPlayer->step(static_cast<int>(place - order.begin()));
+    return true;
 }
 
 bool CanvasPanel::startPlaying() {
@@ -273,92 +296,105 @@ bool CanvasPanel::startPlaying() {
         togglePreview();
     }
     playedAnimation = chosen;
-    loadPlayed(false);
-    if (document.getChosenFrame() >= 0) {
-        playback.seek(static_cast<std::size_t>(document.getChosenFrame()));
-    }
+    loadPlayed(document.getChosenFrame(), true);
     markDirty();
     return true;
 }
 
 void CanvasPanel::togglePlay() {
-    if (playedAnimation && playback.isRunning()) {
-        playback.pause();
+    if (isRunning()) {
+        animationPlayer->pause();
         events.tell("animation paused: [ and ] step a frame, K goes on");
         return;
     }
-    if (!playedAnimation && !startPlaying()) {
+    if (!animationPlayer && !startPlaying()) {
         return;
     }
-    playback.play();
-    previewTicks.store(0);
-    if (!playback.isRunning()) {
+    if (played->frames.empty()) {
         events.tell("the animation has no frames to play");
         return;
     }
-    events.tell("playing " + document.getAnimations()[*playedAnimation].getName() + " at its durations" +
-                (playback.loop ? "" : ", once") + (onionSkin ? ", onion skin on" : "") + " (K pauses)");
+    if (animationPlayer->hasEnded()) {
+        // A turn played once: Play starts it again.
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    animationPlayer->resume();
+    previewTicks.store(0);
+    events.tell("playing " + played->name + " at its durations" + (looping ? "" : ", once") +
+                (onionSkin ? ", onion skin on" : "") + " (K pauses)");
     markDirty();
 }
 
+void CanvasPanel::setLooping(bool value) {
+    looping = value;
+    if (animationPlayer) {
+        animationPlayer->setLooping(value);
+    }
+}
+
 void CanvasPanel::stopPlaying() {
-    if (!playedAnimation) {
+    if (!animationPlayer) {
         return;
     }
+    animationPlayer.reset();
+    played.reset();
+    playedSprites.reset();
     playedAnimation.reset();
-    playedIds.clear();
-    playback.load({}, {});
+    playedFrame = -1;
     events.tell("animation stopped");
     markDirty();
 }
 
 int CanvasPanel::stepPlaying(int by) {
-    if (!playedAnimation && !startPlaying()) {
+    if (!animationPlayer && !startPlaying()) {
         return -1;
     }
-    playback.pause();
-    playback.step(by);
+    if (played->frames.empty()) {
+        return -1;
+    }
+    animationPlayer->pause();
+    animationPlayer->step(by);
+    playedFrame = animationPlayer->frameIndex();
     markDirty();
-    return playingFrame();
+    return playedFrame;
 }
 
 void CanvasPanel::seekPlaying(int frame) {
-    if (playedAnimation && frame >= 0 && playback.seek(static_cast<std::size_t>(frame))) {
+    if (animationPlayer && showFrame(frame)) {
+        playedFrame = animationPlayer->frameIndex();
         markDirty();
     }
 }
 
 int CanvasPanel::playingFrame() const {
-    const std::optional<std::size_t> frame = playedAnimation ? playback.frame() : std::nullopt;
-    return frame ? static_cast<int>(*frame) : -1;
+    return animationPlayer && !played->frames.empty() ? animationPlayer->frameIndex() : -1;
 }
 
 void CanvasPanel::drawPlaying(DIALOG* d) {
-    // The record each frame's id finds, assembled; a sprite of no parts for an id none has.
-    const auto assembled = [this](std::optional<std::size_t> frame) {
+    const auto assembled = [this](const Sprite& record) {
         Sprite sprite;
-        const std::optional<std::size_t> record =
-            frame ? SpriteThumbnails::recordOf(document, playedIds[*frame]) : std::nullopt;
-        if (record) {
-            sprite = document.getSprites()[*record];
-            document.assemble(sprite);
-        } else {
-            sprite.setPartCount(0);
-        }
+        sprite = record;
+        document.assemble(sprite);
         return sprite;
     };
-    Sprite shownSprite = assembled(playback.frame());
+    Sprite shownSprite = assembled(animationPlayer->shown());
     // The frames are other sprites than the selected one, whose pivot the mark is.
     canvas.pivotMark = std::nullopt;
-    const std::optional<std::size_t> before = onionSkin ? playback.previousFrame() : std::nullopt;
-    if (!before) {
+    const Sprite* before = nullptr;
+    if (onionSkin && played->frames.size() > 1) {
+        // The frame the turn showed last, which in reverse or ping-pong is not the one before in
+        // the list.
+        before = animationPlayer->spriteOf(static_cast<std::size_t>(animationPlayer->previousFrameIndex()));
+    }
+    if (before == nullptr) {
         canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
         return;
     }
     // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
     // the frame shown leaves the screen bare and the frame before does not, the earlier pose shows
     // faintly, under the current one; by hand, since the library's blenders mix whole pictures.
-    Sprite earlier = assembled(before);
+    Sprite earlier = assembled(*before);
     Sprite empty;
     empty.setPartCount(0);
     const std::unique_ptr<BITMAP, BitmapDeleter> shownFrame(create_bitmap(d->w, d->h));

@@ -9,8 +9,9 @@
 #include "editor/PanelEvents.h"
 #include "editor/PlacedObject.h"
 #include "editor/SheetPanel.h"
-#include "editor/TimelinePlayback.h"
 #include "editor/WindowPanel.h"
+#include "scene/Animation.h"
+#include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
 
@@ -56,7 +57,9 @@ public:
     /// Whether the canvas shows an animation, running or paused, in place of the selected sprite.
     bool isPlaying() const { return playedAnimation.has_value(); }
     /// Whether the animation shown runs.
-    bool isRunning() const { return playedAnimation && playback.isRunning(); }
+    bool isRunning() const {
+        return animationPlayer && !animationPlayer->isPaused() && !animationPlayer->hasEnded();
+    }
     /// Turns a view option (checkerboard, pixel grid, outlines) on or off.
     void flip(bool CanvasView::*option);
 
@@ -82,8 +85,9 @@ public:
     int playingFrame() const;
     /// Whether the onion skin is on: the frame before drawn faintly under a playing one.
     bool& onionSkinOption() { return onionSkin; }
-    /// Whether an animation plays round and round, or once, stopping on its last frame.
-    bool& loopOption() { return playback.loop; }
+    /// Whether an animation plays round and round, or once, stopping on the last frame of its turn.
+    bool isLooping() const { return looping; }
+    void setLooping(bool value);
     /// Draws the canvas anew with the dialog's next redraw, as after a box covered it.
     void markDirty();
 
@@ -96,9 +100,13 @@ private:
     void drawPlaying(DIALOG* d);
     /// Starts showing the chosen animation, paused on its chosen frame; false when none is chosen.
     bool startPlaying();
-    /// Takes the frames of the animation shown into the playback; the one place where the canvas
-    /// reads an animation. `keepPlace`: on the frame it shows, where the animation still has it.
-    void loadPlayed(bool keepPlace);
+    /// Plays the animation shown anew as the document holds it, bound to a copy of the sprites
+    /// taken now (so that edits meanwhile cannot pull a node away from it), paused or not, on frame
+    /// `frame` where its turn shows it (otherwise on the turn's first).
+    void loadPlayed(int frame, bool paused);
+    /// Shows frame `frame` from its start, at its first place in the turn; false when the turn
+    /// does not show it.
+    bool showFrame(int frame);
 
     EditorDocument& document;
     DATAFILE* data;
@@ -110,11 +118,14 @@ private:
     bool sheetMode = false;
     SwapPreview preview;
     bool previewing = false;
-    // The animation shown (its place in the file order) and its frames' sprite ids; each frame's
-    // sprite is looked up as it is drawn, so that edits of the poses show at once.
+    // The animation shown (its place in the file order) and its player, over copies of it and of
+    // the sprites, made anew when either changes.
     std::optional<std::size_t> playedAnimation;
-    std::vector<std::int32_t> playedIds;
-    TimelinePlayback playback;
+    std::unique_ptr<SpriteList> playedSprites;
+    std::unique_ptr<Animation> played;
+    std::optional<AnimationPlayer> animationPlayer;
+    int playedFrame = -1;
+    bool looping = true;
     bool onionSkin = false;
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};

@@ -223,8 +223,8 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
          0,
          {},
          [&w] {
-             bool& loop = w.panels.canvas.loopOption();
-             loop = !loop;
+             const bool loop = !w.panels.canvas.isLooping();
+             w.panels.canvas.setLooping(loop);
              w.setStatus(loop ? "loop on: the animation plays round and round"
                               : "loop off: the animation plays once and stops on its last frame");
              w.panels.timeline.showState();

@@ -76,15 +76,15 @@ void TimelinePanel::build(PanelBuild& into, const PanelArea& area) {
 
 std::size_t TimelinePanel::frameCount() const {
     const std::optional<std::size_t> chosen = document.getChosenAnimation();
-    return chosen ? document.getAnimations()[*chosen].getFrameCount() : 0;
+    return chosen ? document.getAnimations()[*chosen].frames.size() : 0;
 }
 
 std::int32_t TimelinePanel::frameSprite(std::size_t frame) const {
-    return document.getAnimations()[*document.getChosenAnimation()].getFrameId(frame);
+    return document.getAnimations()[*document.getChosenAnimation()].frames[frame].spriteId;
 }
 
 std::uint16_t TimelinePanel::frameTicks(std::size_t frame) const {
-    return document.frameDuration(*document.getChosenAnimation(), frame);
+    return document.getAnimations()[*document.getChosenAnimation()].frames[frame].ticks;
 }
 
 void TimelinePanel::refresh(ChangeMask changed) {
@@ -117,7 +117,7 @@ void TimelinePanel::refresh(ChangeMask changed) {
     }
     shownAnimation = animation;
     shownFrame = frame;
-    animationText = animation ? document.getAnimations()[*animation].getName() + " (" +
+    animationText = animation ? document.getAnimations()[*animation].name + " (" +
                                     std::to_string(frameCount()) + " frames)"
                     : document.getAnimations().empty() ? "no animations: F"
                                                        : "choose one";
@@ -160,7 +160,7 @@ void TimelinePanel::showState() {
         text += shownRunning ? ", playing " : ", paused on ";
         text += std::to_string(shownPlaying + 1);
     }
-    text += canvas.loopOption() ? ", loop" : ", once";
+    text += canvas.isLooping() ? ", loop" : ", once";
     text += canvas.onionSkinOption() ? ", onion skin" : "";
     if (frameCount() > strip.visible()) {
         text += ", showing " + std::to_string(strip.firstShown() + 1) + "-" +
@@ -240,15 +240,15 @@ int TimelinePanel::animationButtonProc(int msg, DIALOG* d, int c) {
 }
 
 void TimelinePanel::pickAnimation(const DIALOG* d) {
-    const std::vector<SpriteAnimation>& animations = document.getAnimations();
+    const std::vector<Animation>& animations = document.getAnimations();
     if (animations.empty()) {
         events.tell("no animations yet: make one in the Animations box (F)");
         return;
     }
     std::vector<std::string> names;
     names.reserve(animations.size());
-    for (const SpriteAnimation& animation : animations) {
-        names.push_back(animation.getName());
+    for (const Animation& animation : animations) {
+        names.push_back(animation.name);
     }
     std::vector<MENU> items;
     for (std::string& name : names) {

@@ -1,9 +1,7 @@
 // The timeline's logic without a window: which frame a point of the strip means and where a drag
-// puts a frame, its scroll, the choice of several frames, the playing of an animation (its
-// durations, the loop, the steps) and the thumbnails of the frames' sprites.
+// puts a frame, its scroll, the choice of several frames and the thumbnails of the frames' sprites.
 #include "editor/FrameChoice.h"
 #include "editor/SpriteThumbnails.h"
-#include "editor/TimelinePlayback.h"
 #include "editor/TimelineStrip.h"
 
 #include "data/SpritePartList.h"
@@ -135,107 +133,6 @@ TEST(FrameChoice, FollowsTheDocumentsChosenFrameAndItsFrames) {
         choice.follow(c.frames, c.chosen);
         EXPECT_EQ(choice.frames(), c.after);
     }
-}
-
-// The frames shown after each tick.
-std::vector<std::size_t> shownOver(TimelinePlayback& playback, int ticks) {
-    std::vector<std::size_t> shown;
-    for (int i = 0; i < ticks; ++i) {
-        playback.tick();
-        shown.push_back(playback.frame().value_or(99));
-    }
-    return shown;
-}
-
-TEST(TimelinePlayback, EachFrameLastsItsTicksRoundTheLoopOrOnceToTheLast) {
-    const struct {
-        const char* what;
-        std::vector<std::uint16_t> ticks;
-        std::vector<std::size_t> order;
-        bool loop;
-        std::vector<std::size_t> shown;
-        bool runningAfter;
-    } cases[] = {
-        {"in a loop", {2, 1, 3}, {0, 1, 2}, true, {0, 1, 2, 2, 2, 0, 0, 1}, true},
-        {"once: stops on the last frame", {2, 1, 3}, {0, 1, 2}, false, {0, 1, 2, 2, 2, 2, 2, 2}, false},
-        {"a frame of 0 ticks lasts one", {0, 2}, {0, 1}, true, {1, 1, 0, 1, 1, 0}, true},
-        {"the order given, back and forth", {1, 1, 1}, {0, 1, 2, 1}, true, {1, 2, 1, 0, 1, 2}, true},
-        {"one frame stays", {1}, {0}, true, {0, 0, 0}, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TimelinePlayback playback;
-        playback.loop = c.loop;
-        playback.load(c.ticks, c.order);
-        EXPECT_EQ(playback.frame(), c.order.front());
-        EXPECT_FALSE(playback.tick()) << "nothing moves before it plays";
-        playback.play();
-        EXPECT_EQ(shownOver(playback, static_cast<int>(c.shown.size())), c.shown);
-        EXPECT_EQ(playback.isRunning(), c.runningAfter);
-    }
-}
-
-TEST(TimelinePlayback, PlayAfterAPlayOnceStartsAgainAndPauseKeepsTheFrameAndItsTime) {
-    TimelinePlayback playback;
-    playback.loop = false;
-    playback.load({1, 1}, {0, 1});
-    playback.play();
-    shownOver(playback, 3);
-    ASSERT_FALSE(playback.isRunning());
-    EXPECT_EQ(playback.frame(), 1u);
-    playback.play();
-    EXPECT_EQ(playback.frame(), 0u) << "the turn starts again";
-
-    playback.load({4, 4}, {0, 1});
-    playback.play();
-    shownOver(playback, 2);
-    playback.pause();
-    EXPECT_EQ(shownOver(playback, 10), std::vector<std::size_t>(10, 0));
-    playback.play();
-    EXPECT_EQ(shownOver(playback, 2), (std::vector<std::size_t>{0, 1}))
-        << "its time ran on from where it was";
-
-    TimelinePlayback empty;
-    empty.play();
-    EXPECT_FALSE(empty.isRunning());
-    EXPECT_FALSE(empty.tick());
-    EXPECT_FALSE(empty.step(1));
-    EXPECT_EQ(empty.frame(), std::nullopt);
-}
-
-TEST(TimelinePlayback, StepsWhilePausedRoundEitherEndAndSeeksAFrame) {
-    TimelinePlayback playback;
-    playback.load({5, 5, 5, 5}, {0, 1, 2, 3});
-    const struct {
-        int by;
-        std::size_t frame;
-        std::optional<std::size_t> before;
-    } steps[] = {{1, 1, 0}, {1, 2, 1}, {-1, 1, 0}, {-1, 0, 3}, {-1, 3, 2}, {1, 0, 3}, {6, 2, 1}};
-    for (const auto& s : steps) {
-        SCOPED_TRACE("by " + std::to_string(s.by));
-        EXPECT_TRUE(playback.step(s.by));
-        EXPECT_EQ(playback.frame(), s.frame);
-        EXPECT_EQ(playback.previousFrame(), s.before);
-        EXPECT_EQ(playback.ticksShown(), 0u);
-    }
-    playback.play();
-    EXPECT_FALSE(playback.step(1)) << "a running animation is not stepped";
-    EXPECT_EQ(playback.frame(), 2u);
-    EXPECT_TRUE(playback.seek(3));
-    EXPECT_EQ(playback.frame(), 3u);
-    EXPECT_FALSE(playback.seek(7));
-    EXPECT_EQ(playback.frame(), 3u);
-
-    // An edit of the animation while it plays keeps the frame shown where it still is.
-    playback.load({5, 5, 5, 5, 5}, {0, 1, 2, 3, 4}, true);
-    EXPECT_EQ(playback.frame(), 3u);
-    EXPECT_TRUE(playback.isRunning());
-    playback.load({5, 5}, {0, 1}, true);
-    EXPECT_EQ(playback.frame(), 0u) << "the frame is gone: from the start, paused";
-    EXPECT_FALSE(playback.isRunning());
-    TimelinePlayback single;
-    single.load({1}, {0});
-    EXPECT_EQ(single.previousFrame(), std::nullopt) << "no onion skin of a frame over itself";
 }
 
 class Thumbnails : public ::testing::Test {
