@@ -1,11 +1,14 @@
 // The timeline's logic without a window: which frame a point of the strip means and where a drag
 // puts a frame, its scroll, the choice of several frames and the thumbnails of the frames' sprites.
+#include "editor/CanvasPanel.h"
 #include "editor/FrameChoice.h"
 #include "editor/SpriteThumbnails.h"
+#include "editor/TimelinePanel.h"
 #include "editor/TimelineStrip.h"
 
 #include "data/SpritePartList.h"
 #include "platform/DatafileDeleter.h"
+#include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +135,93 @@ TEST(FrameChoice, FollowsTheDocumentsChosenFrameAndItsFrames) {
         choice.click(4, true, false);
         choice.follow(c.frames, c.chosen);
         EXPECT_EQ(choice.frames(), c.after);
+    }
+}
+
+// The timeline built into a dialog of its own over a document of one animation, without a window:
+// its clicks and its buttons' edits, as the panel hands them to the document.
+class TimelineOverDocument : public ::testing::Test {
+protected:
+    TimelineOverDocument() {
+        for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+            std::filesystem::copy_file(sampleData / name, folder.root() / name);
+        }
+        folder.write("animations.txt", "1,\nwalk\n4,1,10,2,20,3,5,1,8,\n");
+        document.emplace(DataFiles::inFolder(folder.root().string()));
+        canvas.emplace(*document, nullptr, told);
+        timeline.emplace(*document, *canvas, told);
+        PanelBuild into{dialog, [this](int x, int y, int w, const char* text, const std::string&) {
+                            dialog.push_back(
+                                PlacedObject::make(d_button_proc, x, y, w, 16, const_cast<char*>(text)));
+                            return dialog.size() - 1;
+                        }};
+        dialog.reserve(64);
+        timeline->build(into, PanelArea{0, 0, 560, 144});
+        follow();
+    }
+
+    // The panel follows the document, as the window's loop has it do after every input.
+    void follow() { timeline->refresh(document->takeChanges()); }
+
+    // The frames' ticks as a save would write them.
+    std::vector<int> ticks() const {
+        std::vector<int> result;
+        for (const AnimationFrame& frame : document->getAnimations().front().frames) {
+            result.push_back(frame.ticks);
+        }
+        return result;
+    }
+
+    test::PauseCounter pauses;
+    test::FixtureFolder folder;
+    std::optional<EditorDocument> document;
+    std::vector<std::string> heard;
+    PanelEvents told{[this](const EditorDocument::Outcome& outcome) { heard.push_back(outcome.message); },
+                     [this](const std::string& text) { heard.push_back(text); }, [] {}};
+    std::optional<CanvasPanel> canvas;
+    std::optional<TimelinePanel> timeline;
+    std::vector<DIALOG> dialog;
+};
+
+TEST_F(TimelineOverDocument, TheFirstAnimationIsShownAndAClickChoosesAFrameAndSelectsItsSprite) {
+    EXPECT_EQ(document->getChosenAnimation(), std::optional<std::size_t>(0));
+    timeline->clickFrame(1, false, false);
+    follow();
+    EXPECT_EQ(document->getChosenFrame(), 1);
+    ASSERT_TRUE(document->getSelection().sprite.has_value());
+    EXPECT_EQ(document->getSprites()[*document->getSelection().sprite].getId(), 2);
+}
+
+TEST_F(TimelineOverDocument, SetTicksGivesEveryFrameChosenTheTicksOfTheFieldAsOneStep) {
+    struct Click {
+        int frame;
+        bool shift;
+        bool ctrl;
+    };
+    const struct {
+        const char* what;
+        std::vector<Click> clicks;
+        // The field shows the ticks of the frame clicked last.
+        std::vector<int> after;
+    } cases[] = {
+        {"Shift+click: the run", {{0, false, false}, {2, true, false}}, {5, 5, 5, 8}},
+        {"Ctrl+click: the frames clicked", {{0, false, false}, {3, false, true}}, {8, 20, 5, 8}},
+        {"Ctrl+click taking the chosen frame away: the others keep their choice",
+         {{1, false, false}, {2, false, true}, {3, false, true}, {3, false, true}},
+         {10, 20, 20, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Click& click : c.clicks) {
+            timeline->clickFrame(click.frame, click.shift, click.ctrl);
+            follow();
+        }
+        timeline->setTicks();
+        follow();
+        EXPECT_EQ(ticks(), c.after);
+        ASSERT_TRUE(document->undo()) << "one step";
+        follow();
+        EXPECT_EQ(ticks(), (std::vector<int>{10, 20, 5, 8}));
     }
 }
 
