@@ -4,15 +4,12 @@
 #include "bench/GeneratedFolder.h"
 #include "bench/PairBench.h"
 #include "editor/CanvasPanel.h"
-#include "editor/DocumentEdit.h"
 #include "editor/EditorDocument.h"
 #include "editor/SpriteThumbnails.h"
 #include "editor/TimelinePanel.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/Sleep.h"
-#include "scene/Animation.h"
-#include "scene/AnimationFrame.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -38,7 +35,8 @@ struct TimelineScene {
     TimelineScene() {
         const SleepHandler previous = setSleepHandler([](std::uint32_t) {});
         set_color_depth(24);
-        std::string animation = "1,\nbench\n" + std::to_string(frameCount) + ",";
+        // The file's second form, which keeps more than ten frames.
+        std::string animation = "animations 2,\n1,\nbench forward\n" + std::to_string(frameCount) + ",";
         for (int id = 1; id <= frameCount; ++id) {
             animation += std::to_string(id) + ",10,";
         }
@@ -46,18 +44,6 @@ struct TimelineScene {
         data.reset(load_datafile(folder.getFiles().data.c_str()));
         document.emplace(folder.getFiles(), data.get());
         setSleepHandler(previous);
-        // The file's present form keeps ten frames; an animation of more is made by an edit.
-        if (!document->getAnimations().empty()) {
-            Animation longer = document->getAnimations().front();
-            longer.frames.clear();
-            for (int id = 1; id <= frameCount; ++id) {
-                longer.frames.push_back(AnimationFrame{id, 10});
-            }
-            DocumentEdit grown;
-            grown.animationChanges.push_back(
-                {DocumentEdit::Kind::replace, 0, document->getAnimations().front(), longer});
-            document->commit(grown);
-        }
         target.reset(create_bitmap_ex(24, 1024, 768));
         gui_set_screen(target.get());
         canvas.emplace(*document, data.get(), told);
