@@ -142,11 +142,12 @@ TEST(FrameChoice, FollowsTheDocumentsChosenFrameAndItsFrames) {
 // its clicks and its buttons' edits, as the panel hands them to the document.
 class TimelineOverDocument : public ::testing::Test {
 protected:
-    TimelineOverDocument() {
+    // Opens the folder with `animations` as its animations.txt.
+    explicit TimelineOverDocument(const std::string& animations = "1,\nwalk\n4,1,10,2,20,3,5,1,8,\n") {
         for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
             std::filesystem::copy_file(sampleData / name, folder.root() / name);
         }
-        folder.write("animations.txt", "1,\nwalk\n4,1,10,2,20,3,5,1,8,\n");
+        folder.write("animations.txt", animations);
         document.emplace(DataFiles::inFolder(folder.root().string()));
         canvas.emplace(*document, nullptr, told);
         timeline.emplace(*document, *canvas, told);
@@ -223,6 +224,39 @@ TEST_F(TimelineOverDocument, SetTicksGivesEveryFrameChosenTheTicksOfTheFieldAsOn
         follow();
         EXPECT_EQ(ticks(), (std::vector<int>{10, 20, 5, 8}));
     }
+}
+
+// 64 frames of the sample's three sprites in turn, in the file's second form.
+std::string longWalk() {
+    std::string text = "animations 2,\n1,\nlong forward\n64,";
+    for (int frame = 0; frame < 64; ++frame) {
+        text += std::to_string(frame % 3 + 1) + ",4,";
+    }
+    return text + "\n";
+}
+
+class LongTimeline : public TimelineOverDocument {
+protected:
+    LongTimeline() : TimelineOverDocument(longWalk()) {}
+};
+
+TEST_F(LongTimeline, StepsGoThroughAll64FramesRoundToTheFirstChoosingEachAndItsSprite) {
+    ASSERT_EQ(document->getAnimations().front().frames.size(), 64u);
+    timeline->clickFrame(0, false, false);
+    follow();
+    for (int frame = 1; frame <= 64; ++frame) {
+        timeline->step(1);
+        follow();
+        SCOPED_TRACE("step " + std::to_string(frame));
+        ASSERT_EQ(document->getChosenFrame(), frame % 64);
+        EXPECT_EQ(canvas->playingFrame(), frame % 64) << "the canvas shows the frame chosen";
+        ASSERT_TRUE(document->getSelection().sprite.has_value());
+        EXPECT_EQ(document->getSprites()[*document->getSelection().sprite].getId(), frame % 64 % 3 + 1);
+    }
+    EXPECT_FALSE(canvas->isRunning()) << "stepping pauses";
+    timeline->step(-1);
+    follow();
+    EXPECT_EQ(document->getChosenFrame(), 63) << "back from the first is the last";
 }
 
 class Thumbnails : public ::testing::Test {
