@@ -120,7 +120,11 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
     Result result = Result::closed;
     int focus = animationList;
     for (bool open = true; open;) {
-        // The lists and the box show the document as it stands.
+        // The lists and the box show the document as it stands. The list of animations always marks
+        // a row: with none chosen, its first is, so that its frames show and the keys start from it.
+        if (!document.getChosenAnimation() && !document.getAnimations().empty()) {
+            document.chooseAnimation(0);
+        }
         const std::optional<std::size_t> chosen = document.getChosenAnimation();
         dialog[animationList].d1 = chosen ? static_cast<int>(*chosen) : 0;
         dialog[frameList].d1 = std::max(document.getChosenFrame(), 0);

@@ -664,19 +664,19 @@ TEST_F(EditorInWindow, TheAnimationsBoxsFieldsSelectTheirTextOnAClickAndOnCtrlAS
     EXPECT_EQ(folder.read("animations.txt"), "1,\njog\n2,1,8,1,9,\n");
 }
 
-// The sample's sprites 1, 2 and 3 in two animations; the box opens with the focus on the list of
-// animations, and Tab and Shift+Tab go between the two lists.
+// The sample's sprites 1, 2 and 3 in two animations; the box opens with the first animation chosen
+// and the focus on the list of animations, and Tab and Shift+Tab go between the two lists.
 TEST_F(EditorInWindow, ArrowKeysInTheAnimationsBoxChooseTheAnimationAndTheFrameWhoseSpriteIsSelected) {
     const std::string animations = "2,\nwalk\n3,1,10,2,20,3,30,\nidle\n1,3,60,\n";
     folder.write("animations.txt", animations);
     ASSERT_NO_FATAL_FAILURE(startEditor());
     key("f");
-    // Idle, then walk again, whose frames the other list shows at once: the second of them, through
-    // the third, selects sprite 2.
-    for (const char* name : {"Down", "Up", "Tab", "Down", "Down", "Up", "shift+Tab", "Down"}) {
+    // The second frame of walk, through the third, selects sprite 2; then idle, walk and idle
+    // again, which keeps the sprite.
+    for (const char* name : {"Tab", "Down", "Down", "Up", "shift+Tab", "Down", "Up", "Down"}) {
         key(name);
     }
-    // Idle chosen, with no frame of its own chosen: sprite 2 goes after its frame.
+    // Idle chosen, none of its frames: sprite 2 goes after its last.
     click(animationsBox::addButton);
     click(animationsBox::closeButton);
     key("ctrl+s");
