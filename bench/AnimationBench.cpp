@@ -46,11 +46,9 @@ struct AnimationScene {
                 sprite.setPartYOffset(slot, slot == 0 ? 0 : -12);
             }
             sprites.append(sprite);
-            animation.setFrameId(static_cast<std::size_t>(s), s + 1);
-            animation.getFrame(static_cast<std::size_t>(s)).setValue(1);
+            animation.frames.push_back(AnimationFrame{s + 1, 1});
         }
-        animation.setFrameCount(frameCount);
-        animation.setName("bench");
+        animation.name = "bench";
         player.start(sprites);
         setSleepHandler(previous);
         target.reset(create_bitmap_ex(24, CanvasView::width, CanvasView::height));
@@ -59,7 +57,7 @@ struct AnimationScene {
     std::unique_ptr<DATAFILE, DatafileDeleter> data;
     SpritePartList catalogue;
     SpriteList sprites;
-    SpriteAnimation animation;
+    Animation animation;
     AnimationPlayer player{animation};
     CanvasView canvas;
     std::unique_ptr<BITMAP, BitmapDeleter> target;

@@ -1,7 +1,6 @@
 #include "editor/AnimationEdits.h"
 
 #include "editor/CatalogueEdits.h"
-#include "scene/AnimationList.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,36 +9,13 @@ namespace partsprite {
 
 namespace {
 
-struct Frame {
-    std::int32_t id = 0;
-    std::uint16_t ticks = 0;
-};
+using Frame = AnimationFrame;
 
-std::vector<Frame> framesOf(const SpriteAnimation& animation) {
-    std::vector<Frame> frames;
-    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-        frames.push_back(Frame{animation.getFrameId(i), AnimationList::durationOf(animation, i)});
-    }
-    return frames;
-}
-
-// `animation` with `frames` (at most ten) in place of its own.
-SpriteAnimation withFrames(const SpriteAnimation& animation, const std::vector<Frame>& frames) {
-    SpriteAnimation changed = animation;
-    changed.setFrameCount(static_cast<std::uint16_t>(frames.size()));
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        changed.setFrameId(i, frames[i].id);
-        AnimationList::setDuration(changed, i, frames[i].ticks);
-    }
+// `animation` with `frames` in place of its own.
+Animation withFrames(const Animation& animation, std::vector<Frame> frames) {
+    Animation changed = animation;
+    changed.frames = std::move(frames);
     return changed;
-}
-
-bool sameFrames(const SpriteAnimation& a, const SpriteAnimation& b) {
-    const std::vector<Frame> x = framesOf(a);
-    const std::vector<Frame> y = framesOf(b);
-    return a.getName() == b.getName() &&
-           std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](const Frame& p, const Frame& q) { return p.id == q.id && p.ticks == q.ticks; });
 }
 
 bool validTicks(std::int64_t ticks) {
@@ -58,22 +34,22 @@ std::string AnimationEdits::nameProblem(const std::string& name, std::optional<s
         return problem;
     }
     for (std::size_t i = 0; i < animations.size(); ++i) {
-        if (animations[i].getName() == name && (!except || *except != i)) {
+        if (animations[i].name == name && (!except || *except != i)) {
             return "an animation named " + name + " exists already";
         }
     }
     return {};
 }
 
-ProposedEdit AnimationEdits::replaceChosen(const SpriteAnimation& changed, int frameAfter,
+ProposedEdit AnimationEdits::replaceChosen(const Animation& changed, int frameAfter,
                                            std::string message) const {
-    const SpriteAnimation& current = animations[*choice.animation];
-    if (sameFrames(changed, current)) {
+    const Animation& current = animations[*choice.animation];
+    if (changed == current) {
         return ProposedEdit::refused(std::move(message));
     }
     DocumentEdit edit;
-    edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{
-        DocumentEdit::Kind::replace, *choice.animation, current, changed});
+    edit.animationChanges.push_back(
+        DocumentEdit::Change<Animation>{DocumentEdit::Kind::replace, *choice.animation, current, changed});
     edit.selectionAfter = selection;
     return ProposedEdit{std::move(edit), std::move(message), AnimationChoice{choice.animation, frameAfter}};
 }
@@ -82,11 +58,11 @@ ProposedEdit AnimationEdits::add(const std::string& name) const {
     if (std::string problem = nameProblem(name, std::nullopt); !problem.empty()) {
         return ProposedEdit::refused(std::move(problem));
     }
-    SpriteAnimation animation;
-    animation.setName(name);
+    Animation animation;
+    animation.name = name;
     DocumentEdit edit;
-    edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{
-        DocumentEdit::Kind::insert, animations.size(), SpriteAnimation(), animation});
+    edit.animationChanges.push_back(DocumentEdit::Change<Animation>{
+        DocumentEdit::Kind::insert, animations.size(), Animation(), animation});
     edit.selectionAfter = selection;
     return ProposedEdit{std::move(edit), "animation " + name + " added",
                         AnimationChoice{animations.size(), -1}};
@@ -99,8 +75,8 @@ ProposedEdit AnimationEdits::rename(const std::string& name) const {
     if (std::string problem = nameProblem(name, choice.animation); !problem.empty()) {
         return ProposedEdit::refused(std::move(problem));
     }
-    SpriteAnimation renamed = animations[*choice.animation];
-    renamed.setName(name);
+    Animation renamed = animations[*choice.animation];
+    renamed.name = name;
     return replaceChosen(renamed, choice.frame);
 }
 
@@ -110,39 +86,40 @@ ProposedEdit AnimationEdits::remove() const {
     }
     const std::size_t at = *choice.animation;
     DocumentEdit edit;
-    edit.animationChanges.push_back(DocumentEdit::Change<SpriteAnimation>{DocumentEdit::Kind::erase, at,
-                                                                          animations[at], SpriteAnimation()});
+    edit.animationChanges.push_back(
+        DocumentEdit::Change<Animation>{DocumentEdit::Kind::erase, at, animations[at], Animation()});
     edit.selectionAfter = selection;
     // The neighbour: the one after it, or the one before when it was the last.
     const std::optional<std::size_t> neighbour =
         animations.size() > 1 ? std::optional<std::size_t>(std::min(at, animations.size() - 2))
                               : std::nullopt;
-    return ProposedEdit{std::move(edit), "animation " + animations[at].getName() + " deleted",
+    return ProposedEdit{std::move(edit), "animation " + animations[at].name + " deleted",
                         AnimationChoice{neighbour, -1}};
 }
 
 ProposedEdit AnimationEdits::insertFrame(std::int32_t id, std::uint16_t ticks) const {
-    const SpriteAnimation& animation = animations[*choice.animation];
-    if (animation.getFrameCount() >= SpriteAnimation::maxFrames) {
+    const Animation& animation = animations[*choice.animation];
+    // The file keeps ten frames today; more would be lost on saving.
+    if (animation.frames.size() >= Animation::firstFormFrames) {
         return ProposedEdit::refused(tenFrames);
     }
-    std::vector<Frame> frames = framesOf(animation);
+    std::vector<Frame> frames = animation.frames;
     const auto at =
         static_cast<std::size_t>(choice.frame >= 0 ? choice.frame + 1 : static_cast<int>(frames.size()));
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), Frame{id, ticks});
-    return replaceChosen(withFrames(animation, frames), static_cast<int>(at),
+    return replaceChosen(withFrames(animation, std::move(frames)), static_cast<int>(at),
                          "sprite " + std::to_string(id) + " added as frame " + std::to_string(at + 1));
 }
 
 std::string AnimationEdits::frameProblem(int index) const {
-    const int count = animations[*choice.animation].getFrameCount();
+    const auto count = static_cast<int>(animations[*choice.animation].frames.size());
     if (index >= 0 && index < count) {
         return {};
     }
     // Shown counted from 1, as the panel lists the frames.
     return "frame " + std::to_string(static_cast<std::int64_t>(index) + 1) + " is not one of the " +
            std::to_string(count) + (count == 1 ? " frame" : " frames") + " of " +
-           animations[*choice.animation].getName();
+           animations[*choice.animation].name;
 }
 
 ProposedEdit AnimationEdits::addFrame(std::int64_t ticks) const {
@@ -162,10 +139,10 @@ ProposedEdit AnimationEdits::removeFrame() const {
     if (!choice.animation || choice.frame < 0) {
         return ProposedEdit::refused(noFrame);
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    std::vector<Frame> frames = framesOf(animation);
+    const Animation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = animation.frames;
     frames.erase(frames.begin() + choice.frame);
-    return replaceChosen(withFrames(animation, frames),
+    return replaceChosen(withFrames(animation, std::move(frames)),
                          std::min(choice.frame, static_cast<int>(frames.size()) - 1));
 }
 
@@ -173,15 +150,15 @@ ProposedEdit AnimationEdits::moveFrame(bool earlier) const {
     if (!choice.animation || choice.frame < 0) {
         return ProposedEdit::refused(noFrame);
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    std::vector<Frame> frames = framesOf(animation);
+    const Animation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = animation.frames;
     const int to = choice.frame + (earlier ? -1 : 1);
     if (to < 0 || to >= static_cast<int>(frames.size())) {
         return ProposedEdit::refused(earlier ? "the frame is the first already"
                                              : "the frame is the last already");
     }
     std::swap(frames[static_cast<std::size_t>(choice.frame)], frames[static_cast<std::size_t>(to)]);
-    return replaceChosen(withFrames(animation, frames), to);
+    return replaceChosen(withFrames(animation, std::move(frames)), to);
 }
 
 ProposedEdit AnimationEdits::setFrameDuration(std::int64_t ticks) const {
@@ -191,10 +168,10 @@ ProposedEdit AnimationEdits::setFrameDuration(std::int64_t ticks) const {
     if (!validTicks(ticks)) {
         return ProposedEdit::refused(ticksRange);
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    std::vector<Frame> frames = framesOf(animation);
+    const Animation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = animation.frames;
     frames[static_cast<std::size_t>(choice.frame)].ticks = static_cast<std::uint16_t>(ticks);
-    return replaceChosen(withFrames(animation, frames), choice.frame);
+    return replaceChosen(withFrames(animation, std::move(frames)), choice.frame);
 }
 
 ProposedEdit AnimationEdits::moveFrameTo(int from, int to) const {
@@ -206,8 +183,8 @@ ProposedEdit AnimationEdits::moveFrameTo(int from, int to) const {
             return ProposedEdit::refused(std::move(problem));
         }
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    std::vector<Frame> frames = framesOf(animation);
+    const Animation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = animation.frames;
     // A rotation of the span between the two places: the frame lands at `to` and those it passes
     // shift one place towards where it was, keeping their order.
     const auto first = frames.begin();
@@ -216,15 +193,15 @@ ProposedEdit AnimationEdits::moveFrameTo(int from, int to) const {
     } else {
         std::rotate(first + to, first + from, first + from + 1);
     }
-    return replaceChosen(withFrames(animation, frames), to);
+    return replaceChosen(withFrames(animation, std::move(frames)), to);
 }
 
 ProposedEdit AnimationEdits::duplicateFrame() const {
     if (!choice.animation || choice.frame < 0) {
         return ProposedEdit::refused(noFrame);
     }
-    const Frame copied = framesOf(animations[*choice.animation])[static_cast<std::size_t>(choice.frame)];
-    ProposedEdit proposed = insertFrame(copied.id, copied.ticks);
+    const Frame copied = animations[*choice.animation].frames[static_cast<std::size_t>(choice.frame)];
+    ProposedEdit proposed = insertFrame(copied.spriteId, copied.ticks);
     if (!proposed.edit.empty()) {
         proposed.message = "frame " + std::to_string(choice.frame + 1) + " copied as frame " +
                            std::to_string(choice.frame + 2);
@@ -248,13 +225,13 @@ ProposedEdit AnimationEdits::setDurations(const std::set<int>& indices, std::int
             return ProposedEdit::refused(std::move(problem));
         }
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    std::vector<Frame> frames = framesOf(animation);
+    const Animation& animation = animations[*choice.animation];
+    std::vector<Frame> frames = animation.frames;
     for (const int index : indices) {
         frames[static_cast<std::size_t>(index)].ticks = static_cast<std::uint16_t>(ticks);
     }
-    const SpriteAnimation changed = withFrames(animation, frames);
-    if (sameFrames(changed, animation)) {
+    const Animation changed = withFrames(animation, std::move(frames));
+    if (changed == animation) {
         return ProposedEdit::refused({}); // they all last that long already
     }
     const std::size_t count = indices.size();
@@ -279,26 +256,27 @@ ProposedEdit AnimationEdits::addFrameOf(std::int32_t spriteId, std::int64_t tick
 
 std::vector<std::string> AnimationEdits::animationsUsing(std::int32_t id) const {
     std::vector<std::string> names;
-    for (const SpriteAnimation& animation : animations) {
-        const std::vector<Frame> frames = framesOf(animation);
-        if (std::any_of(frames.begin(), frames.end(), [id](const Frame& frame) { return frame.id == id; }) &&
-            std::find(names.begin(), names.end(), animation.getName()) == names.end()) {
-            names.push_back(animation.getName());
+    for (const Animation& animation : animations) {
+        const std::vector<Frame>& frames = animation.frames;
+        if (std::any_of(frames.begin(), frames.end(),
+                        [id](const Frame& frame) { return frame.spriteId == id; }) &&
+            std::find(names.begin(), names.end(), animation.name) == names.end()) {
+            names.push_back(animation.name);
         }
     }
     return names;
 }
 
-std::vector<DocumentEdit::Change<SpriteAnimation>> AnimationEdits::framesRemoved(std::int32_t id) const {
-    std::vector<DocumentEdit::Change<SpriteAnimation>> removed;
+std::vector<DocumentEdit::Change<Animation>> AnimationEdits::framesRemoved(std::int32_t id) const {
+    std::vector<DocumentEdit::Change<Animation>> removed;
     for (std::size_t i = 0; i < animations.size(); ++i) {
-        std::vector<Frame> frames = framesOf(animations[i]);
-        const auto kept =
-            std::remove_if(frames.begin(), frames.end(), [id](const Frame& frame) { return frame.id == id; });
+        std::vector<Frame> frames = animations[i].frames;
+        const auto kept = std::remove_if(frames.begin(), frames.end(),
+                                         [id](const Frame& frame) { return frame.spriteId == id; });
         if (kept != frames.end()) {
             frames.erase(kept, frames.end());
-            removed.push_back(DocumentEdit::Change<SpriteAnimation>{
-                DocumentEdit::Kind::replace, i, animations[i], withFrames(animations[i], frames)});
+            removed.push_back(DocumentEdit::Change<Animation>{DocumentEdit::Kind::replace, i, animations[i],
+                                                              withFrames(animations[i], std::move(frames))});
         }
     }
     return removed;

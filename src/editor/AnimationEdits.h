@@ -4,7 +4,7 @@
 #include "editor/DocumentEdit.h"
 #include "editor/ProposedEdit.h"
 #include "editor/Selection.h"
-#include "scene/SpriteAnimation.h"
+#include "scene/Animation.h"
 #include "sprite/Sprite.h"
 
 #include <cstddef>
@@ -26,9 +26,8 @@ class AnimationEdits {
 public:
     /// Reads the animations, the sprite records (for the id of a frame to add), the canvas's
     /// selection and the panel's choice (in range); all must outlive it unchanged.
-    AnimationEdits(const std::vector<SpriteAnimation>& animationRecords,
-                   const std::vector<Sprite>& spriteRecords, const Selection& selected,
-                   const AnimationChoice& chosen)
+    AnimationEdits(const std::vector<Animation>& animationRecords, const std::vector<Sprite>& spriteRecords,
+                   const Selection& selected, const AnimationChoice& chosen)
         : animations(animationRecords), sprites(spriteRecords), selection(selected), choice(chosen) {}
 
     /// A new animation of no frames named `name`, after the last, chosen; refused for a name the
@@ -65,13 +64,12 @@ public:
     /// The names of the animations with a frame of sprite id `id`, in file order, each once.
     std::vector<std::string> animationsUsing(std::int32_t id) const;
     /// The changes that take every frame of sprite id `id` out of the animations.
-    std::vector<DocumentEdit::Change<SpriteAnimation>> framesRemoved(std::int32_t id) const;
+    std::vector<DocumentEdit::Change<Animation>> framesRemoved(std::int32_t id) const;
 
 private:
     /// The chosen animation replaced with `changed`, frame `frameAfter` chosen; no change when
     /// they are equal.
-    ProposedEdit replaceChosen(const SpriteAnimation& changed, int frameAfter,
-                               std::string message = {}) const;
+    ProposedEdit replaceChosen(const Animation& changed, int frameAfter, std::string message = {}) const;
     /// Why `name` cannot name an animation (as part names, one word and not a number; nor the name
     /// of another animation than `except`), or empty.
     std::string nameProblem(const std::string& name, std::optional<std::size_t> except) const;
@@ -81,7 +79,7 @@ private:
     /// Why frame `index` is not one of the chosen animation's, or empty.
     std::string frameProblem(int index) const;
 
-    const std::vector<SpriteAnimation>& animations;
+    const std::vector<Animation>& animations;
     const std::vector<Sprite>& sprites;
     const Selection& selection;
     const AnimationChoice& choice;

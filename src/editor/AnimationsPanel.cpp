@@ -57,28 +57,28 @@ enum Slot : std::size_t {
 } // namespace
 
 char* AnimationsPanel::animationRow(int index, int* listSize) {
-    const std::vector<SpriteAnimation>& animations = shownDocument->getAnimations();
+    const std::vector<Animation>& animations = shownDocument->getAnimations();
     if (index < 0) {
         *listSize = static_cast<int>(animations.size());
         return nullptr;
     }
     static std::string row;
-    const SpriteAnimation& animation = animations[static_cast<std::size_t>(index)];
-    row = animation.getName() + "  (" + std::to_string(animation.getFrameCount()) +
-          (animation.getFrameCount() == 1 ? " frame)" : " frames)");
+    const Animation& animation = animations[static_cast<std::size_t>(index)];
+    row = animation.name + "  (" + std::to_string(animation.frames.size()) +
+          (animation.frames.size() == 1 ? " frame)" : " frames)");
     return row.data();
 }
 
 char* AnimationsPanel::frameRow(int index, int* listSize) {
     const std::optional<std::size_t> chosen = shownDocument->getChosenAnimation();
     if (index < 0) {
-        *listSize = chosen ? shownDocument->getAnimations()[*chosen].getFrameCount() : 0;
+        *listSize = chosen ? static_cast<int>(shownDocument->getAnimations()[*chosen].frames.size()) : 0;
         return nullptr;
     }
     static std::string row;
     const auto frame = static_cast<std::size_t>(index);
     row = std::to_string(index + 1) + ": sprite " +
-          std::to_string(shownDocument->getAnimations()[*chosen].getFrameId(frame)) + ", " +
+          std::to_string(shownDocument->getAnimations()[*chosen].frames[frame].spriteId) + ", " +
           std::to_string(shownDocument->frameDuration(*chosen, frame)) + " ticks";
     return row.data();
 }

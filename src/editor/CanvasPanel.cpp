@@ -267,7 +267,7 @@ void CanvasPanel::togglePlay() {
     for (const Sprite& sprite : document.getSprites()) {
         playedSprites->append(sprite);
     }
-    played = std::make_unique<SpriteAnimation>(document.getAnimations()[*chosen]);
+    played = std::make_unique<Animation>(document.getAnimations()[*chosen]);
     animationPlayer.emplace(*played);
     {
         // A frame's id that the list lacks would draw its lookup line and pause a second.
@@ -276,7 +276,7 @@ void CanvasPanel::togglePlay() {
     }
     previewTicks.store(0);
     playedFrame = animationPlayer->frameIndex();
-    events.tell("playing " + played->getName() + " at its durations" + (onionSkin ? ", onion skin on" : "") +
+    events.tell("playing " + played->name + " at its durations" + (onionSkin ? ", onion skin on" : "") +
                 " (K stops)");
     markDirty();
 }
@@ -291,11 +291,11 @@ void CanvasPanel::drawPlaying(DIALOG* d) {
     Sprite shownSprite = assembled(animationPlayer->shown());
     // The frames are other sprites than the selected one, whose pivot the mark is.
     canvas.pivotMark = std::nullopt;
-    const std::uint16_t frames = played->getFrameCount();
-    const SpriteNode* before = nullptr;
-    if (onionSkin && frames > 1) {
-        const auto previous = static_cast<std::size_t>((animationPlayer->frameIndex() + frames - 1) % frames);
-        before = played->getFrame(previous).getNode();
+    const Sprite* before = nullptr;
+    if (onionSkin && played->frames.size() > 1) {
+        // The frame the turn showed last, which in reverse or ping-pong is not the one before in
+        // the list.
+        before = animationPlayer->spriteOf(static_cast<std::size_t>(animationPlayer->previousFrameIndex()));
     }
     if (before == nullptr) {
         canvas.draw(gui_get_screen(), d->x, d->y, shownSprite, -1, document.getCatalogue(), data);
@@ -304,7 +304,7 @@ void CanvasPanel::drawPlaying(DIALOG* d) {
     // Three canvases of their own: the frame shown, the frame before and the screen alone. Where
     // the frame shown leaves the screen bare and the frame before does not, the earlier pose shows
     // faintly, under the current one; by hand, since the library's blenders mix whole pictures.
-    Sprite earlier = assembled(before->getSprite());
+    Sprite earlier = assembled(*before);
     Sprite empty;
     empty.setPartCount(0);
     const std::unique_ptr<BITMAP, BitmapDeleter> shownFrame(create_bitmap(d->w, d->h));

@@ -92,7 +92,7 @@ private:
     // The animation being played: a copy of the chosen one, bound to a copy of the sprites taken
     // when it started, so that edits meanwhile cannot pull a node away from it.
     std::unique_ptr<SpriteList> playedSprites;
-    std::unique_ptr<SpriteAnimation> played;
+    std::unique_ptr<Animation> played;
     std::optional<AnimationPlayer> animationPlayer;
     int playedFrame = -1;
     bool onionSkin = false;

@@ -2,8 +2,8 @@
 
 #include "editor/Selection.h"
 #include "folder/DatafileContents.h"
+#include "scene/Animation.h"
 #include "scene/PivotRecord.h"
-#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -49,7 +49,7 @@ struct DocumentEdit {
     std::vector<Change<SpritePart>> partChanges;
     std::vector<Change<Sprite>> changes;
     /// The animations of animations.txt; applied after the sprites going forwards.
-    std::vector<Change<SpriteAnimation>> animationChanges;
+    std::vector<Change<Animation>> animationChanges;
     /// The records of pivots.txt; applied after the animations going forwards.
     std::vector<Change<PivotRecord>> pivotChanges;
     Selection selectionBefore;

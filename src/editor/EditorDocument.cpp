@@ -22,7 +22,6 @@
 #include "folder/FindingReport.h"
 #include "folder/FolderCheck.h"
 #include "folder/FolderOnDisk.h"
-#include "scene/AnimationList.h"
 
 #include <unistd.h>
 
@@ -221,14 +220,14 @@ void EditorDocument::chooseFrame(int frame) {
     if (!choice.animation) {
         return;
     }
-    const SpriteAnimation& animation = animations[*choice.animation];
-    choice.frame = frame >= 0 && frame < animation.getFrameCount() ? frame : -1;
+    const Animation& animation = animations[*choice.animation];
+    choice.frame = frame >= 0 && static_cast<std::size_t>(frame) < animation.frames.size() ? frame : -1;
     touch(ChangeMask::animations | ChangeMask::selection);
     if (choice.frame < 0) {
         return;
     }
     // The record that the frame's id finds, as the lookup of the animation does.
-    const std::int32_t id = animation.getFrameId(static_cast<std::size_t>(choice.frame));
+    const std::int32_t id = animation.frames[static_cast<std::size_t>(choice.frame)].spriteId;
     for (std::size_t i = sprites.size(); i-- > 0;) {
         if (sprites[i].getId() == id) {
             selectSprite(i);
@@ -238,7 +237,7 @@ void EditorDocument::chooseFrame(int frame) {
 }
 
 std::uint16_t EditorDocument::frameDuration(std::size_t index, std::size_t frame) const {
-    return AnimationList::durationOf(animations[index], frame);
+    return animations[index].frames[frame].ticks;
 }
 
 void EditorDocument::keepChoiceInRange() {
@@ -246,10 +245,9 @@ void EditorDocument::keepChoiceInRange() {
         choice.animation =
             animations.empty() ? std::nullopt : std::optional<std::size_t>(animations.size() - 1);
     }
-    if (!choice.animation || choice.frame >= animations[*choice.animation].getFrameCount()) {
-        choice.frame = choice.animation && animations[*choice.animation].getFrameCount() > 0
-                           ? animations[*choice.animation].getFrameCount() - 1
-                           : -1;
+    const int frames = choice.animation ? static_cast<int>(animations[*choice.animation].frames.size()) : 0;
+    if (choice.frame >= frames) {
+        choice.frame = frames - 1;
     }
 }
 

@@ -27,9 +27,9 @@
 #include "folder/FolderFiles.h"
 #include "folder/FolderOnDisk.h"
 #include "platform/DatafileDeleter.h"
+#include "scene/Animation.h"
 #include "scene/Pivot.h"
 #include "scene/PivotRecord.h"
-#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 
 #include <allegro.h>
@@ -153,7 +153,7 @@ public:
     bool inTransaction() const { return transaction.has_value(); }
 
     /// The animations of animations.txt in file order (none when the folder has no such file).
-    const std::vector<SpriteAnimation>& getAnimations() const { return animations; }
+    const std::vector<Animation>& getAnimations() const { return animations; }
     /// The chosen animation and frame of the Animations panel (frame -1 for none). Kept apart from
     /// the canvas's selection, which choosing a frame moves to the frame's sprite.
     std::optional<std::size_t> getChosenAnimation() const { return choice.animation; }
@@ -278,7 +278,7 @@ private:
     std::unique_ptr<SpritePartList> catalogue = std::make_unique<SpritePartList>();
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
-    std::vector<SpriteAnimation> animations;
+    std::vector<Animation> animations;
     std::vector<PivotRecord> pivots;
     AnimationChoice choice;
     Selection selection;

@@ -14,15 +14,15 @@ namespace {
 
 using Severity = Finding::Severity;
 
-std::string describeAnimation(const SpriteAnimation& animation) {
-    std::string result =
-        "named '" + animation.getName() + "' with " + plural(animation.getFrameCount(), "frame", "frames");
-    if (animation.getFrameCount() == 0) {
+std::string describeAnimation(const Animation& animation) {
+    std::string result = "named '" + animation.name + "' with " +
+                         plural(static_cast<std::int64_t>(animation.frames.size()), "frame", "frames");
+    if (animation.frames.empty()) {
         return result;
     }
     // Made from held values alone, so every frame of such a record is the same.
-    return result + ", each sprite " + std::to_string(animation.getFrameId(0)) + " for " +
-           plural(AnimationList::durationOf(animation, 0), "tick", "ticks");
+    return result + ", each sprite " + std::to_string(animation.frames[0].spriteId) + " for " +
+           plural(animation.frames[0].ticks, "tick", "ticks");
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void AnimationListCheck::run() {
         loadBounded(animations, file, survey);
         for (std::int32_t i = 0; i < animations.count(); ++i) {
             const auto record = static_cast<std::size_t>(i);
-            names.push_back(survey.sound(record) ? animations.at(record).getName() : std::string());
+            names.push_back(survey.sound(record) ? animations.at(record).name : std::string());
         }
     }
     AnimationList animations;
@@ -62,12 +62,13 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
     if (!review.progress().sound(record) || record >= static_cast<std::size_t>(loading->count())) {
         return; // what held values made of it is told where the reads failed
     }
-    const SpriteAnimation& animation = loading->at(record);
+    const Animation& animation = loading->at(record);
     // The count as written: the animation keeps at most ten frames and none for a negative count.
     const std::size_t countAt = review.placeOfField("frame count");
     RecordReader token = RecordReader::fromText(reader->text().substr(countAt));
     std::int32_t written = 0;
-    if (token.readSigned(written) && (written < 0 || written > SpriteAnimation::maxFrames)) {
+    if (token.readSigned(written) &&
+        (written < 0 || written > static_cast<std::int32_t>(Animation::firstFormFrames))) {
         review.add(
             Severity::error, countAt,
             written < 0
@@ -75,34 +76,34 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
                 : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
                       ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
     }
-    if (!isUtf8Text(animation.getName())) {
+    if (!isUtf8Text(animation.name)) {
         review.add(Severity::error, review.placeOfField("name"),
-                   "the animation name " + quotedText(animation.getName()) +
+                   "the animation name " + quotedText(animation.name) +
                        " is not UTF-8: export writes the names into the atlas's JSON, which holds only "
                        "UTF-8, and refuses the data");
     }
     const auto later =
-        std::find(names.begin() + static_cast<std::ptrdiff_t>(record) + 1, names.end(), animation.getName());
+        std::find(names.begin() + static_cast<std::ptrdiff_t>(record) + 1, names.end(), animation.name);
     if (later != names.end()) {
         review.add(Severity::warning, review.placeOfField("name"),
-                   "the animation name " + animation.getName() + " is given again by record " +
+                   "the animation name " + animation.name + " is given again by record " +
                        std::to_string(later - names.begin() + 1) +
                        ", which every look-up by name finds instead, so this record is never used");
     }
-    if (animation.getName() == "swap") {
+    if (animation.name == "swap") {
         review.add(Severity::error, review.placeOfField("name"),
                    "the name swap is the one export gives the program's part swap of sprite 1, so export "
                    "refuses an animation of that name: give it another");
     }
-    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-        const std::int32_t id = animation.getFrameId(i);
+    for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+        const std::int32_t id = animation.frames[i].spriteId;
         if (!std::binary_search(spriteIds.begin(), spriteIds.end(), id)) {
             review.add(Severity::error, review.placeOfField(AnimationList::spriteIdLabel(i)),
                        "frame " + std::to_string(i + 1) + " shows sprite " + std::to_string(id) +
                            ", which the sprite list does not hold: played, the frame before it stays on "
                            "show, and render --animation refuses the animation");
         }
-        if (AnimationList::durationOf(animation, i) == 0) {
+        if (animation.frames[i].ticks == 0) {
             review.add(Severity::warning, review.placeOfField(AnimationList::durationLabel(i)),
                        "frame " + std::to_string(i + 1) +
                            " has a duration of 0 ticks: it is played for one tick");

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "scene/Animation.h"
 #include "scene/PivotRecord.h"
-#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -14,7 +14,7 @@ namespace partsprite {
 struct FolderRecords {
     std::vector<SpritePart> parts;
     std::vector<Sprite> sprites;
-    std::vector<SpriteAnimation> animations;
+    std::vector<Animation> animations;
     std::vector<PivotRecord> pivots;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "scene/Animation.h"
 #include "scene/PivotRecord.h"
-#include "scene/SpriteAnimation.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -14,7 +14,7 @@ namespace partsprite {
 struct RecordsView {
     std::span<const SpritePart> parts;
     std::span<const Sprite> sprites;
-    std::span<const SpriteAnimation> animations;
+    std::span<const Animation> animations;
     std::span<const PivotRecord> pivots;
 };
 

@@ -19,7 +19,7 @@ constexpr RecordField countField{"count", Storage::whole, false, -1};
 constexpr RecordField nameField{"name", Storage::whole, true, -1};
 constexpr RecordField frameCountField{"frame count", Storage::whole, false, -1};
 
-constexpr std::array<const char*, SpriteAnimation::maxFrames + 1> idNames{
+constexpr std::array<const char*, Animation::firstFormFrames + 1> idNames{
     "sprite id of frame 1",
     "sprite id of frame 2",
     "sprite id of frame 3",
@@ -31,7 +31,7 @@ constexpr std::array<const char*, SpriteAnimation::maxFrames + 1> idNames{
     "sprite id of frame 9",
     "sprite id of frame 10",
     "sprite id of a frame past the tenth"};
-constexpr std::array<const char*, SpriteAnimation::maxFrames + 1> durationNames{
+constexpr std::array<const char*, Animation::firstFormFrames + 1> durationNames{
     "duration of frame 1",
     "duration of frame 2",
     "duration of frame 3",
@@ -44,11 +44,11 @@ constexpr std::array<const char*, SpriteAnimation::maxFrames + 1> durationNames{
     "duration of frame 10",
     "duration of a frame past the tenth"};
 
-const char* label(const std::array<const char*, SpriteAnimation::maxFrames + 1>& names, std::size_t frame) {
-    return names[frame < SpriteAnimation::maxFrames ? frame : SpriteAnimation::maxFrames];
+const char* label(const std::array<const char*, Animation::firstFormFrames + 1>& names, std::size_t frame) {
+    return names[frame < Animation::firstFormFrames ? frame : Animation::firstFormFrames];
 }
 
-RecordField frameField(const std::array<const char*, SpriteAnimation::maxFrames + 1>& names, Storage storage,
+RecordField frameField(const std::array<const char*, Animation::firstFormFrames + 1>& names, Storage storage,
                        std::uint32_t frame) {
     return RecordField{label(names, frame), storage, false, -1};
 }
@@ -83,27 +83,27 @@ template <class Reader> void AnimationList::loadFrom(Reader& file) {
             // Only a damaged count asks for more animations than memory holds; those read stay.
             return;
         }
-        SpriteAnimation& animation = animations.back();
+        Animation& animation = animations.back();
         file.readWord(name, nameField);
-        animation.setName(name);
+        animation.name = name;
         file.readSigned(value, frameCountField);
         file.readSeparator();
         // A negative count announces no frames; one above ten announces frames that are read, so
         // that the next record starts in its place, and not kept. Once the file has failed, frames
         // past the tenth could change nothing, so a damaged count ends the record there.
         const std::uint32_t announced = value > 0 ? static_cast<std::uint32_t>(value) : 0u;
-        animation.setFrameCount(static_cast<std::uint16_t>(
-            announced < SpriteAnimation::maxFrames ? announced : SpriteAnimation::maxFrames));
-        for (std::uint32_t i = 0; i < announced && (i < SpriteAnimation::maxFrames || !file.failed()); ++i) {
+        animation.frames.resize(announced < Animation::firstFormFrames ? announced
+                                                                       : Animation::firstFormFrames);
+        for (std::uint32_t i = 0; i < announced && (i < Animation::firstFormFrames || !file.failed()); ++i) {
             file.readSigned(value, frameField(idNames, Storage::whole, i));
             file.readSeparator();
-            if (i < SpriteAnimation::maxFrames) {
-                animation.setFrameId(i, value);
+            if (i < Animation::firstFormFrames) {
+                animation.frames[i].spriteId = value;
             }
             file.readSigned(value, frameField(durationNames, Storage::low16Unsigned, i));
             file.readSeparator();
-            if (i < SpriteAnimation::maxFrames) {
-                setDuration(animation, i, static_cast<std::uint16_t>(value));
+            if (i < Animation::firstFormFrames) {
+                animation.frames[i].ticks = static_cast<std::uint16_t>(value);
             }
         }
     }
@@ -119,31 +119,35 @@ void AnimationList::write(RecordWriter& file) const {
     file.writeSigned32(count());
     file.writeSeparator();
     file.writeLineEnd();
-    for (const SpriteAnimation& animation : animations) {
-        file.writeText(animation.getName());
+    for (const Animation& animation : animations) {
+        file.writeText(animation.name);
         file.writeLineEnd();
-        file.writeUnsigned16(animation.getFrameCount());
+        file.writeUnsigned16(static_cast<std::uint16_t>(animation.frames.size()));
         file.writeSeparator();
-        for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-            file.writeSigned32(animation.getFrameId(i));
+        for (const AnimationFrame& frame : animation.frames) {
+            file.writeSigned32(frame.spriteId);
             file.writeSeparator();
-            file.writeUnsigned16(durationOf(animation, i));
+            file.writeUnsigned16(frame.ticks);
             file.writeSeparator();
         }
         file.writeLineEnd();
     }
 }
 
-SpriteAnimation* AnimationList::find(const std::string& name) {
+Animation* AnimationList::find(const std::string& name) {
+    return const_cast<Animation*>(static_cast<const AnimationList&>(*this).find(name));
+}
+
+const Animation* AnimationList::find(const std::string& name) const {
     for (auto it = animations.rbegin(); it != animations.rend(); ++it) {
-        if (it->getName() == name) {
+        if (it->name == name) {
             return &*it;
         }
     }
     return nullptr;
 }
 
-void AnimationList::insert(std::size_t index, const SpriteAnimation& animation) {
+void AnimationList::insert(std::size_t index, const Animation& animation) {
     animations.insert(animations.begin() + static_cast<std::ptrdiff_t>(index), animation);
 }
 
@@ -157,14 +161,6 @@ const char* AnimationList::spriteIdLabel(std::size_t frame) {
 
 const char* AnimationList::durationLabel(std::size_t frame) {
     return label(durationNames, frame);
-}
-
-std::uint16_t AnimationList::durationOf(const SpriteAnimation& animation, std::size_t index) {
-    return static_cast<std::uint16_t>(animation.getFrame(index).getValue());
-}
-
-void AnimationList::setDuration(SpriteAnimation& animation, std::size_t index, std::uint16_t ticks) {
-    animation.getFrame(index).setValue(ticks);
 }
 
 } // namespace partsprite

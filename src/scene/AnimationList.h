@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/SpriteAnimation.h"
+#include "scene/Animation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ class RecordReader;
 class RecordWriter;
 
 /// The animations of a data folder: per animation a name, up to ten frames, each a sprite id and
-/// a duration in ticks (kept as the frame holder's value). Read and written with the record reader
+/// a duration in ticks. Read and written with the record reader
 /// and writer under the same failure rules as the other lists: after a failed read every later
 /// number keeps the value read last and every later name is empty, and the count alone decides
 /// how many animations are made. Loads never draw or pause: the program does not read the file.
@@ -37,23 +37,20 @@ public:
     bool isEmpty() const { return animations.empty(); }
 
     /// Animation `index` in file order (0 to count() - 1, unchecked).
-    SpriteAnimation& at(std::size_t index) { return animations[index]; }
-    const SpriteAnimation& at(std::size_t index) const { return animations[index]; }
+    Animation& at(std::size_t index) { return animations[index]; }
+    const Animation& at(std::size_t index) const { return animations[index]; }
 
     /// The last animation of that name in file order (as the other lists let the later record
     /// win), or null.
-    SpriteAnimation* find(const std::string& name);
+    Animation* find(const std::string& name);
+    const Animation* find(const std::string& name) const;
 
     /// Adds `animation` at the end.
-    void append(const SpriteAnimation& animation) { animations.push_back(animation); }
+    void append(const Animation& animation) { animations.push_back(animation); }
     /// Inserts `animation` before `index` (at most count()).
-    void insert(std::size_t index, const SpriteAnimation& animation);
+    void insert(std::size_t index, const Animation& animation);
     /// Removes animation `index` (below count()).
     void remove(std::size_t index);
-
-    /// The duration of frame `index` of `animation` in ticks, as the frame's holder keeps it.
-    static std::uint16_t durationOf(const SpriteAnimation& animation, std::size_t index);
-    static void setDuration(SpriteAnimation& animation, std::size_t index, std::uint16_t ticks);
 
     /// The labels that the reads of frame `frame`'s sprite id and duration carry for observers of a
     /// load ("sprite id of frame 1" for frame 0); frames past the tenth share one.
@@ -63,7 +60,7 @@ public:
 private:
     template <class Reader> void loadFrom(Reader& file);
 
-    std::vector<SpriteAnimation> animations;
+    std::vector<Animation> animations;
 };
 
 } // namespace partsprite

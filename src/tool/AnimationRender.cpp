@@ -5,34 +5,35 @@
 
 namespace partsprite {
 
-AnimationRender::Frames AnimationRender::draw(SpriteAnimation& animation, SpriteList& sprites,
+AnimationRender::Frames AnimationRender::draw(const Animation& animation, SpriteList& sprites,
                                               const SpritePartList& catalogue, const SpriteRender& render,
                                               bool crop) {
     Frames result;
-    const std::string name = "animation " + animation.getName();
-    if (animation.getFrameCount() == 0) {
+    const std::string name = "animation " + animation.name;
+    if (animation.frames.empty()) {
         result.error = name + " has no frames";
         return result;
     }
     // Refused rather than played with a held frame: a picture of the frame before would pass for
     // the pose the author meant.
-    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-        if (!sprites.contains(animation.getFrameId(i))) {
+    for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+        if (!sprites.contains(animation.frames[i].spriteId)) {
             result.error = "frame " + std::to_string(i + 1) + " of " + name + " shows sprite " +
-                           std::to_string(animation.getFrameId(i)) + ", which the sprite list does not hold";
+                           std::to_string(animation.frames[i].spriteId) +
+                           ", which the sprite list does not hold";
             return result;
         }
     }
-    animation.bindFrames(sprites);
-    animation.restart();
+    // Each frame's sprite looked up once, however often the turn shows it.
+    std::vector<const SpriteNode*> nodes;
+    for (const AnimationFrame& frame : animation.frames) {
+        nodes.push_back(sprites.findNode(frame.spriteId));
+    }
     SpriteRender::Area area;
-    for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-        if (i > 0) {
-            animation.advance();
-        }
+    for (const std::size_t i : animation.playOrder()) {
         // The copy's slots are chained anew, to its own slots, by the assembly.
         Sprite shown;
-        shown = animation.getCurrent();
+        shown = nodes[i]->getSprite();
         shown.assembleQuietly(catalogue);
         std::unique_ptr<BITMAP, BitmapDeleter> picture(render.frame(shown));
         if (picture == nullptr) {
@@ -43,7 +44,7 @@ AnimationRender::Frames AnimationRender::draw(SpriteAnimation& animation, Sprite
         if (crop) {
             area = SpriteRender::unite(area, render.bounds(shown));
         }
-        const auto ticks = static_cast<std::uint16_t>(animation.getFrame(i).getValue());
+        const std::uint16_t ticks = animation.frames[i].ticks;
         result.ticks.push_back(ticks == 0 ? 1u : ticks);
         result.pictures.push_back(std::move(picture));
     }

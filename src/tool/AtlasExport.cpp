@@ -226,8 +226,8 @@ void extrudeEdges(const AtlasRegion& region, int edge, std::vector<std::uint8_t>
 
 } // namespace
 
-AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animations, const Options& options,
-                                     const Progress& progress) {
+AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& animations,
+                                     const Options& options, const Progress& progress) {
     Atlas atlas;
     SpriteList& list = folder.getSprites();
     SpritePartList& catalogue = folder.getCatalogue();
@@ -333,8 +333,8 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
     // Each animation's frames one after the other, each with the sprite's picture; the last of two
     // animations of one name is the one the program finds.
     for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
-        SpriteAnimation& animation = animations.at(a);
-        const std::string name = animation.getName();
+        const Animation& animation = animations.at(a);
+        const std::string& name = animation.name;
         // Reserved whether or not the swap is in this atlas, as the check reserves it, so that a
         // game's code that plays "swap" means one thing in every export.
         if (name == swapName) {
@@ -342,14 +342,14 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
                           " names an animation 'swap', the name the atlas gives the program's part swap";
             return atlas;
         }
-        if (animations.find(name) != &animation || animation.getFrameCount() == 0) {
+        if (animations.find(name) != &animation || animation.frames.empty()) {
             continue;
         }
         std::vector<std::uint32_t> ticks;
         std::string missing;
         Figure::Box all;
-        for (std::size_t i = 0; i < animation.getFrameCount(); ++i) {
-            const std::int32_t id = animation.getFrameId(i);
+        for (const AnimationFrame& frame : animation.frames) {
+            const std::int32_t id = frame.spriteId;
             const auto picture = pictureOf.find(id);
             if (picture == pictureOf.end()) {
                 missing = "animation " + name + " shows sprite " + std::to_string(id) +
@@ -359,7 +359,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
             }
             all = Figure::Box::unite(all, extents[picture->second]);
             // A frame of no duration is shown for one tick, as the player shows it.
-            ticks.push_back(std::max<std::uint32_t>(1, AnimationList::durationOf(animation, i)));
+            ticks.push_back(std::max<std::uint32_t>(1, frame.ticks));
         }
         if (!missing.empty()) {
             atlas.notes.push_back(missing + ": left out");
@@ -371,7 +371,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, AnimationList& animat
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             frames.push_back(
                 {name + " #" + std::to_string(i), 0, durations[i], atScale(all, scale), pivotX, pivotY});
-            framePicture.push_back(pictureOf[animation.getFrameId(i)]);
+            framePicture.push_back(pictureOf[animation.frames[i].spriteId]);
         }
     }
 

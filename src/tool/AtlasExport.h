@@ -86,7 +86,7 @@ public:
     /// as its model; its pixels are drawn only as `writePng` writes them. Progress counts the
     /// first of the two drawings of each region (made only to trim it). The folder must outlive
     /// the atlas, whose figures cut their cells from its datafile.
-    static Atlas make(LoadedFolder& folder, AnimationList& animations, const Options& options,
+    static Atlas make(LoadedFolder& folder, const AnimationList& animations, const Options& options,
                       const Progress& progress);
 
     /// Draws page `page` of `atlas`, made from `folder`, into `file` as an 8-bit RGBA PNG,

@@ -186,7 +186,7 @@ NameRefusal refusedJsonName(const std::string& image, const AnimationList& anima
             2};
     }
     for (std::size_t a = 0; a < static_cast<std::size_t>(animations.count()); ++a) {
-        const std::string& name = animations.at(a).getName();
+        const std::string& name = animations.at(a).name;
         if (!isUtf8Text(name)) {
             return {"record " + std::to_string(a + 1) + " of " + animationsPath + " names an animation " +
                         quotedText(name) +

@@ -46,7 +46,7 @@ std::string heldAnimations(const AnimationList& list) {
     constexpr std::size_t shownNames = 10;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < static_cast<std::size_t>(list.count()); ++i) {
-        const std::string name = list.at(i).getName();
+        const std::string& name = list.at(i).name;
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }
@@ -352,7 +352,7 @@ int Render::renderAnimation(const Request& request) {
     // Bounded as the check bounds it, following the reads without keeping them.
     RecordSurvey bound;
     loadBounded(list, animations, bound);
-    SpriteAnimation* animation = list.find(*request.animation);
+    const Animation* animation = list.find(*request.animation);
     if (animation == nullptr) {
         err << programName << " render: " << animations << " holds no animation named '" << *request.animation
             << "': " << heldAnimations(list) << '\n';

@@ -398,7 +398,8 @@ protected:
         EXPECT_FALSE(doc.isModified());
         // Undo does not bring an older choice back, but keeps it within the animation.
         ASSERT_EQ(doc.getChosenAnimation(), c.start.animation);
-        EXPECT_LT(doc.getChosenFrame(), doc.getAnimations()[*c.start.animation].getFrameCount());
+        EXPECT_LT(doc.getChosenFrame(),
+                  static_cast<int>(doc.getAnimations()[*c.start.animation].frames.size()));
         EXPECT_TRUE(doc.redo());
         EXPECT_EQ(animationsText(), after);
     }
@@ -566,7 +567,7 @@ TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {
     for (int i = 2; i < 10; ++i) {
         ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed) << i;
     }
-    ASSERT_EQ(doc.getAnimations()[0].getFrameCount(), 10);
+    ASSERT_EQ(doc.getAnimations()[0].frames.size(), 10u);
     const std::string full = animationsText();
     const EditorDocument::Outcome eleventh = doc.commit(doc.animationEdits().addFrame(1));
     EXPECT_FALSE(eleventh.changed);

@@ -51,7 +51,7 @@ std::size_t recordsOf(const FolderRecords& records, FolderFiles::Id id) {
 std::int32_t firstNumberOf(const FolderRecords& records, FolderFiles::Id id) {
     return id == FolderFiles::Id::parts        ? records.parts.front().getId()
            : id == FolderFiles::Id::sprites    ? records.sprites.front().getId()
-           : id == FolderFiles::Id::animations ? records.animations.front().getFrameId(0)
+           : id == FolderFiles::Id::animations ? records.animations.front().frames.at(0).spriteId
                                                : records.pivots.front().spriteId;
 }
 

@@ -37,10 +37,10 @@ void PrintTo(const Expected& animation, std::ostream* out) {
 std::vector<Expected> contentOf(const AnimationList& list) {
     std::vector<Expected> result;
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        const SpriteAnimation& animation = list.at(static_cast<std::size_t>(i));
-        Expected got{animation.getName(), {}};
-        for (std::size_t f = 0; f < animation.getFrameCount(); ++f) {
-            got.frames.emplace_back(animation.getFrameId(f), AnimationList::durationOf(animation, f));
+        const Animation& animation = list.at(static_cast<std::size_t>(i));
+        Expected got{animation.name, {}};
+        for (const AnimationFrame& frame : animation.frames) {
+            got.frames.emplace_back(frame.spriteId, frame.ticks);
         }
         result.push_back(got);
     }
@@ -172,8 +172,8 @@ TEST(AnimationList, FindGivesTheLaterOfTwoNames) {
     RecordReader reader = RecordReader::fromText("3,\nwalk\n1,1,1,\nidle\n1,2,2,\nwalk\n1,3,3,\n");
     list.load(reader);
     ASSERT_NE(list.find("walk"), nullptr);
-    EXPECT_EQ(list.find("walk")->getFrameId(0), 3);
-    EXPECT_EQ(list.find("idle")->getFrameId(0), 2);
+    EXPECT_EQ(list.find("walk")->frames.at(0).spriteId, 3);
+    EXPECT_EQ(list.find("idle")->frames.at(0).spriteId, 2);
     EXPECT_EQ(list.find("run"), nullptr);
 }
 

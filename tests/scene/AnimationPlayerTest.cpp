@@ -25,6 +25,7 @@ struct Case {
     // After start, then after each tick: the frame index and the id of the sprite shown (0: none).
     std::vector<std::int32_t> frames;
     std::vector<std::int32_t> shownIds;
+    std::string direction = "forward";
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -55,11 +56,11 @@ std::int32_t shownId(const AnimationPlayer& player) {
 TEST_P(AnimationPlayerCases, ShowsEachFrameForItsDuration) {
     const Case& c = GetParam();
     ASSERT_EQ(c.frames.size(), c.shownIds.size());
-    SpriteAnimation animation;
-    animation.setFrameCount(static_cast<std::uint16_t>(c.ids.size()));
+    Animation animation;
+    animation.direction = c.direction;
     for (std::size_t i = 0; i < c.ids.size(); ++i) {
-        animation.setFrameId(i, c.ids[i]);
-        animation.getFrame(i).setValue(c.durations[i]);
+        // As the file keeps a duration: its low 16 bits.
+        animation.frames.push_back(AnimationFrame{c.ids[i], static_cast<std::uint16_t>(c.durations[i])});
     }
     AnimationPlayer player(animation);
     PauseCounter pauses;
@@ -101,7 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
              {99, 20},
              {1, 1},
              {0, 1, 0, 1},
-             {0, 20, 20, 20}}),
+             {0, 20, 20, 20}},
+        Case{"reverse starts at the last frame and loops back to it",
+             {10, 20, 30},
+             {1, 2, 1},
+             {2, 1, 1, 0, 2, 1},
+             {30, 20, 20, 10, 30, 20},
+             "reverse"},
+        Case{"ping-pong shows each end once per turn",
+             {10, 20, 30},
+             {1, 1, 1},
+             {0, 1, 2, 1, 0, 1, 2},
+             {10, 20, 30, 20, 10, 20, 30},
+             "ping-pong"},
+        Case{"ping-pong of two frames alternates",
+             {10, 20},
+             {1, 1},
+             {0, 1, 0, 1},
+             {10, 20, 10, 20},
+             "ping-pong"},
+        Case{"an unknown direction plays forward", {10, 20}, {1, 1}, {0, 1, 0}, {10, 20, 10}, "sideways"},
+        Case{"more frames than the first form's ten all play",
+             {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30},
+             std::vector<std::int32_t>(12, 1),
+             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0},
+             {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30, 10}}),
     [](const ::testing::TestParamInfo<Case>& param) {
         std::string name = param.param.rule;
         for (char& ch : name) {
@@ -110,46 +135,98 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+Animation animationOf(std::vector<AnimationFrame> frames, const char* direction = "forward") {
+    Animation animation;
+    animation.direction = direction;
+    animation.frames = std::move(frames);
+    return animation;
+}
+
 TEST_F(AnimationPlayerTest, PauseKeepsTheFrameAndItsTimeAndResumeGoesOn) {
-    SpriteAnimation animation;
-    animation.setFrameCount(2);
-    animation.setFrameId(0, 10);
-    animation.setFrameId(1, 20);
-    animation.getFrame(0).setValue(3);
-    animation.getFrame(1).setValue(3);
+    const Animation animation = animationOf({{10, 3}, {20, 3}});
     AnimationPlayer player(animation);
     player.start(list);
     player.tick();
     player.tick();
-    animation.pause();
+    player.pause();
     for (int i = 0; i < 10; ++i) {
         player.tick();
     }
     EXPECT_EQ(player.frameIndex(), 0);
     EXPECT_EQ(player.ticksShown(), 2u);
     EXPECT_EQ(shownId(player), 10);
-    animation.resume();
+    player.resume();
     player.tick();
     EXPECT_EQ(player.frameIndex(), 1) << "the third tick of frame 0 ends it";
     EXPECT_EQ(shownId(player), 20);
 }
 
-TEST_F(AnimationPlayerTest, StartAgainGoesBackToFrameZero) {
-    SpriteAnimation animation;
-    animation.setFrameCount(3);
-    for (std::size_t i = 0; i < 3; ++i) {
-        animation.setFrameId(i, 10 * static_cast<std::int32_t>(i + 1));
-        animation.getFrame(i).setValue(1);
+TEST_F(AnimationPlayerTest, StartAgainGoesBackToTheTurnsFirstFrame) {
+    for (const char* direction : {"forward", "reverse"}) {
+        SCOPED_TRACE(direction);
+        const Animation animation = animationOf({{10, 1}, {20, 1}, {30, 1}}, direction);
+        AnimationPlayer player(animation);
+        player.start(list);
+        player.tick();
+        player.tick();
+        ASSERT_NE(player.frameIndex(), animation.playOrder().front());
+        player.start(list);
+        EXPECT_EQ(player.frameIndex(), animation.playOrder().front());
+        EXPECT_EQ(player.ticksShown(), 0u);
+        EXPECT_EQ(shownId(player), animation.frames[animation.playOrder().front()].spriteId);
     }
+}
+
+TEST_F(AnimationPlayerTest, OnceStopsOnTheTurnsLastFrame) {
+    const Animation animation = animationOf({{10, 1}, {20, 1}, {30, 1}}, "ping-pong");
+    AnimationPlayer player(animation);
+    player.setLooping(false);
+    player.start(list);
+    std::vector<std::int32_t> frames{player.frameIndex()};
+    for (int i = 0; i < 6; ++i) {
+        player.tick();
+        frames.push_back(player.frameIndex());
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{0, 1, 2, 1, 1, 1, 1}));
+    EXPECT_TRUE(player.hasEnded());
+    // Looping again goes on from where it stopped, once its time has run out.
+    player.setLooping(true);
+    player.step(1);
+    EXPECT_FALSE(player.hasEnded());
+    EXPECT_EQ(player.frameIndex(), 0);
+}
+
+TEST_F(AnimationPlayerTest, StepsAlongTheTurnBothWaysAndWraps) {
+    const Animation animation = animationOf({{10, 5}, {20, 5}, {30, 5}}, "ping-pong");
     AnimationPlayer player(animation);
     player.start(list);
-    player.tick();
-    player.tick();
-    ASSERT_EQ(player.frameIndex(), 2);
+    player.pause();
+    struct Step {
+        int by;
+        std::int32_t frame;
+        std::int32_t before;
+    };
+    // The turn is 0 1 2 1; the frame before is the turn's, which the onion skin shows.
+    const Step steps[] = {{1, 1, 0}, {1, 2, 1}, {1, 1, 2}, {1, 0, 1}, {-1, 1, 2}, {-5, 2, 1}, {0, 2, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.by);
+        player.tick();
+        player.step(step.by);
+        EXPECT_EQ(player.frameIndex(), step.frame);
+        EXPECT_EQ(player.previousFrameIndex(), step.before);
+        EXPECT_EQ(player.ticksShown(), 0u);
+        EXPECT_EQ(shownId(player), animation.frames[static_cast<std::size_t>(step.frame)].spriteId);
+    }
+}
+
+TEST_F(AnimationPlayerTest, NoFramesHaveNoFrameBeforeAndNoStep) {
+    const Animation animation;
+    AnimationPlayer player(animation);
     player.start(list);
+    player.step(3);
     EXPECT_EQ(player.frameIndex(), 0);
-    EXPECT_EQ(player.ticksShown(), 0u);
-    EXPECT_EQ(shownId(player), 10);
+    EXPECT_EQ(player.previousFrameIndex(), -1);
+    EXPECT_EQ(shownId(player), 0);
 }
 
 } // namespace
