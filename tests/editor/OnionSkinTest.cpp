@@ -37,13 +37,16 @@ using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 // part 1 shows, and part 3 a blue 64x32 cell over both. Sprite N holds part N alone.
 const std::string catalogue = "3,\nred\n1,1,0,0,32,32,\ngreen\n2,1,1,0,64,32,\nblue\n3,1,0,1,64,32,\n";
 const std::string sprites = "3,\n1,0,32,32,1,1,0,0,\n2,0,32,32,1,2,0,0,\n3,0,32,32,1,3,0,0,\n";
-// Playing starts at the first frame, whose frame before is the last.
-const std::string animations = "5,\n"
-                               "redFirst\n2,1,10,2,10,\n"
-                               "greenFirst\n2,2,10,1,10,\n"
-                               "redAlone\n1,1,10,\n"
-                               "redRedGreen\n3,1,10,1,10,2,10,\n"
-                               "blueOverRed\n2,3,10,1,10,\n";
+// Playing starts at the first frame of the turn, whose frame before is the turn's last: the list's
+// last frame forward, its first in reverse (which starts at the last).
+const std::string animations = "animations 2,\n7,\n"
+                               "redFirst forward\n2,1,10,2,10,\n"
+                               "greenFirst forward\n2,2,10,1,10,\n"
+                               "redAlone forward\n1,1,10,\n"
+                               "redRedGreen forward\n3,1,10,1,10,2,10,\n"
+                               "blueOverRed forward\n2,3,10,1,10,\n"
+                               "greenRedRed reverse\n3,2,10,1,10,1,10,\n"
+                               "redRedGreen ping-pong\n3,1,10,1,10,2,10,\n";
 
 // Inside sprite 1's red, inside sprite 2's green, and on the bare background, away from the
 // outlines and slot numbers at the parts' edges.
@@ -127,7 +130,7 @@ protected:
 };
 
 TEST_F(OnionSkin, TheFrameBeforeShowsFaintlyWhereOnlyItIsAndTheShownFrameWholeOverIt) {
-    ASSERT_EQ(document->getAnimations().size(), 5u);
+    ASSERT_EQ(document->getAnimations().size(), 7u);
     struct Seen {
         int colour;
         bool faint = false;
@@ -146,6 +149,8 @@ TEST_F(OnionSkin, TheFrameBeforeShowsFaintlyWhereOnlyItIsAndTheShownFrameWholeOv
         {"one frame, its own frame before", 2, true, {red}, {ground}},
         {"the frame before the first is the last, not the next", 3, true, {red}, {green, true}},
         {"the frame shown covers the frame before", 4, true, {blue}, {blue}},
+        {"in reverse the last frame shown, the first before it", 5, true, {red}, {green, true}},
+        {"ping-pong: the first frame shown, the second before it", 6, true, {red}, {ground}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
