@@ -3,6 +3,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/PlacedObject.h"
 #include "editor/ShiftHeld.h"
+#include "scene/AnimationDirection.h"
 #include "scene/Pivot.h"
 
 #include <algorithm>
@@ -251,6 +252,27 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
          [&w, hasSprite, hasAnimation] { return hasSprite() && hasAnimation(); },
          [&w] { w.panels.timeline.addSelected(); }},
         {"Add picked sprite", Menu::none, "", {}, 0, hasAnimation, [&w] { w.panels.timeline.addPicked(); }},
+        {"Play for&wards",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::forward); }},
+        {"Play in re&verse",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::reverse); }},
+        {"Play pin&g-pong",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::pingPong); }},
         {"&Duplicate frame",
          Menu::timeline,
          "",

@@ -32,16 +32,24 @@ void TimelinePanel::build(PanelBuild& into, const PanelArea& area) {
     const int x = area.x;
     const int y = area.y;
     PlacedObject::addText(into.dialog, x, y + 4, "Timeline");
-    DIALOG chooser = PlacedObject::make(animationButtonProc, x + 72, y, 150, 16, this);
-    chooser.dp = const_cast<char*>("");
-    chooser.dp3 = this;
-    chooser.flags = D_EXIT;
-    animationButton.place(into.dialog, chooser);
+    const auto chooser = [this](int at, int w, int menu) {
+        DIALOG d = PlacedObject::make(chooserProc, at, 0, w, 16, const_cast<char*>(""));
+        d.d2 = menu;
+        d.dp3 = this;
+        d.flags = D_EXIT;
+        return d;
+    };
+    DIALOG animations = chooser(x + 72, 150, 0);
+    animations.y = y;
+    animationButton.place(into.dialog, animations);
     into.button(x + 226, y, 80, "Play/pause", "&Play or pause");
     into.button(x + 310, y, 24, "|<", "Step &back");
     into.button(x + 338, y, 24, ">|", "Step &forward");
     into.button(x + 366, y, 48, "Loop", "&Loop");
     into.button(x + 418, y, 52, "Onion", "&Onion skin");
+    DIALOG directions = chooser(x + 474, area.w - 474, 1);
+    directions.y = y;
+    directionButton.place(into.dialog, directions);
 
     DIALOG back = PlacedObject::make(scrollProc, x, y + 20, 12, stripHeight, const_cast<char*>("<"));
     back.d1 = -1;
@@ -121,9 +129,16 @@ void TimelinePanel::refresh(ChangeMask changed) {
                                     std::to_string(frameCount()) + " frames)"
                     : document.getAnimations().empty() ? "no animations: F"
                                                        : "choose one";
+    // The word as the file spells it, which may be one no player knows (played forward).
+    directionText = !animation ? "-"
+                    : document.getAnimations()[*animation].hasKnownDirection()
+                        ? document.getAnimations()[*animation].direction
+                        : document.getAnimations()[*animation].direction + "?";
     if (animationButton.isPlaced()) {
         animationButton.get().dp = animationText.data();
         animationButton.markDirty();
+        directionButton.get().dp = directionText.data();
+        directionButton.markDirty();
     }
     stripObject.markDirty();
     showState();
@@ -229,14 +244,40 @@ void TimelinePanel::clickFrame(int frame, bool range, bool toggle) {
     showState();
 }
 
-int TimelinePanel::animationButtonProc(int msg, DIALOG* d, int c) {
+int TimelinePanel::chooserProc(int msg, DIALOG* d, int c) {
     auto& panel = *static_cast<TimelinePanel*>(d->dp3);
     const int result = d_button_proc(msg, d, c);
-    if (result & D_CLOSE) {
-        panel.pickAnimation(d);
+    if ((result & D_CLOSE) != 0) {
+        if (d->d2 == 0) {
+            panel.pickAnimation(d);
+        } else {
+            panel.pickDirection(d);
+        }
         return (result & ~D_CLOSE) | D_REDRAW;
     }
     return result;
+}
+
+void TimelinePanel::pickDirection(const DIALOG* d) {
+    if (!document.getChosenAnimation()) {
+        events.tell("choose an animation first");
+        return;
+    }
+    static constexpr AnimationDirection directions[] = {
+        AnimationDirection::forward, AnimationDirection::reverse, AnimationDirection::pingPong};
+    std::vector<MENU> items;
+    for (const AnimationDirection direction : directions) {
+        items.push_back(MENU{const_cast<char*>(directionWord(direction)), nullptr, nullptr, 0, nullptr});
+    }
+    items.push_back(MENU{nullptr, nullptr, nullptr, 0, nullptr});
+    const int picked = do_menu(items.data(), d->x, d->y + d->h);
+    if (picked >= 0) {
+        setDirection(directions[picked]);
+    }
+}
+
+void TimelinePanel::setDirection(AnimationDirection direction) {
+    events.show(document.commit(document.animationEdits().setDirection(direction)));
 }
 
 void TimelinePanel::pickAnimation(const DIALOG* d) {

@@ -12,6 +12,7 @@
 #include "editor/TimelineStrip.h"
 #include "editor/TypedField.h"
 #include "editor/WindowPanel.h"
+#include "scene/AnimationDirection.h"
 
 #include <allegro.h>
 
@@ -55,6 +56,8 @@ public:
     void removeFrame();
     /// The ticks typed given to every chosen frame, as one step.
     void setTicks();
+    /// The chosen animation played in `direction`, one step.
+    void setDirection(AnimationDirection direction);
     /// The canvas shows the frame `by` places on, paused, and the timeline chooses it.
     void step(int by);
     /// A click on frame `frame` with Shift (`range`) or Ctrl (`toggle`) held.
@@ -66,13 +69,17 @@ public:
 
 private:
     static int stripProc(int msg, DIALOG* d, int c);
-    static int animationButtonProc(int msg, DIALOG* d, int c);
+    /// A button that shows a menu under it: of the animations (`d2` 0) or of the directions (1).
+    static int chooserProc(int msg, DIALOG* d, int c);
     static int scrollProc(int msg, DIALOG* d, int c);
     void drawStrip(DIALOG* d);
     /// Follows the pointer from a press on the strip until the button is let go.
     void pressOnStrip(DIALOG* d);
     /// Shows the animations as a menu under the button and chooses the one picked.
     void pickAnimation(const DIALOG* d);
+    /// Shows the three directions as a menu under the button and plays the animation in the one
+    /// picked.
+    void pickDirection(const DIALOG* d);
     /// The ticks typed, or none (told) when they are no number.
     std::optional<std::int64_t> typedTicks();
     /// The frames of the chosen animation; the one place where the panel reads an animation.
@@ -89,6 +96,8 @@ private:
     PlacedObject stripObject;
     PlacedObject animationButton;
     std::string animationText;
+    PlacedObject directionButton;
+    std::string directionText;
     ChangingLabel state;
     std::unique_ptr<TypedField> ticks;
     ChoiceList picker{[this] { return document.getSprites().size(); },

@@ -226,6 +226,38 @@ TEST_F(TimelineOverDocument, SetTicksGivesEveryFrameChosenTheTicksOfTheFieldAsOn
     }
 }
 
+TEST_F(TimelineOverDocument, TheDirectionChosenIsOneStepAndTheStepsFollowItsTurn) {
+    const struct {
+        AnimationDirection direction;
+        int from;
+        std::vector<int> stepped;
+    } cases[] = {
+        {AnimationDirection::forward, 2, {3, 0, 1}},
+        {AnimationDirection::reverse, 1, {0, 3, 2}},
+        // Up to the last frame and back down, neither end twice in a row.
+        {AnimationDirection::pingPong, 2, {3, 2, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(directionWord(c.direction));
+        timeline->setDirection(c.direction);
+        follow();
+        EXPECT_EQ(document->getAnimations().front().direction, directionWord(c.direction));
+        timeline->clickFrame(c.from, false, false);
+        follow();
+        std::vector<int> stepped;
+        for (std::size_t i = 0; i < c.stepped.size(); ++i) {
+            timeline->step(1);
+            follow();
+            stepped.push_back(document->getChosenFrame());
+        }
+        EXPECT_EQ(stepped, c.stepped);
+        canvas->stopPlaying();
+    }
+    ASSERT_TRUE(document->undo());
+    follow();
+    EXPECT_EQ(document->getAnimations().front().direction, "reverse") << "each direction chosen is a step";
+}
+
 // 64 frames of the sample's three sprites in turn, in the file's second form.
 std::string longWalk() {
     std::string text = "animations 2,\n1,\nlong forward\n64,";
