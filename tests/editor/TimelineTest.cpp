@@ -161,8 +161,13 @@ protected:
         follow();
     }
 
-    // The panel follows the document, as the window's loop has it do after every input.
-    void follow() { timeline->refresh(document->takeChanges()); }
+    // The canvas and the panel follow the document, as the window's loop has them do after every
+    // input.
+    void follow() {
+        const ChangeMask changed = document->takeChanges();
+        canvas->refresh(changed);
+        timeline->refresh(changed);
+    }
 
     // The frames' ticks as a save would write them.
     std::vector<int> ticks() const {
