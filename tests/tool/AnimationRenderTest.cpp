@@ -1,10 +1,12 @@
 // render --animation: the frames of an animation of animations.txt, each drawn as the program draws
 // its sprite, written as a GIF whose delays carry the rounding to hundredths from frame to frame.
+#include "tool/AnimationRender.h"
 #include "folder/DataFiles.h"
 #include "folder/LoadedFolder.h"
 #include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "tool/AnimatedGif.h"
 #include "tool/DecodedGif.h"
 #include "tool/GifDelays.h"
 #include "tool/ShownFrames.h"
@@ -219,6 +221,64 @@ TEST_F(AnimationRender, RefusesWhatCannotBeDrawnAndWritesNothing) {
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(folder.root() / "out.gif"));
+    }
+}
+
+// A turn in each direction, drawn and written as `render --animation` writes it, then read back:
+// the GIF's frames must be the sprites' pictures in the turn's order, each for its own time.
+TEST(AnimationRenderTurn, TheGifShowsTheFramesInTheDirectionsOrderEachForItsTime) {
+    const test::PauseCounter noPauses;
+    LoadedFolder sample(DataFiles::inFolder(sampleData.string()));
+    ASSERT_TRUE(sample.isLoaded());
+    const SpriteRender spriteRender(sample.getData());
+    // Three sprites told apart by their pictures, and three times told apart by their delays.
+    const std::int32_t ids[] = {1, 2, 3};
+    const std::uint16_t ticks[] = {6, 12, 18};
+    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> drawn;
+    for (const std::int32_t id : ids) {
+        Sprite& sprite = sample.getSprites().findSprite(id);
+        sprite.assembleQuietly(sample.getCatalogue());
+        drawn.emplace_back(spriteRender.frame(sprite));
+    }
+    const struct {
+        AnimationDirection direction;
+        std::vector<std::size_t> shown;
+    } cases[] = {
+        {AnimationDirection::forward, {0, 1, 2}},
+        {AnimationDirection::reverse, {2, 1, 0}},
+        {AnimationDirection::pingPong, {0, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(directionWord(c.direction));
+        Animation animation;
+        animation.name = "walk";
+        animation.setDirection(c.direction);
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            animation.frames.push_back({ids[i], ticks[i]});
+        }
+        AnimationRender::Frames frames =
+            AnimationRender::draw(animation, sample.getSprites(), sample.getCatalogue(), spriteRender, false);
+        ASSERT_EQ(frames.error, "");
+        std::vector<BITMAP*> pictures;
+        for (const auto& picture : frames.pictures) {
+            pictures.push_back(picture.get());
+        }
+        test::FixtureFolder folder;
+        ASSERT_EQ(
+            AnimatedGif::save(pictures, GifDelays::hundredths(frames.ticks), folder.path("turn.gif")).error,
+            "");
+        const test::DecodedGif gif = test::decodedGif(folder.path("turn.gif"));
+        ASSERT_NE(gif, nullptr);
+        const test::ShownFrames shownFrames(gif.get());
+        ASSERT_EQ(shownFrames.count(), static_cast<int>(c.shown.size()));
+        std::vector<int> delays;
+        for (std::size_t k = 0; k < c.shown.size(); ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            EXPECT_EQ(shownFrames.differingPixels(static_cast<int>(k), drawn[c.shown[k]].get()), 0);
+            // 6 ticks are 10 hundredths.
+            delays.push_back(ticks[c.shown[k]] * 10 / 6);
+        }
+        EXPECT_EQ(delaysOf(gif.get()), delays);
     }
 }
 
