@@ -234,11 +234,19 @@ TEST(AnimationRenderTurn, TheGifShowsTheFramesInTheDirectionsOrderEachForItsTime
     // Three sprites told apart by their pictures, and three times told apart by their delays.
     const std::int32_t ids[] = {1, 2, 3};
     const std::uint16_t ticks[] = {6, 12, 18};
-    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> drawn;
+    // Cut to the figures, as --crop cuts them, so that no frame holds the background's many
+    // colours, which the GIF would reduce.
+    SpriteRender::Area area;
+    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> whole;
     for (const std::int32_t id : ids) {
         Sprite& sprite = sample.getSprites().findSprite(id);
         sprite.assembleQuietly(sample.getCatalogue());
-        drawn.emplace_back(spriteRender.frame(sprite));
+        whole.emplace_back(spriteRender.frame(sprite));
+        area = SpriteRender::unite(area, spriteRender.bounds(sprite));
+    }
+    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> drawn;
+    for (const auto& picture : whole) {
+        drawn.emplace_back(SpriteRender::crop(picture.get(), area));
     }
     const struct {
         AnimationDirection direction;
@@ -256,8 +264,9 @@ TEST(AnimationRenderTurn, TheGifShowsTheFramesInTheDirectionsOrderEachForItsTime
         for (std::size_t i = 0; i < std::size(ids); ++i) {
             animation.frames.push_back({ids[i], ticks[i]});
         }
-        AnimationRender::Frames frames =
-            AnimationRender::draw(animation, sample.getSprites(), sample.getCatalogue(), spriteRender, false);
+        // Qualified: the fixture above takes the class's name in this file.
+        partsprite::AnimationRender::Frames frames = partsprite::AnimationRender::draw(
+            animation, sample.getSprites(), sample.getCatalogue(), spriteRender, true);
         ASSERT_EQ(frames.error, "");
         std::vector<BITMAP*> pictures;
         for (const auto& picture : frames.pictures) {
