@@ -344,7 +344,8 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
                 aseprite.contains("animations"));
     // The sprites' own frames by index in the Aseprite layout, named after their tags.
     json asepriteSprites;
-    for (const json& tag : json::parse(folder.read("aseprite.json"))["meta"]["frameTags"]) {
+    const json asepriteFile = json::parse(folder.read("aseprite.json"));
+    for (const json& tag : asepriteFile["meta"]["frameTags"]) {
         const std::string name = tag["name"];
         if (name.starts_with("sprite ")) {
             asepriteSprites[name] = aseprite["frames"][std::to_string(tag["from"].get<int>())];
