@@ -63,18 +63,22 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
         return; // what held values made of it is told where the reads failed
     }
     const Animation& animation = loading->at(record);
-    // The count as written: the animation keeps at most ten frames and none for a negative count.
+    // The count as written: the animation keeps at most the frames its file's form holds (the
+    // second form, which begins with its marker, more than the first) and none for a negative count.
+    const std::size_t kept = RecordReader::fromText(reader->text()).nextWordIs(AnimationList::formMarker)
+                                 ? Animation::maxFrames
+                                 : Animation::firstFormFrames;
     const std::size_t countAt = review.placeOfField("frame count");
     RecordReader token = RecordReader::fromText(reader->text().substr(countAt));
     std::int32_t written = 0;
-    if (token.readSigned(written) &&
-        (written < 0 || written > static_cast<std::int32_t>(Animation::firstFormFrames))) {
+    if (token.readSigned(written) && (written < 0 || static_cast<std::size_t>(written) > kept)) {
         review.add(
             Severity::error, countAt,
             written < 0
                 ? "the frame count " + std::to_string(written) + " is negative: the animation has no frames"
-                : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
-                      ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
+                : "an animation holds at most " + std::to_string(kept) + " frames, but the frame count is " +
+                      std::to_string(written) + ": the load reads all " + std::to_string(written) +
+                      " frames and keeps the first " + std::to_string(kept));
     }
     if (!isUtf8Text(animation.name)) {
         review.add(Severity::error, review.placeOfField("name"),

@@ -26,6 +26,18 @@ const std::string animations = "2,\nwalk\n3,1,10,2,10,3,20,\nidle\n1,1,60,\n";
 
 using Expected = test::ExpectedFinding;
 
+// animations.txt in its second form: one ping-pong animation of `frames` frames of sprites 1 to 3.
+std::string framesOfTheSecondForm(int frames) {
+    std::string text = "animations 2,\n1,\nlong ping-pong\n" + std::to_string(frames) + ",";
+    for (int i = 0; i < frames; ++i) {
+        text += std::to_string(1 + i % 3) + ",1,";
+    }
+    return text + "\n";
+}
+const std::string secondForm64 = framesOfTheSecondForm(64);
+const std::string secondForm256 = framesOfTheSecondForm(256);
+const std::string secondForm257 = framesOfTheSecondForm(257);
+
 struct AnimationCheckCase {
     const char* name;
     std::string sprites;
@@ -69,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
     // Ten is as many as an animation holds, not one too many.
     AnimationCheckCase{"a frame count of exactly 10", sprites,
         "1,\nlong\n10,1,1,2,1,3,1,1,1,2,1,3,1,1,1,2,1,3,1,1,1,\n", {}, 0},
+    // The second form keeps up to 256 frames, so 64 are sound there and 257 are one too many.
+    AnimationCheckCase{"64 frames in the second form", sprites, secondForm64.c_str(), {}, 0},
+    AnimationCheckCase{"256 frames in the second form", sprites, secondForm256.c_str(), {}, 0},
+    AnimationCheckCase{"257 frames in the second form", sprites, secondForm257.c_str(),
+        {{"animations.txt:4:1", "error", "an animation holds at most 256 frames, but the frame count is 257: the load reads all 257 frames and keeps the first 256"}}, 1},
     AnimationCheckCase{"a negative frame count", sprites, "1,\nodd\n-1,\n",
         {{"animations.txt:3:1", "error", "the frame count -1 is negative: the animation has no frames"}}, 1},
     AnimationCheckCase{"a name that is a number", sprites, "1,\n42\n1,1,10,\n",
