@@ -224,18 +224,17 @@ TEST_F(AnimationRender, RefusesWhatCannotBeDrawnAndWritesNothing) {
     }
 }
 
-// A turn in each direction, drawn and written as `render --animation` writes it, then read back:
+// render --animation of an animation in each direction, from the file's second form, read back:
 // the GIF's frames must be the sprites' pictures in the turn's order, each for its own time.
-TEST(AnimationRenderTurn, TheGifShowsTheFramesInTheDirectionsOrderEachForItsTime) {
+TEST_F(AnimationRender, TheGifShowsOneTurnInTheAnimationsDirectionEachFrameForItsTime) {
     const test::PauseCounter noPauses;
     LoadedFolder sample(DataFiles::inFolder(sampleData.string()));
     ASSERT_TRUE(sample.isLoaded());
     const SpriteRender spriteRender(sample.getData());
-    // Three sprites told apart by their pictures, and three times told apart by their delays.
+    // Three sprites told apart by their pictures, and three times told apart by their delays (6
+    // ticks are 10 hundredths), cut to the figures as --crop cuts them.
     const std::int32_t ids[] = {1, 2, 3};
-    const std::uint16_t ticks[] = {6, 12, 18};
-    // Cut to the figures, as --crop cuts them, so that no frame holds the background's many
-    // colours, which the GIF would reduce.
+    const int ticks[] = {6, 12, 18};
     SpriteRender::Area area;
     std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> whole;
     for (const std::int32_t id : ids) {
@@ -249,42 +248,27 @@ TEST(AnimationRenderTurn, TheGifShowsTheFramesInTheDirectionsOrderEachForItsTime
         drawn.emplace_back(SpriteRender::crop(picture.get(), area));
     }
     const struct {
-        AnimationDirection direction;
+        const char* direction;
         std::vector<std::size_t> shown;
     } cases[] = {
-        {AnimationDirection::forward, {0, 1, 2}},
-        {AnimationDirection::reverse, {2, 1, 0}},
-        {AnimationDirection::pingPong, {0, 1, 2, 1}},
+        {"forward", {0, 1, 2}},
+        {"reverse", {2, 1, 0}},
+        {"ping-pong", {0, 1, 2, 1}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(directionWord(c.direction));
-        Animation animation;
-        animation.name = "walk";
-        animation.setDirection(c.direction);
-        for (std::size_t i = 0; i < std::size(ids); ++i) {
-            animation.frames.push_back({ids[i], ticks[i]});
-        }
-        // Qualified: the fixture above takes the class's name in this file.
-        partsprite::AnimationRender::Frames frames = partsprite::AnimationRender::draw(
-            animation, sample.getSprites(), sample.getCatalogue(), spriteRender, true);
-        ASSERT_EQ(frames.error, "");
-        std::vector<BITMAP*> pictures;
-        for (const auto& picture : frames.pictures) {
-            pictures.push_back(picture.get());
-        }
-        test::FixtureFolder folder;
-        ASSERT_EQ(
-            AnimatedGif::save(pictures, GifDelays::hundredths(frames.ticks), folder.path("turn.gif")).error,
-            "");
-        const test::DecodedGif gif = test::decodedGif(folder.path("turn.gif"));
+        SCOPED_TRACE(c.direction);
+        const test::ToolRun run =
+            render("animations 2,\n1,\nwalk " + std::string(c.direction) + "\n3,1,6,2,12,3,18,\n",
+                   {"--animation", "walk", "--crop"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
         ASSERT_NE(gif, nullptr);
-        const test::ShownFrames shownFrames(gif.get());
-        ASSERT_EQ(shownFrames.count(), static_cast<int>(c.shown.size()));
+        const test::ShownFrames shown(gif.get());
+        ASSERT_EQ(shown.count(), static_cast<int>(c.shown.size()));
         std::vector<int> delays;
         for (std::size_t k = 0; k < c.shown.size(); ++k) {
             SCOPED_TRACE("frame " + std::to_string(k));
-            EXPECT_EQ(shownFrames.differingPixels(static_cast<int>(k), drawn[c.shown[k]].get()), 0);
-            // 6 ticks are 10 hundredths.
+            EXPECT_EQ(shown.differingPixels(static_cast<int>(k), drawn[c.shown[k]].get()), 0);
             delays.push_back(ticks[c.shown[k]] * 10 / 6);
         }
         EXPECT_EQ(delaysOf(gif.get()), delays);
