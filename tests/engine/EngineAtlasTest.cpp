@@ -321,15 +321,28 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
         }
     }
     folder.write("animations.txt", animations);
-    for (const char* format : {"json-hash", "aseprite"}) {
-        const test::ToolRun run = test::runTool(
-            {"export", ".", "--out", std::string(format) + ".png", "--format", format}, folder.root());
+    // The JSON hash on one page and, trimmed frames of about 72x146 on pages of 160, on several,
+    // where a frame shown again is listed on the page of its region.
+    const struct {
+        const char* out;
+        std::vector<std::string> options;
+    } exports[] = {{"json-hash.png", {}},
+                   {"pages.png", {"--max-size", "160"}},
+                   {"aseprite.png", {"--format", "aseprite"}}};
+    for (const auto& e : exports) {
+        std::vector<std::string> arguments = {"export", ".", "--out", e.out};
+        arguments.insert(arguments.end(), e.options.begin(), e.options.end());
+        const test::ToolRun run = test::runTool(arguments, folder.root());
         ASSERT_EQ(run.status, 0) << run.output;
     }
-    // What each engine shows of a turn: the sprite of each frame, told by its region, and its time.
+    ASSERT_TRUE(std::filesystem::exists(folder.root() / "pages-1.png"));
+    ASSERT_FALSE(std::filesystem::exists(folder.root() / "json-hash-1.png"));
+    // What each engine shows of a turn: the sprite of each frame, told by its region (its place
+    // and page), and its time.
     const auto spriteOf = [](const json& engineFrames, const json& frame) {
         for (const std::int32_t id : {1, 2, 3}) {
-            if (engineFrames["sprite " + std::to_string(id)]["frame"] == frame) {
+            const json& sprite = engineFrames["sprite " + std::to_string(id)];
+            if (sprite["frame"] == frame["frame"] && sprite["image"] == frame["image"]) {
                 return id;
             }
         }
@@ -338,9 +351,12 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
     // Not const: a name an engine lacks reads as null rather than past the end.
     json pixi = readBy("read-pixi.mjs", "json-hash.json");
     json phaser = readBy("read-phaser.mjs", "json-hash.json");
+    json pixiPages = readBy("read-pixi.mjs", "pages.json");
+    json phaserPages = readBy("read-phaser.mjs", "pages.json");
     json aseprite = readBy("read-phaser.mjs", "aseprite.json", {"--aseprite"});
     const json hash = json::parse(folder.read("json-hash.json"));
     ASSERT_TRUE(pixi.contains("animations") && phaser.contains("animations") &&
+                pixiPages.contains("animations") && phaserPages.contains("animations") &&
                 aseprite.contains("animations"));
     // The sprites' own frames by index in the Aseprite layout, named after their tags.
     json asepriteSprites;
@@ -353,11 +369,13 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
     }
     // The repeated frames show regions of the animations' own frames: the atlas holds the sprites'
     // three pictures and the swap's two, however often the turns show them.
-    std::set<std::string> regions;
-    for (const auto& [name, frame] : pixi["frames"].items()) {
-        regions.insert(frame["frame"].dump());
+    for (const json* engine : {&pixi, &pixiPages}) {
+        std::set<std::string> regions;
+        for (const auto& [name, frame] : (*engine)["frames"].items()) {
+            regions.insert(frame["image"].dump() + frame["frame"].dump());
+        }
+        EXPECT_EQ(regions.size(), 5u);
     }
-    EXPECT_EQ(regions.size(), 5u);
     for (const Played& p : played) {
         SCOPED_TRACE(p.name);
         std::vector<std::int32_t> sprites;
@@ -371,7 +389,9 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
             json shown;
             json frames;
         } engines[] = {{"PixiJS", pixi["animations"][p.name]["played"], pixi["frames"]},
-                       {"Phaser", phaser["animations"][p.name], phaser["frames"]}};
+                       {"Phaser", phaser["animations"][p.name], phaser["frames"]},
+                       {"PixiJS, pages", pixiPages["animations"][p.name]["played"], pixiPages["frames"]},
+                       {"Phaser, pages", phaserPages["animations"][p.name], phaserPages["frames"]}};
         for (auto& e : engines) {
             SCOPED_TRACE(e.engine);
             ASSERT_EQ(e.shown.size(), p.turn.size());
@@ -381,7 +401,7 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
             for (const json& shown : e.shown) {
                 const std::string name = shown["frame"];
                 names.insert(name);
-                seen.push_back(spriteOf(e.frames, e.frames[name]["frame"]));
+                seen.push_back(spriteOf(e.frames, e.frames[name]));
                 times.push_back(shown["milliseconds"]);
             }
             EXPECT_EQ(seen, sprites);
@@ -403,8 +423,7 @@ TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
         std::vector<std::int32_t> seen;
         std::vector<int> times;
         for (const json& shown : tagged) {
-            seen.push_back(
-                spriteOf(asepriteSprites, aseprite["frames"][shown["frame"].get<std::string>()]["frame"]));
+            seen.push_back(spriteOf(asepriteSprites, aseprite["frames"][shown["frame"].get<std::string>()]));
             times.push_back(shown["milliseconds"]);
         }
         EXPECT_EQ(seen, imported);
