@@ -5,6 +5,8 @@
 
 #include "scene/VariantList.h"
 
+#include "data/ObservedReader.h"
+#include "data/ReadObserver.h"
 #include "data/RecordReader.h"
 #include "data/RecordWriter.h"
 #include "support/FixtureFolder.h"
@@ -112,6 +114,33 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Counts the reads, and ends a load that goes on long past its text.
+class CountedReads : public ReadObserver {
+public:
+    void tokenRead(const TokenRead&) override {
+        if (++reads > 1000) {
+            throw Stopped{};
+        }
+    }
+    int reads = 0;
+};
+
+TEST(VariantList, ADamagedCountWithinAVariantCostsNoMoreReadsThanTheText) {
+    // Each count asks for two thousand million entries of a text that holds one; read on, each
+    // would be as many failed reads, each told to the check's observer.
+    for (const char* text : {"1,\nred\n0,2147483647,6,40,\n", "1,\nred\n0,0,\n2147483647,\n#000001 #000002\n",
+                             "1,\nred\n0,0,\n0,\n2147483647,6,"}) {
+        SCOPED_TRACE(text);
+        VariantList list;
+        RecordReader reader = RecordReader::fromText(text);
+        CountedReads reads;
+        ObservedReader observed(reader, reads);
+        ASSERT_NO_THROW(list.load(observed));
+        EXPECT_LT(reads.reads, 20);
+        EXPECT_EQ(list.count(), 1);
+    }
+}
 
 TEST(VariantList, SaveOfALoadGivesTheSameBytes) {
     const std::string texts[] = {
