@@ -321,7 +321,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             model.animations.push_back(
                 {swapName, frames.size(), frames.size() + atlas.swapFigures.size() - 1});
             for (std::size_t i = 0; i < atlas.swapFigures.size(); ++i) {
-                frames.push_back({std::string(swapName) + " #" + std::to_string(i), 0, durations[i],
+                frames.push_back({AtlasAnimation::frameName(swapName, i), 0, durations[i],
                                   atScale(all, scale), pivotX, pivotY});
                 framePicture.push_back(firstSwapPicture + i);
             }
@@ -367,10 +367,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         }
         const std::vector<std::uint32_t> durations = GifDelays::milliseconds(ticks);
         const auto [pivotX, pivotY] = pivotOver(animationPivot(name), all);
-        model.animations.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
+        // The frames in file order, each once, and the direction: the turn is the layouts' to give,
+        // whether as a list of frames in the order shown or as the direction for the loader.
+        model.animations.push_back(
+            {name, frames.size(), frames.size() + ticks.size() - 1, animation.playedDirection()});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             frames.push_back(
-                {name + " #" + std::to_string(i), 0, durations[i], atScale(all, scale), pivotX, pivotY});
+                {AtlasAnimation::frameName(name, i), 0, durations[i], atScale(all, scale), pivotX, pivotY});
             framePicture.push_back(pictureOf[animation.frames[i].spriteId]);
         }
     }
