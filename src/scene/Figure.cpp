@@ -42,7 +42,7 @@ Figure Figure::of(const Sprite& sprite, const DATAFILE* sheets) {
         const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * width,
                              static_cast<std::int64_t>(part.getRow()) * height, width, height};
         if (BITMAP* sheet = cell.sourceFor(sheets, part.getSheetIndex(), depth)) {
-            figure.parts.push_back({sheet, cell, x, y});
+            figure.parts.push_back({sheet, cell, x, y, part.getId()});
         }
     }
     return figure;

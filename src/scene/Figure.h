@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <iosfwd>
+#include <utility>
 #include <vector>
 
 namespace partsprite {
@@ -26,6 +28,8 @@ public:
         int height = 0;
 
         bool empty() const { return width <= 0 || height <= 0; }
+        /// The box flipped left to right about the line x = 0, the root part's left edge.
+        Box mirrored() const { return Box{-(x + width), y, width, height}; }
         /// The smallest box that holds both; an empty box adds nothing.
         static Box unite(Box a, Box b);
         bool operator==(const Box&) const = default;
@@ -37,12 +41,18 @@ public:
         SheetCell cell;
         int x = 0;
         int y = 0;
+        /// The id of the slot's part, whose picture the cell is.
+        std::int32_t partId = 0;
 
         Box box() const;
     };
 
     /// The pixel depth figures are drawn at, the program's.
     static constexpr int depth = 24;
+
+    Figure() = default;
+    /// A figure of `pieces`, drawn in their order.
+    explicit Figure(std::vector<Piece> pieces) : parts(std::move(pieces)) {}
 
     /// The figure of `sprite` as it stands assembled (its slots, not its stored arrays, so that a
     /// sprite the program's swap has changed is drawn as it shows it), its cells cut from `sheets`

@@ -23,6 +23,12 @@ struct Pivot {
     double pointX(int left, int width) const;
     double pointY(int top, int height) const;
 
+    /// The pivot of the figure flipped left to right about the line x = 0 of figure space (the root
+    /// part's left edge, as Figure::Box::mirrored flips): a point's x changes sign, and the other
+    /// modes, found from the flipped bounds or at (0, 0), stay as they are. A point's x of -32768
+    /// becomes 32768, outside what --pivot takes but still the point.
+    Pivot mirrored() const { return mode == Mode::point ? Pivot{mode, -x, y} : *this; }
+
     /// "root", "feet", "center" or "X,Y", as --pivot takes it and the help names it.
     std::string text() const;
     /// The pivot that `text` names; none for anything else (X and Y whole numbers of -32768 to
