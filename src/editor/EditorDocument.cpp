@@ -56,6 +56,7 @@ EditorDocument::EditorDocument(DataFiles toEdit, DATAFILE* loadedData)
     sprites = std::move(loaded.sprites);
     animations = std::move(loaded.animations);
     pivots = std::move(loaded.pivots);
+    variants = std::move(loaded.variants);
     rebuildCatalogue();
     if (!sprites.empty()) {
         selection.sprite = 0;
@@ -432,7 +433,7 @@ std::vector<std::string> EditorDocument::unconfirmedLosses() const {
 
 std::vector<std::string> EditorDocument::savedTexts() const {
     std::vector<std::string> texts;
-    const RecordsView records{parts, sprites, animations, pivots};
+    const RecordsView records{parts, sprites, animations, pivots, variants};
     for (std::size_t i = 0; i < FolderFiles::textCount; ++i) {
         const FolderFile& file = FolderFiles::rows()[i];
         texts.push_back(file.write(records, files.*file.path));

@@ -30,6 +30,7 @@
 #include "scene/Animation.h"
 #include "scene/Pivot.h"
 #include "scene/PivotRecord.h"
+#include "scene/Variant.h"
 #include "sprite/Sprite.h"
 
 #include <allegro.h>
@@ -280,6 +281,8 @@ private:
     std::vector<Sprite> sprites;
     std::vector<Animation> animations;
     std::vector<PivotRecord> pivots;
+    // The records of variants.txt, which no edit changes yet: kept so that a save writes them back.
+    std::vector<Variant> variants;
     AnimationChoice choice;
     Selection selection;
     EditHistory history;

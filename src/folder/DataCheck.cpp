@@ -6,12 +6,14 @@
 #include "folder/CatalogueCheck.h"
 #include "folder/DatafileCheck.h"
 #include "folder/FolderFiles.h"
+#include "folder/PartColours.h"
 #include "folder/PivotListCheck.h"
 #include "folder/ReadableFile.h"
 #include "folder/ReferenceCheck.h"
 #include "folder/ShownSpriteCheck.h"
 #include "folder/SpriteListCheck.h"
 #include "folder/ToolDataLoad.h"
+#include "folder/VariantListCheck.h"
 #include "platform/DatafileDeleter.h"
 #include "platform/ScopedSleepHandler.h"
 
@@ -62,6 +64,7 @@ bool DataCheck::run(FindingSink& sink) {
     std::error_code ignored;
     bool animations = false;
     bool pivots = false;
+    bool variants = false;
     // The two lists' texts as read here, for their checks to take over rather than read again.
     std::string partsText;
     std::string spritesText;
@@ -73,6 +76,9 @@ bool DataCheck::run(FindingSink& sink) {
         }
         if (&file == &FolderFiles::row(FolderFiles::Id::pivots)) {
             pivots = there;
+        }
+        if (&file == &FolderFiles::row(FolderFiles::Id::variants)) {
+            variants = there;
         }
         if (file.optional && !there) {
             continue;
@@ -112,6 +118,15 @@ bool DataCheck::run(FindingSink& sink) {
     // The catalogue's first load needs no datafile either.
     CatalogueCheck catalogue(files.parts, sink);
     catalogue.survey(RecordReader::fromText(std::move(partsText)));
+    // The variants' first load tells which colours the parts' pictures are to be searched for,
+    // which a walk of the catalogue does while the catalogue's check holds it.
+    std::optional<VariantListCheck> variantList;
+    std::optional<PartColours> variantColours;
+    if (variants) {
+        variantList.emplace(files.variants, sink);
+        variantList->survey();
+        variantColours.emplace(variantList->coloursToFind());
+    }
     std::unique_ptr<DATAFILE, DatafileDeleter> owned;
     if (dataLoad) {
         std::string dataError;
@@ -121,14 +136,20 @@ bool DataCheck::run(FindingSink& sink) {
             return false;
         }
     }
-    const DatafileCheck datafile(loaded != nullptr ? loaded : owned.get(), files.data);
+    DATAFILE* const sheets = loaded != nullptr ? loaded : owned.get();
+    const DatafileCheck datafile(sheets, files.data);
     std::optional<ShownSpriteCheck> shown;
     std::vector<std::int32_t> partIds =
-        catalogue.run(datafile, [&spriteList, &shown](const SpritePartList& parts) {
+        catalogue.run(datafile, [&spriteList, &shown, &variantColours, sheets](const SpritePartList& parts) {
             if (const std::optional<Sprite>& sprite = spriteList.getShownSprite()) {
                 shown.emplace(parts, *sprite);
             }
+            if (variantColours) {
+                variantColours->survey(parts, sheets);
+            }
         });
+    // The variants name parts by id; the references' check takes the ids over.
+    std::vector<std::int32_t> variantPartIds = variantList ? partIds : std::vector<std::int32_t>();
     const ReferenceCheck references(std::move(partIds), catalogue.getSwapPair());
     spriteList.review(references, shown ? &*shown : nullptr);
     // The pivots are checked against the animations' names, which their check learns.
@@ -140,6 +161,9 @@ bool DataCheck::run(FindingSink& sink) {
     }
     if (pivots) {
         PivotListCheck(files.pivots, spriteList.getSpriteIds(), std::move(animationNames), sink).run();
+    }
+    if (variantList) {
+        variantList->run(std::move(variantPartIds), *variantColours);
     }
     for (const Finding& finding : datafile.background()) {
         sink.found(finding);

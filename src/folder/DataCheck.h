@@ -24,10 +24,10 @@ public:
     DataCheck(DataFiles toCheck, DATAFILE* data) : files(std::move(toCheck)), loaded(data) {}
 
     /// Runs the check once, handing each finding to `sink` as soon as its place in the report is
-    /// certain: grouped by file (catalogue, sprite list, animations when the folder has them,
-    /// datafile) and in file order. Holds only
-    /// what a finding still to come may precede. False when a file cannot be read at all:
-    /// `getReadErrors` then holds one line per such file (name and reason) and `sink` got nothing.
+    /// certain: grouped by file (catalogue, sprite list, then animations, pivots and variants when
+    /// the folder has them, datafile) and in file order. Holds only what a finding still to come
+    /// may precede. False when a file cannot be read at all: `getReadErrors` then holds one line
+    /// per such file (name and reason) and `sink` got nothing.
     bool run(FindingSink& sink);
     /// As run(sink), keeping the findings for `getFindings` and `count`.
     bool run();

@@ -10,6 +10,7 @@
 #include "folder/RecordsView.h"
 #include "scene/AnimationList.h"
 #include "scene/PivotList.h"
+#include "scene/VariantList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,6 +79,14 @@ void loadPivots(RecordReader& reader, ReadObserver& observer, FolderRecords* int
     }
 }
 
+void loadVariants(RecordReader& reader, ReadObserver& observer, FolderRecords* into) {
+    VariantList loaded;
+    loadBounded(loaded, reader, observer);
+    for (std::int32_t i = 0; into != nullptr && i < loaded.count(); ++i) {
+        into->variants.push_back(loaded.at(static_cast<std::size_t>(i)));
+    }
+}
+
 } // namespace
 
 const std::array<FolderFile, FolderFiles::count>& FolderFiles::rows() {
@@ -103,6 +112,12 @@ const std::array<FolderFile, FolderFiles::count>& FolderFiles::rows() {
                    true, pivotsChanged, loadPivots,
                    [](const RecordsView& records, const std::string& path) {
                        return written<PivotList>(records.pivots, path);
+                   }},
+        // `--variants` is export's choice among them.
+        FolderFile{&DataFiles::variants, defaults.variants, "--variant-list", "the variants",
+                   FolderFile::Form::text, true, variantsChanged, loadVariants,
+                   [](const RecordsView& records, const std::string& path) {
+                       return written<VariantList>(records.variants, path);
                    }},
         FolderFile{&DataFiles::data, defaults.data, "--data", "the datafile", FolderFile::Form::datafile,
                    false, dataChanged, nullptr, nullptr},

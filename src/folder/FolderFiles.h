@@ -12,11 +12,11 @@ namespace partsprite {
 /// here, plus its record type and its edits.
 class FolderFiles {
 public:
-    enum class Id : std::size_t { parts, sprites, animations, pivots, data };
+    enum class Id : std::size_t { parts, sprites, animations, pivots, variants, data };
     /// The text files are the first rows, in the order they are read: the catalogue first, since
     /// sprites are assembled from it.
-    static constexpr std::size_t textCount = 4;
-    static constexpr std::size_t count = 5;
+    static constexpr std::size_t textCount = 5;
+    static constexpr std::size_t count = 6;
 
     /// Every row, the text files first.
     static const std::array<FolderFile, count>& rows();
@@ -28,6 +28,7 @@ public:
     static constexpr unsigned animationsChanged = 1u << 5;
     static constexpr unsigned dataChanged = 1u << 6;
     static constexpr unsigned pivotsChanged = 1u << 7;
+    static constexpr unsigned variantsChanged = 1u << 8;
 };
 
 } // namespace partsprite

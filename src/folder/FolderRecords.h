@@ -2,6 +2,7 @@
 
 #include "scene/Animation.h"
 #include "scene/PivotRecord.h"
+#include "scene/Variant.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -16,6 +17,7 @@ struct FolderRecords {
     std::vector<Sprite> sprites;
     std::vector<Animation> animations;
     std::vector<PivotRecord> pivots;
+    std::vector<Variant> variants;
 };
 
 } // namespace partsprite

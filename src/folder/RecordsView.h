@@ -2,6 +2,7 @@
 
 #include "scene/Animation.h"
 #include "scene/PivotRecord.h"
+#include "scene/Variant.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -16,6 +17,7 @@ struct RecordsView {
     std::span<const Sprite> sprites;
     std::span<const Animation> animations;
     std::span<const PivotRecord> pivots;
+    std::span<const Variant> variants;
 };
 
 } // namespace partsprite

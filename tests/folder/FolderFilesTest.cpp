@@ -32,7 +32,8 @@ struct TextCase {
     FolderFiles::Id id;
     std::string text;
     // What the records hold, read off the text by eye: how many, and the first one's number
-    // (a part's id, a sprite's id, an animation's first frame's sprite, a pivot's sprite id).
+    // (a part's id, a sprite's id, an animation's first frame's sprite, a pivot's sprite id, the
+    // part a variant's first substitution replaces).
     std::size_t records = 0;
     std::int32_t firstNumber = 0;
 };
@@ -45,14 +46,16 @@ std::size_t recordsOf(const FolderRecords& records, FolderFiles::Id id) {
     return id == FolderFiles::Id::parts        ? records.parts.size()
            : id == FolderFiles::Id::sprites    ? records.sprites.size()
            : id == FolderFiles::Id::animations ? records.animations.size()
-                                               : records.pivots.size();
+           : id == FolderFiles::Id::pivots     ? records.pivots.size()
+                                               : records.variants.size();
 }
 
 std::int32_t firstNumberOf(const FolderRecords& records, FolderFiles::Id id) {
     return id == FolderFiles::Id::parts        ? records.parts.front().getId()
            : id == FolderFiles::Id::sprites    ? records.sprites.front().getId()
            : id == FolderFiles::Id::animations ? records.animations.front().frames.at(0).spriteId
-                                               : records.pivots.front().spriteId;
+           : id == FolderFiles::Id::pivots     ? records.pivots.front().spriteId
+                                               : records.variants.front().substitutions.at(0).from;
 }
 
 class FolderTextFiles : public testing::TestWithParam<TextCase> {};
@@ -82,7 +85,8 @@ TEST_P(FolderTextFiles, EachRowReadsItsOwnFileAndWritesItBackByteForByte) {
     }
     EXPECT_EQ(firstNumberOf(records, row.id), row.firstNumber);
 
-    const RecordsView view{records.parts, records.sprites, records.animations, records.pivots};
+    const RecordsView view{records.parts, records.sprites, records.animations, records.pivots,
+                           records.variants};
     EXPECT_EQ(file.write(view, "somewhere/" + file.defaultName), row.text);
 
     // Into nothing: the same reads are made, for an observer that only looks at the text.
@@ -99,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                              2, 3},
                     TextCase{FolderFiles::Id::animations, "2,\nwalk\n2,5,10,2,20,\nidle\n1,3,60,\n", 2, 5},
                     TextCase{FolderFiles::Id::pivots,
-                             "3,\nsprite 8, point 4,-30,\nanimation walk feet\nsprite 2, center\n", 3, 8}));
+                             "3,\nsprite 8, point 4,-30,\nanimation walk feet\nsprite 2, center\n", 3, 8},
+                    TextCase{FolderFiles::Id::variants,
+                             "2,\nhat\n0,1,6,40,\n1,\n#a03020 #2040c0\n1,40,\nleft\n1,0,\n0,\n0,\n", 2, 6}));
 
 TEST(FolderFiles, TheFolderNamesEveryFileByItsRowAndTheTextFilesComeFirst) {
     const DataFiles bare = DataFiles::inFolder(".");
@@ -118,11 +124,12 @@ TEST(FolderFiles, TheFolderNamesEveryFileByItsRowAndTheTextFilesComeFirst) {
         }
         options.emplace_back(file.option);
     }
-    // The five files the program and the tools know, by the names the manual pages give.
+    // The six files the program and the tools know, by the names the manual pages give.
     EXPECT_EQ(bare.parts, "charparts.txt");
     EXPECT_EQ(bare.sprites, "sprits.txt");
     EXPECT_EQ(bare.animations, "animations.txt");
     EXPECT_EQ(bare.pivots, "pivots.txt");
+    EXPECT_EQ(bare.variants, "variants.txt");
     EXPECT_EQ(bare.data, "data.dat");
 }
 
