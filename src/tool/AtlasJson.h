@@ -16,7 +16,8 @@ struct AtlasJson {
     /// {"x", "y", "w", "h"} in pixels.
     static Json rectangle(const AtlasRect& rect);
     /// A frame of `model` as engines read it: frame, rotated, trimmed, spriteSourceSize, sourceSize,
-    /// pivot (and the same point as anchor) and duration in milliseconds, in that order.
+    /// pivot (and the same point as anchor) and duration in milliseconds, in that order, then for
+    /// a variant's frame the variant's name, which engines' loaders pass over.
     static Json frame(const AtlasModel& model, const AtlasFrame& frame);
 };
 
