@@ -2,11 +2,11 @@
 // skin names show the parts it gives, at the slots' own offsets, chained to the copy's slots, and
 // the figure of it takes the variant's colours.
 
+#include "scene/VariantFigures.h"
 #include "data/RecordReader.h"
 #include "data/SpritePartList.h"
 #include "platform/BitmapDeleter.h"
 #include "scene/Figure.h"
-#include "scene/VariantFigures.h"
 #include "scene/VariantList.h"
 #include "sprite/Sprite.h"
 #include "support/MemoryAllegro.h"
