@@ -7,7 +7,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/formats.md DESTINATION ${CMAKE_INSTALL_
 
 # The pages are written by hand in man(7) roff under docs/man; the build fills in the version and
 # the installed folders and compresses them, as Debian keeps its manual pages.
-set(man_pages partsprite.1 partsprite-tool.1 partsprite-edit.1 charparts.txt.5 sprits.txt.5 animations.txt.5 pivots.txt.5)
+set(man_pages partsprite.1 partsprite-tool.1 partsprite-edit.1 charparts.txt.5 sprits.txt.5 animations.txt.5 pivots.txt.5 variants.txt.5)
 set(man_folder ${CMAKE_BINARY_DIR}/man)
 foreach(page ${man_pages})
     configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page} ${man_folder}/${page} @ONLY)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace partsprite {
 
@@ -25,6 +26,9 @@ public:
     bool readUnsigned(std::uint32_t& destination, RecordField field = {});
     bool readSeparator();
     bool readWord(std::string& destination, RecordField field = {});
+
+    /// As RecordReader::nextWordIs; a look ahead, not a read, so the observer is not told.
+    bool nextWordIs(std::string_view word) const { return file.nextWordIs(word); }
 
     bool failed() const { return file.failed(); }
 

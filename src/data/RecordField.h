@@ -21,6 +21,9 @@ struct RecordField {
     bool startsRecord = false;
     /// The part of a sprite record (0 to n - 1) that the field belongs to; -1 for the others.
     std::int32_t part = -1;
+    /// A read of the file's head before its count (a form's marker and version), which observers
+    /// must not take for the count.
+    bool beforeCount = false;
 };
 
 } // namespace partsprite

@@ -25,6 +25,19 @@ RecordReader RecordReader::fromText(std::string text) {
     return RecordReader(std::move(text), false);
 }
 
+bool RecordReader::nextWordIs(std::string_view word) const {
+    if (failedState) {
+        return false;
+    }
+    std::size_t start = position;
+    while (start < content.size() && isWhiteSpace(content[start])) {
+        ++start;
+    }
+    const std::size_t end = start + word.size();
+    return content.compare(start, word.size(), word) == 0 && end <= content.size() &&
+           (end == content.size() || isWhiteSpace(content[end]));
+}
+
 std::string RecordReader::takeText() {
     std::string taken = std::move(content);
     content.clear();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace partsprite {
 
@@ -31,6 +32,10 @@ public:
     /// Every character up to the next white space or the end. `destination` is emptied first, so
     /// it is empty after any failure.
     bool readWord(std::string& destination);
+
+    /// Whether the next token, after white space, is exactly `word` (up to white space or the
+    /// end). Reads nothing and cannot fail the reader; false once it has failed.
+    bool nextWordIs(std::string_view word) const;
 
     bool failed() const { return failedState; }
     /// Why `fromFile` could not read the file ("it is a pipe, not a file"); empty when it could.

@@ -3,8 +3,7 @@
 #include "editor/PlacedObject.h"
 #include "editor/SelectedRow.h"
 
-#include <charconv>
-#include <cstring>
+#include <optional>
 
 namespace partsprite {
 
@@ -19,14 +18,17 @@ DIALOG object(int (*proc)(int, DIALOG*, int), int x, int y, int w, int h, int fl
     return d;
 }
 
-// A list whose click closes the box at once, so that the choice takes effect (and the frames of
-// the animation clicked show) without the double click that the library's lists ask for.
+// A list whose click, or key that moves its choice, closes the box at once, so that the choice
+// takes effect (the frames of the animation chosen show, the frame's sprite is selected) without
+// the double click or Enter that the library's lists ask for.
 int choosingList(int msg, DIALOG* d, int c) {
+    const int chosenBefore = d->d1;
     const int result = d_list_proc(msg, d, c);
     if (msg == MSG_DRAW) {
         SelectedRow::draw(d);
     }
-    return msg == MSG_CLICK ? result | D_CLOSE : result;
+    const bool movedByKey = msg == MSG_CHAR && d->d1 != chosenBefore;
+    return msg == MSG_CLICK || movedByKey ? result | D_CLOSE : result;
 }
 
 enum Slot : std::size_t {
@@ -82,47 +84,47 @@ char* AnimationsPanel::frameRow(int index, int* listSize) {
 }
 
 AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
-                                             void (*tell)(void* context, const EditorDocument::Outcome&),
-                                             void* context) {
+                                             const std::function<void(const EditorDocument::Outcome&)>& tell,
+                                             const std::function<void()>& redrawBehind) {
     shownDocument = &document;
     const int x = 120;
     const int y = 120;
-    std::vector<DIALOG> dialog(slots + 1);
-    dialog[box] = object(d_shadow_box_proc, x, y, 560, 330);
-    dialog[title] = object(d_ctext_proc, x + 280, y + 6, 0, 8, 0, const_cast<char*>("Animations"));
-    dialog[animationList] =
-        object(choosingList, x + 8, y + 20, 200, 220, 0, reinterpret_cast<void*>(animationRow));
-    dialog[frameList] = object(choosingList, x + 216, y + 20, 200, 220, 0, reinterpret_cast<void*>(frameRow));
-    dialog[nameLabel] = object(d_text_proc, x + 8, y + 250, 40, 8, 0, const_cast<char*>("name"));
-    dialog[nameField] = object(d_edit_proc, x + 48, y + 248, 160, 12, 0, name.data());
-    dialog[nameField].d1 = static_cast<int>(name.size()) - 1;
-    dialog[newButton] = object(d_button_proc, x + 8, y + 266, 64, 16, D_EXIT, const_cast<char*>("New"));
-    dialog[renameButton] =
-        object(d_button_proc, x + 76, y + 266, 64, 16, D_EXIT, const_cast<char*>("Rename"));
-    dialog[deleteButton] =
-        object(d_button_proc, x + 144, y + 266, 64, 16, D_EXIT, const_cast<char*>("Delete"));
-    dialog[addButton] =
-        object(d_button_proc, x + 424, y + 20, 128, 16, D_EXIT, const_cast<char*>("Add sprite"));
-    dialog[removeButton] =
-        object(d_button_proc, x + 424, y + 40, 128, 16, D_EXIT, const_cast<char*>("Remove"));
-    dialog[upButton] = object(d_button_proc, x + 424, y + 60, 62, 16, D_EXIT, const_cast<char*>("Up"));
-    dialog[downButton] = object(d_button_proc, x + 490, y + 60, 62, 16, D_EXIT, const_cast<char*>("Down"));
-    dialog[ticksLabel] = object(d_text_proc, x + 424, y + 86, 48, 8, 0, const_cast<char*>("ticks"));
-    dialog[ticksField] = object(d_edit_proc, x + 472, y + 84, 80, 12, 0, ticks.data());
-    dialog[ticksField].d1 = static_cast<int>(ticks.size()) - 1;
-    dialog[setButton] =
-        object(d_button_proc, x + 424, y + 100, 128, 16, D_EXIT, const_cast<char*>("Set ticks"));
-    dialog[onionBox] = object(d_check_proc, x + 424, y + 130, 128, 12, 0, const_cast<char*>("Onion skin"));
-    dialog[playButton] = object(d_button_proc, x + 424, y + 266, 62, 16, D_EXIT, const_cast<char*>("Play"));
-    dialog[closeButton] = object(d_button_proc, x + 490, y + 266, 62, 16, D_EXIT, const_cast<char*>("Close"));
-    dialog[slots] = DIALOG{};
-    if (std::strcmp(ticks.data(), "") == 0) {
-        std::strcpy(ticks.data(), "10");
+    // Built in the order of the slots, which is also the order that Tab goes through them; a field
+    // adds its own object, which points at the field.
+    std::vector<DIALOG> dialog;
+    dialog.reserve(slots + 1);
+    const auto add = [&dialog](const DIALOG& d) { dialog.push_back(d); };
+    add(object(d_shadow_box_proc, x, y, 560, 330));
+    add(object(d_ctext_proc, x + 280, y + 6, 0, 8, 0, const_cast<char*>("Animations")));
+    add(object(choosingList, x + 8, y + 20, 200, 220, 0, reinterpret_cast<void*>(animationRow)));
+    add(object(choosingList, x + 216, y + 20, 200, 220, 0, reinterpret_cast<void*>(frameRow)));
+    add(object(d_text_proc, x + 8, y + 250, 40, 8, 0, const_cast<char*>("name")));
+    name.build(dialog, x + 48, y + 248, 160);
+    add(object(d_button_proc, x + 8, y + 266, 64, 16, D_EXIT, const_cast<char*>("New")));
+    add(object(d_button_proc, x + 76, y + 266, 64, 16, D_EXIT, const_cast<char*>("Rename")));
+    add(object(d_button_proc, x + 144, y + 266, 64, 16, D_EXIT, const_cast<char*>("Delete")));
+    add(object(d_button_proc, x + 424, y + 20, 128, 16, D_EXIT, const_cast<char*>("Add sprite")));
+    add(object(d_button_proc, x + 424, y + 40, 128, 16, D_EXIT, const_cast<char*>("Remove")));
+    add(object(d_button_proc, x + 424, y + 60, 62, 16, D_EXIT, const_cast<char*>("Up")));
+    add(object(d_button_proc, x + 490, y + 60, 62, 16, D_EXIT, const_cast<char*>("Down")));
+    add(object(d_text_proc, x + 424, y + 86, 48, 8, 0, const_cast<char*>("ticks")));
+    ticks.build(dialog, x + 472, y + 84, 80);
+    add(object(d_button_proc, x + 424, y + 100, 128, 16, D_EXIT, const_cast<char*>("Set ticks")));
+    add(object(d_check_proc, x + 424, y + 130, 128, 12, 0, const_cast<char*>("Onion skin")));
+    add(object(d_button_proc, x + 424, y + 266, 62, 16, D_EXIT, const_cast<char*>("Play")));
+    add(object(d_button_proc, x + 490, y + 266, 62, 16, D_EXIT, const_cast<char*>("Close")));
+    add(DIALOG{});
+    if (*ticks.text() == '\0') {
+        ticks.put("10");
     }
     Result result = Result::closed;
     int focus = animationList;
     for (bool open = true; open;) {
-        // The lists and the box show the document as it stands.
+        // The lists and the box show the document as it stands. The list of animations always marks
+        // a row: with none chosen, its first is, so that its frames show and the keys start from it.
+        if (!document.getChosenAnimation() && !document.getAnimations().empty()) {
+            document.chooseAnimation(0);
+        }
         const std::optional<std::size_t> chosen = document.getChosenAnimation();
         dialog[animationList].d1 = chosen ? static_cast<int>(*chosen) : 0;
         dialog[frameList].d1 = std::max(document.getChosenFrame(), 0);
@@ -130,6 +132,9 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
             onionSkin ? (dialog[onionBox].flags | D_SELECTED) : (dialog[onionBox].flags & ~D_SELECTED);
         const int animationShown = dialog[animationList].d1;
         const int frameShown = dialog[frameList].d1;
+        // Told before drawn: the window behind shows the last edit's message and the choice as it
+        // stands, and the box is drawn over it anew.
+        redrawBehind();
         const int pressed = popup_dialog(dialog.data(), focus);
         // A row reached with the keys is chosen as a clicked one is.
         if (!document.getAnimations().empty() && dialog[animationList].d1 != animationShown) {
@@ -139,11 +144,8 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
         }
         focus = pressed >= 0 ? pressed : focus;
         onionSkin = (dialog[onionBox].flags & D_SELECTED) != 0;
-        std::int64_t typedTicks = 0;
-        const char* typed = ticks.data();
-        const auto [stop, error] = std::from_chars(typed, typed + std::strlen(typed), typedTicks);
-        const bool ticksRead = error == std::errc() && stop == typed + std::strlen(typed) && *typed != '\0';
-        const auto edit = [&](const EditorDocument::Outcome& outcome) { tell(context, outcome); };
+        const std::optional<std::int64_t> typedTicks = ticks.number();
+        const auto edit = [&](const EditorDocument::Outcome& outcome) { tell(outcome); };
         switch (pressed) {
         case animationList:
             if (!document.getAnimations().empty()) {
@@ -154,17 +156,17 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
             document.chooseFrame(dialog[frameList].d1);
             break;
         case newButton:
-            edit(document.commit(document.animationEdits().add(name.data())));
+            edit(document.commit(document.animationEdits().add(name.text())));
             break;
         case renameButton:
-            edit(document.commit(document.animationEdits().rename(name.data())));
+            edit(document.commit(document.animationEdits().rename(name.text())));
             break;
         case deleteButton:
             edit(document.commit(document.animationEdits().remove()));
             break;
         case addButton:
-            edit(ticksRead ? document.commit(document.animationEdits().addFrame(typedTicks))
-                           : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
+            edit(typedTicks ? document.commit(document.animationEdits().addFrame(*typedTicks))
+                            : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
             break;
         case removeButton:
             edit(document.commit(document.animationEdits().removeFrame()));
@@ -176,8 +178,8 @@ AnimationsPanel::Result AnimationsPanel::run(bool& onionSkin,
             edit(document.commit(document.animationEdits().moveFrame(false)));
             break;
         case setButton:
-            edit(ticksRead ? document.commit(document.animationEdits().setFrameDuration(typedTicks))
-                           : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
+            edit(typedTicks ? document.commit(document.animationEdits().setFrameDuration(*typedTicks))
+                            : EditorDocument::Outcome{false, "the ticks are a number from 1 to 65535"});
             break;
         case playButton:
             result = Result::play;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/TypedField.h"
 
 #include <allegro.h>
 
-#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,21 @@ public:
     explicit AnimationsPanel(EditorDocument& edited) : document(edited) {}
 
     /// Shows the panel until Close (or Esc), or Play, which the result tells. `onionSkin` is the
-    /// option's state, shown and changed by its box. `tell` shows each edit's message.
-    Result run(bool& onionSkin, void (*tell)(void* context, const EditorDocument::Outcome&), void* context);
+    /// option's state, shown and changed by its box. `tell` shows each edit's message;
+    /// `redrawBehind` draws what changed of the window behind the box, before the box is drawn
+    /// over it again, so that its status line and canvas follow every edit and choice.
+    Result run(bool& onionSkin, const std::function<void(const EditorDocument::Outcome&)>& tell,
+               const std::function<void()>& redrawBehind);
 
 private:
     static char* animationRow(int index, int* listSize);
     static char* frameRow(int index, int* listSize);
 
     EditorDocument& document;
-    std::array<char, 64> name{};
-    std::array<char, 8> ticks{};
+    // Typed as the window's fields are: a click or Ctrl+A selects the text, typing replaces it.
+    // Enter and leaving them apply nothing: the buttons beside them do.
+    TypedField name{[] {}, false};
+    TypedField ticks{[] {}, false};
 };
 
 } // namespace partsprite

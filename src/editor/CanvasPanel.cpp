@@ -33,7 +33,9 @@ CanvasPanel::~CanvasPanel() {
 void CanvasPanel::build(PanelBuild& into, const PanelArea& area) {
     canvasAt = object.place(
         into.dialog, PlacedObject::make(proc, area.x, area.y, CanvasView::width, CanvasView::height, this));
-    if (!ticking) {
+    // Without a system driver (the canvas drawn on memory bitmaps) the library has no timer, and
+    // starting one would call a driver that is not there.
+    if (!ticking && system_driver != nullptr && system_driver->id != SYSTEM_NONE) {
         install_int_ex(countPreviewTick, BPS_TO_TIMER(60));
         ticking = true;
     }

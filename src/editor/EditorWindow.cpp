@@ -226,11 +226,8 @@ void EditorWindow::openAnimations() {
     }
     AnimationsPanel panel(document);
     const AnimationsPanel::Result result = panel.run(
-        panels.canvas.onionSkinOption(),
-        [](void* window, const EditorDocument::Outcome& outcome) {
-            static_cast<EditorWindow*>(window)->show(outcome);
-        },
-        this);
+        panels.canvas.onionSkinOption(), [this](const EditorDocument::Outcome& outcome) { show(outcome); },
+        [this] { redrawChanged(); });
     sync();
     panels.canvas.markDirty();
     if (result == AnimationsPanel::Result::play) {

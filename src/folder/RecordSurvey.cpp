@@ -12,7 +12,7 @@ void RecordSurvey::tokenRead(const TokenRead& read) {
     if (read.field.startsRecord) {
         ++record;
     }
-    if (!headRead) {
+    if (!headRead && !read.field.beforeCount) {
         headRead = true;
         countSucceeded = read.succeeded;
         count = read.value;

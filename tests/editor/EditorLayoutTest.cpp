@@ -76,11 +76,6 @@ TEST(EditorLayout, EveryPanelPlacesItsObjectsInsideItsArea) {
                     }};
     for (const EditorLayout::Row& row : EditorLayout::rows()) {
         SCOPED_TRACE(row.name);
-        if (&row.panel(panels) == &panels.canvas) {
-            // Its one object is the program's screen from the area's corner (the test above); its
-            // build starts the library's timer, which needs a system driver.
-            continue;
-        }
         const std::size_t first = dialog.size();
         row.panel(panels).build(into, row.area);
         EXPECT_GT(dialog.size(), first) << "the panel placed nothing";
@@ -95,9 +90,7 @@ TEST(EditorLayout, EveryPanelPlacesItsObjectsInsideItsArea) {
     // The panels follow the document from everything changed without touching the dialog's size.
     const std::size_t built = dialog.size();
     for (const EditorLayout::Row& row : EditorLayout::rows()) {
-        if (&row.panel(panels) != &panels.canvas) {
-            row.panel(panels).refresh(ChangeMask{ChangeMask::everything});
-        }
+        row.panel(panels).refresh(ChangeMask{ChangeMask::everything});
     }
     EXPECT_EQ(dialog.size(), built);
 }

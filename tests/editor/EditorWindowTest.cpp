@@ -584,6 +584,109 @@ TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWit
     EXPECT_EQ(delays, (std::vector<int>{17, 33}));
 }
 
+// The Animations box (F) stands at (120, 120): where its objects are clicked.
+namespace animationsBox {
+constexpr Point nameField{240, 374};
+constexpr Point newButton{160, 394};
+constexpr Point renameButton{228, 394};
+constexpr Point addButton{608, 148};
+constexpr Point ticksField{632, 210};
+constexpr Point closeButton{641, 394};
+} // namespace animationsBox
+
+// The status line's rows across the bottom of the window.
+std::vector<int> statusLinePixels(BITMAP* shot) {
+    std::vector<int> pixels;
+    for (int y = 746; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            pixels.push_back(getpixel(shot, x, y));
+        }
+    }
+    return pixels;
+}
+
+TEST_F(EditorInWindow, WhileTheAnimationsBoxIsOpenTheStatusLineSaysWhatItsLastEditDid) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const auto statusLine = [this] {
+        const Bitmap shot(display->screenshot(folder.root()));
+        return shot == nullptr ? std::vector<int>{} : statusLinePixels(shot.get());
+    };
+    const std::vector<int> atStart = statusLine();
+    key("f");
+    click(animationsBox::nameField);
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "walk"}));
+    click(animationsBox::newButton);
+    const std::vector<int> made = statusLine();
+    EXPECT_TRUE(made != atStart) << "the line kept its words from before the box";
+    click(animationsBox::addButton);
+    const std::vector<int> added = statusLine();
+    EXPECT_TRUE(added != made) << "the line still told the edit before the last";
+    // Closed, the box leaves the window drawn anew, the line with the last edit's words.
+    click(animationsBox::closeButton);
+    EXPECT_TRUE(statusLine() == added) << "the line drawn anew differs from the one the box showed";
+    ASSERT_FALSE(added.empty());
+}
+
+TEST_F(EditorInWindow, TheAnimationsBoxsFieldsSelectTheirTextOnAClickAndOnCtrlASoThatTypingReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    const auto type = [this](const std::string& text) {
+        EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", text}));
+    };
+    key("f");
+    click(animationsBox::nameField);
+    type("walk");
+    click(animationsBox::newButton);
+    // The ticks field starts with 10; each frame is sprite 1, selected at start.
+    click(animationsBox::ticksField);
+    type("8");
+    click(animationsBox::addButton);
+    // End leaves the selection a click made, at the end of the text; Ctrl+A selects it again.
+    click(animationsBox::ticksField);
+    key("End");
+    key("ctrl+a");
+    type("9");
+    click(animationsBox::addButton);
+    click(animationsBox::nameField);
+    type("run");
+    click(animationsBox::renameButton);
+    click(animationsBox::nameField);
+    key("End");
+    key("ctrl+a");
+    type("jog");
+    click(animationsBox::renameButton);
+    click(animationsBox::closeButton);
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
+    while (!std::filesystem::exists(folder.root() / "animations.txt") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(folder.read("animations.txt"), "1,\njog\n2,1,8,1,9,\n");
+}
+
+// The sample's sprites 1, 2 and 3 in two animations; the box opens with the first animation chosen
+// and the focus on the list of animations, and Tab and Shift+Tab go between the two lists.
+TEST_F(EditorInWindow, ArrowKeysInTheAnimationsBoxChooseTheAnimationAndTheFrameWhoseSpriteIsSelected) {
+    const std::string animations = "2,\nwalk\n3,1,10,2,20,3,30,\nidle\n1,3,60,\n";
+    folder.write("animations.txt", animations);
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    key("f");
+    // The second frame of walk, through the third, selects sprite 2; then idle, walk and idle
+    // again, which keeps the sprite.
+    for (const char* name : {"Tab", "Down", "Down", "Up", "shift+Tab", "Down", "Up", "Down"}) {
+        key(name);
+    }
+    // Idle chosen, none of its frames: sprite 2 goes after its last.
+    click(animationsBox::addButton);
+    click(animationsBox::closeButton);
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
+    while (folder.read("animations.txt") == animations && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(folder.read("animations.txt"), "2,\nwalk\n3,1,10,2,20,3,30,\nidle\n2,3,60,2,10,\n");
+}
+
 // Sprite 1 of the sample: its slots' bounds run from (0, -76) to (72, 64) of its root part's corner,
 // which stands at (100, 100), so its feet are at (136, 164) of the program's screen and its middle
 // at (136, 94). The mark is a white cross in a ring there.

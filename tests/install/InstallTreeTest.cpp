@@ -113,6 +113,7 @@ const PageCase pageCases[] = {
     {"man5/sprits.txt.5.gz", "sprits.txt", {}},
     {"man5/animations.txt.5.gz", "animations.txt", {}},
     {"man5/pivots.txt.5.gz", "pivots.txt", {}},
+    {"man5/variants.txt.5.gz", "variants.txt", {}},
 };
 
 // The options a help text names: words that start with one or two dashes after a blank, comma or
