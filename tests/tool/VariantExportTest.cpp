@@ -241,6 +241,15 @@ TEST_F(VariantExport, EachVariantsFrameIsItsRenderAndAFrameItLeavesAsItIsSharesT
         }
     }
     EXPECT_EQ(withGhost, plainRegions);
+
+    // Untrimmed, the frames are not drawn to be trimmed, and what the figure alone shows is shared.
+    ASSERT_EQ(exportAtlas({"--variants", "stride,hat", "--no-trim"}).status, 0);
+    const json untrimmed = description()["frames"];
+    const auto place = [&](const std::string& name) { return untrimmed.at(name)["frame"]; };
+    EXPECT_EQ(place("sprite 3/stride"), place("sprite 3"));
+    EXPECT_EQ(place("sprite 1/hat"), place("sprite 1"));
+    EXPECT_EQ(place("walk/hat #0"), place("walk #0"));
+    EXPECT_NE(place("sprite 2/hat"), place("sprite 2"));
 }
 
 TEST_F(VariantExport, AMirroredFiguresPivotIsMirroredWithIt) {
