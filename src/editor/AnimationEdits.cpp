@@ -25,7 +25,8 @@ bool validTicks(std::int64_t ticks) {
 constexpr const char* ticksRange = "a frame lasts 1 to 65535 ticks";
 constexpr const char* noAnimation = "choose an animation first";
 constexpr const char* noFrame = "choose a frame first";
-constexpr const char* tenFrames = "an animation holds at most 10 frames: remove one before adding another";
+const std::string fullAnimation = "an animation holds at most " + std::to_string(Animation::maxFrames) +
+                                  " frames: remove one before adding another";
 
 } // namespace
 
@@ -99,9 +100,9 @@ ProposedEdit AnimationEdits::remove() const {
 
 ProposedEdit AnimationEdits::insertFrame(std::int32_t id, std::uint16_t ticks) const {
     const Animation& animation = animations[*choice.animation];
-    // The file keeps ten frames today; more would be lost on saving.
-    if (animation.frames.size() >= Animation::firstFormFrames) {
-        return ProposedEdit::refused(tenFrames);
+    // The file keeps no more; more would be lost on saving.
+    if (animation.frames.size() >= Animation::maxFrames) {
+        return ProposedEdit::refused(fullAnimation);
     }
     std::vector<Frame> frames = animation.frames;
     const auto at =
@@ -252,6 +253,18 @@ ProposedEdit AnimationEdits::addFrameOf(std::int32_t spriteId, std::int64_t tick
         return ProposedEdit::refused(ticksRange);
     }
     return insertFrame(spriteId, static_cast<std::uint16_t>(ticks));
+}
+
+ProposedEdit AnimationEdits::setDirection(AnimationDirection direction) const {
+    if (!choice.animation) {
+        return ProposedEdit::refused(noAnimation);
+    }
+    Animation changed = animations[*choice.animation];
+    changed.setDirection(direction);
+    if (changed == animations[*choice.animation]) {
+        return ProposedEdit::refused({}); // it plays so already
+    }
+    return replaceChosen(changed, choice.frame, changed.name + " plays " + directionWord(direction));
 }
 
 std::vector<std::string> AnimationEdits::animationsUsing(std::int32_t id) const {

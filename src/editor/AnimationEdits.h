@@ -18,7 +18,8 @@ namespace partsprite {
 
 /// The edits of the animations of animations.txt, worked out from them as they are: animations
 /// made, renamed and removed, frames added (of the selected sprite or one picked by id), copied,
-/// removed, moved (a place at a time or dragged) and timed (one or several at once). Changes
+/// removed, moved (a place at a time or dragged) and timed (one or several at once), and the
+/// direction an animation plays in. Changes
 /// nothing itself; the document commits what it proposes, with the Animations panel's choice after
 /// it. The edits of the chosen animation or frame refuse themselves when none is chosen. Frames
 /// are counted from 0 here and from 1 in the messages, as the panel lists them.
@@ -38,7 +39,7 @@ public:
     /// The chosen animation removed; its neighbour gets chosen.
     ProposedEdit remove() const;
     /// The selected sprite as a frame of `ticks` ticks after the chosen frame (at the end when none
-    /// is chosen), chosen; refused at ten frames, since the file keeps no more.
+    /// is chosen), chosen; refused at Animation::maxFrames frames, since the file keeps no more.
     ProposedEdit addFrame(std::int64_t ticks = 10) const;
     /// The chosen frame removed.
     ProposedEdit removeFrame() const;
@@ -51,15 +52,18 @@ public:
     /// keeping their order, and chosen; refused for a place outside the frames, no change when they
     /// are the same place.
     ProposedEdit moveFrameTo(int from, int to) const;
-    /// A copy of the chosen frame right after it, chosen; refused at ten frames.
+    /// A copy of the chosen frame right after it, chosen; refused at Animation::maxFrames frames.
     ProposedEdit duplicateFrame() const;
     /// Frames `frames` of the chosen animation all given `ticks` ticks in one edit, the choice kept;
     /// refused for an empty set, a frame outside the animation or ticks outside 1..65535.
     ProposedEdit setDurations(const std::set<int>& frames, std::int64_t ticks) const;
     /// A frame of the sprite of id `spriteId` (a sprite picked from a list, not the canvas's
     /// selection) for `ticks` ticks, placed and chosen as `addFrame` places it; refused for an id
-    /// the sprite list lacks and at ten frames.
+    /// the sprite list lacks and at Animation::maxFrames frames.
     ProposedEdit addFrameOf(std::int32_t spriteId, std::int64_t ticks = 10) const;
+    /// The chosen animation played in `direction` (a word of the file that no player knows is
+    /// replaced), the choice kept; no change when it plays so already.
+    ProposedEdit setDirection(AnimationDirection direction) const;
 
     /// The names of the animations with a frame of sprite id `id`, in file order, each once.
     std::vector<std::string> animationsUsing(std::int32_t id) const;
@@ -74,7 +78,7 @@ private:
     /// of another animation than `except`), or empty.
     std::string nameProblem(const std::string& name, std::optional<std::size_t> except) const;
     /// A frame of sprite `id` for `ticks` (checked) after the chosen frame, or at the end when none
-    /// is chosen; refused at ten frames. Needs a chosen animation.
+    /// is chosen; refused at Animation::maxFrames frames. Needs a chosen animation.
     ProposedEdit insertFrame(std::int32_t id, std::uint16_t ticks) const;
     /// Why frame `index` is not one of the chosen animation's, or empty.
     std::string frameProblem(int index) const;

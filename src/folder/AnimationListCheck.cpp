@@ -3,10 +3,12 @@
 #include "data/RecordReader.h"
 #include "folder/BoundedLoad.h"
 #include "folder/FindingText.h"
+#include "folder/OrderedFindings.h"
 #include "folder/RecordSurvey.h"
 #include "folder/Utf8Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace partsprite {
 
@@ -25,9 +27,53 @@ std::string describeAnimation(const Animation& animation) {
            plural(animation.frames[0].ticks, "tick", "ticks");
 }
 
+// The form the text is in, as the loader tells it: the first when it does not begin with the
+// second form's marker; else the version read after the marker (none when it cannot be read).
+struct TextForm {
+    bool second = false;
+    std::optional<std::int32_t> version;
+    std::size_t markerAt = 0;
+};
+
+TextForm formOf(const std::string& text) {
+    TextForm form;
+    RecordReader probe = RecordReader::fromText(text);
+    if (!probe.nextWordIs(AnimationList::formMarker)) {
+        return form;
+    }
+    form.second = true;
+    std::string marker;
+    probe.readWord(marker);
+    form.markerAt = probe.offset() - marker.size();
+    std::int32_t version = 0;
+    if (probe.readSigned(version)) {
+        form.version = version;
+    }
+    return form;
+}
+
 } // namespace
 
 void AnimationListCheck::run() {
+    {
+        // A version this partsprite does not know makes no animations, and its text may mean
+        // anything: the one finding is the version, at the marker.
+        const RecordReader whole = readChecked(file);
+        const TextForm form = formOf(whole.text());
+        secondForm = form.second;
+        if (form.version && *form.version != AnimationList::secondFormVersion) {
+            OrderedFindings found(file, whole.text(), out);
+            found.add(form.markerAt, OrderedFindings::Order::reading, Severity::error,
+                      "the file is in version " + std::to_string(*form.version) +
+                          " of the animations' second form, written by a newer partsprite: this one reads "
+                          "version " +
+                          std::to_string(AnimationList::secondFormVersion) +
+                          " only and makes no animations of it",
+                      true);
+            found.releaseAll();
+            return;
+        }
+    }
     {
         AnimationList animations;
         RecordSurvey survey;
@@ -63,18 +109,27 @@ void AnimationListCheck::recordRead(TextReview& review, std::size_t record) {
         return; // what held values made of it is told where the reads failed
     }
     const Animation& animation = loading->at(record);
-    // The count as written: the animation keeps at most ten frames and none for a negative count.
+    if (secondForm && !animation.hasKnownDirection()) {
+        review.add(Severity::error, review.placeOfField("direction"),
+                   "the direction " + quotedText(animation.direction) +
+                       " is none that partsprite plays (forward, reverse, ping-pong): the animation plays "
+                       "forward");
+    }
+    // The count as written: the animation keeps at most as many frames as the form does, and none
+    // for a negative count.
     const std::size_t countAt = review.placeOfField("frame count");
     RecordReader token = RecordReader::fromText(reader->text().substr(countAt));
     std::int32_t written = 0;
+    const std::string kept = std::to_string(secondForm ? Animation::maxFrames : Animation::firstFormFrames);
     if (token.readSigned(written) &&
-        (written < 0 || written > static_cast<std::int32_t>(Animation::firstFormFrames))) {
-        review.add(
-            Severity::error, countAt,
-            written < 0
-                ? "the frame count " + std::to_string(written) + " is negative: the animation has no frames"
-                : "an animation holds at most 10 frames, but the frame count is " + std::to_string(written) +
-                      ": the load reads all " + std::to_string(written) + " frames and keeps the first 10");
+        (written < 0 || static_cast<std::size_t>(written) >
+                            (secondForm ? Animation::maxFrames : Animation::firstFormFrames))) {
+        review.add(Severity::error, countAt,
+                   written < 0 ? "the frame count " + std::to_string(written) +
+                                     " is negative: the animation has no frames"
+                               : "an animation holds at most " + kept + " frames, but the frame count is " +
+                                     std::to_string(written) + ": the load reads all " +
+                                     std::to_string(written) + " frames and keeps the first " + kept);
     }
     if (!isUtf8Text(animation.name)) {
         review.add(Severity::error, review.placeOfField("name"),

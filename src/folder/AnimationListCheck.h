@@ -12,11 +12,12 @@
 
 namespace partsprite {
 
-/// The animation list: how its text reads (as the other lists' texts are reviewed), frame counts
-/// outside 0 to 10, names that are not UTF-8 (which the export's JSON cannot hold), two animations
-/// of one name, frames naming a sprite the sprite list does not hold and frames of no duration. Loads the
-/// file twice: first to learn every record's name, which a finding at an earlier record depends on, then to
-/// review it in file order.
+/// The animation list: how its text reads (as the other lists' texts are reviewed), a second form
+/// of a version this partsprite does not read, direction words no player knows, frame counts
+/// outside 0 to 10 (0 to 256 in the second form), names that are not UTF-8 (which the export's JSON cannot
+/// hold), two animations of one name, frames naming a sprite the sprite list does not hold and frames of no
+/// duration. Loads the file twice: first to learn every record's name, which a finding at an earlier record
+/// depends on, then to review it in file order.
 class AnimationListCheck : private TextReview::RecordChecks {
 public:
     /// Checks the animation list at `path` (the name findings show) against `sprites`, the ids of
@@ -42,6 +43,8 @@ private:
     std::vector<std::string> names;
     const AnimationList* loading = nullptr;
     const RecordReader* reader = nullptr;
+    // The text is in the file's second form, which has directions and keeps up to 256 frames.
+    bool secondForm = false;
 };
 
 } // namespace partsprite

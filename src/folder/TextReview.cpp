@@ -214,6 +214,18 @@ void TextReview::reviewWord(const TokenRead& read) {
     if (!looksLikeNumbers(word)) {
         return;
     }
+    // An animation's direction: the check of the records names a word it does not know, but only
+    // the review sees the numbers of a record read one field off.
+    if (named(read, "direction")) {
+        if (word.find(',') != std::string_view::npos) {
+            addReading(Severity::error, read.start,
+                       "the " + fieldName(read) + " " + quoted(text, read.start) +
+                           " is a line of numbers: the record has no " + fieldName(read) +
+                           ", so its numbers are read as its " + fieldName(read) +
+                           " and the rest of the file one field off");
+        }
+        return;
+    }
     if (word.find(',') == std::string_view::npos) {
         // One number alone reads as a name, and the record after it as meant; but such a name
         // cannot be told from the first number of a record whose name is missing.
@@ -285,6 +297,9 @@ void TextReview::reviewSeparator(const TokenRead& read, const RecordField* befor
 std::string TextReview::failureConsequence(const TokenRead& read) const {
     if (named(read, "count")) {
         return "the count stays 0, so the load makes no records";
+    }
+    if (read.field.beforeCount) {
+        return "the file's form cannot be told, so the load makes no records";
     }
     return std::string("from here on every read fails: the ") + fieldName(read) +
            " and every later number of the file keep the value read last into their holding variable "

@@ -14,11 +14,6 @@ namespace {
 
 using Json = AtlasJson::Json;
 
-// A frame tag of frames `from` to `to` of the list.
-Json tag(const std::string& name, std::size_t from, std::size_t to) {
-    return {{"name", name}, {"from", from}, {"to", to}, {"direction", "forward"}};
-}
-
 // One line per frame, dumped as soon as it is made, as the hash layout writes them.
 std::string describe(const AtlasModel& model) {
     std::string text;
@@ -44,11 +39,13 @@ std::string describe(const AtlasModel& model) {
     }
     for (std::size_t i = 0; i < model.frames.size(); ++i) {
         if (!inAnimation[i]) {
-            frameTags.push_back(tag(model.frames[i].name, i, i));
+            frameTags.push_back(AtlasJson::frameTag(model.frames[i].name, i, i, AnimationDirection::forward));
         }
     }
     for (const AtlasAnimation& animation : model.animations) {
-        frameTags.push_back(tag(animation.name, animation.from, animation.to));
+        // The frames in file order, each once: Aseprite's loaders play the tag in its direction.
+        frameTags.push_back(
+            AtlasJson::frameTag(animation.name, animation.from, animation.to, animation.direction));
     }
     const AtlasPage& page = model.pages.front();
     Json meta = {{"app", "partsprite-tool"},

@@ -324,8 +324,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         pictureOf[id] = extents.size();
         const auto [pivotX, pivotY] =
             pivotOver(options.spritePivot ? options.spritePivot(id) : std::nullopt, extent);
-        frames.push_back(
-            {"sprite " + std::to_string(id), 0, stillMilliseconds, atScale(extent, scale), pivotX, pivotY, {}});
+        frames.push_back({"sprite " + std::to_string(id),
+                          0,
+                          stillMilliseconds,
+                          atScale(extent, scale),
+                          pivotX,
+                          pivotY,
+                          {}});
         framePicture.push_back(extents.size());
         extents.push_back(extent);
     }
@@ -354,8 +359,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             model.animations.push_back(
                 {swapName, frames.size(), frames.size() + atlas.swapFigures.size() - 1});
             for (std::size_t i = 0; i < atlas.swapFigures.size(); ++i) {
-                frames.push_back({std::string(swapName) + " #" + std::to_string(i), 0, durations[i],
-                                  atScale(all, scale), pivotX, pivotY, {}});
+                frames.push_back({AtlasAnimation::frameName(swapName, i),
+                                  0,
+                                  durations[i],
+                                  atScale(all, scale),
+                                  pivotX,
+                                  pivotY,
+                                  {}});
                 framePicture.push_back(firstSwapPicture + i);
             }
         }
@@ -400,10 +410,18 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         }
         const std::vector<std::uint32_t> durations = GifDelays::milliseconds(ticks);
         const auto [pivotX, pivotY] = pivotOver(animationPivot(name), all);
-        model.animations.push_back({name, frames.size(), frames.size() + ticks.size() - 1});
+        // The frames in file order, each once, and the direction: the turn is the layouts' to give,
+        // whether as a list of frames in the order shown or as the direction for the loader.
+        model.animations.push_back(
+            {name, frames.size(), frames.size() + ticks.size() - 1, animation.playedDirection()});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
-            frames.push_back(
-                {name + " #" + std::to_string(i), 0, durations[i], atScale(all, scale), pivotX, pivotY, {}});
+            frames.push_back({AtlasAnimation::frameName(name, i),
+                              0,
+                              durations[i],
+                              atScale(all, scale),
+                              pivotX,
+                              pivotY,
+                              {}});
             framePicture.push_back(pictureOf[animation.frames[i].spriteId]);
         }
     }
@@ -479,12 +497,11 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             }
             const std::string name = plain.name + "/" + variantName;
             const auto [pivotX, pivotY] = variantPivot(animationPivot(plain.name), all);
-            model.animations.push_back({name, frames.size(), frames.size() + (plain.to - plain.from)});
+            model.animations.push_back(
+                {name, frames.size(), frames.size() + (plain.to - plain.from), plain.direction});
             for (std::size_t f = plain.from; f <= plain.to; ++f) {
                 const AtlasFrame shown = frames[f];
-                // "walk #0" is "walk/red #0": whatever follows the animation's name follows the
-                // variant's.
-                frames.push_back({name + shown.name.substr(plain.name.size()), 0, shown.milliseconds,
+                frames.push_back({AtlasAnimation::frameName(name, f - plain.from), 0, shown.milliseconds,
                                   atScale(all, scale), pivotX, pivotY, variantName});
                 framePicture.push_back(first + framePicture[f]);
             }

@@ -27,4 +27,21 @@ AtlasJson::Json AtlasJson::frame(const AtlasModel& model, const AtlasFrame& fram
     return entry;
 }
 
+AtlasJson::Json AtlasJson::turnNames(const AtlasAnimation& animation) {
+    Json names = Json::array();
+    for (const AtlasAnimation::Shown& shown : animation.turn()) {
+        names.push_back(shown.name);
+    }
+    return names;
+}
+
+AtlasJson::Json AtlasJson::frameTag(const std::string& name, std::size_t from, std::size_t to,
+                                    AnimationDirection direction) {
+    // Aseprite's words, not animations.txt's "ping-pong": its loaders compare them exactly.
+    const char* word = direction == AnimationDirection::reverse    ? "reverse"
+                       : direction == AnimationDirection::pingPong ? "pingpong"
+                                                                   : "forward";
+    return {{"name", name}, {"from", from}, {"to", to}, {"direction", word}};
+}
+
 } // namespace partsprite

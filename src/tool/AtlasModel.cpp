@@ -56,8 +56,13 @@ void PrintTo(const AtlasFrame& frame, std::ostream* os) {
     *os << '}';
 }
 
+void PrintTo(const AtlasAnimation::Shown& shown, std::ostream* os) {
+    *os << "{frame " << shown.frame << " as \"" << shown.name << '"' << (shown.again ? " again" : "") << '}';
+}
+
 void PrintTo(const AtlasAnimation& animation, std::ostream* os) {
-    *os << "{\"" << animation.name << "\", frames " << animation.from << " to " << animation.to << '}';
+    *os << "{\"" << animation.name << "\", frames " << animation.from << " to " << animation.to << ' '
+        << directionWord(animation.direction) << '}';
 }
 
 void PrintTo(const AtlasModel& model, std::ostream* os) {

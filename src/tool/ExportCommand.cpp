@@ -62,7 +62,11 @@ animation "swap" (frames "swap #0" on, 350 ms each) when sprite 1 is exported
 and the catalogue holds part 5 (--no-swap leaves it out), and every animation
 of animations.txt follows under its own name (frames "NAME #0" on, each for its
 ticks of 1/60 s, the rounding carried so that the loop keeps its length);
-json-hash lists them both as top-level "animations" and as meta "frameTags".
+json-hash lists them both as top-level "animations", the frames of one turn in
+the order shown (reverse from the last; ping-pong on back down to the second,
+as entries "NAME #N" of their own that show the same pixels), and as meta
+"frameTags" over the frames in file order with the direction, as aseprite's
+tags give it for their loaders to play.
 pivots.txt, when the folder has one, gives sprites and animations pivots of
 their own (see pivots.txt(5)): an animation's frames take the animation's, a
 sprite's frame the sprite's; --pivot overrides them all, and where none is set

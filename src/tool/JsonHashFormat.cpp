@@ -19,6 +19,21 @@ Json frameEntry(const AtlasModel& model, const AtlasFrame& frame) {
     return AtlasJson::frame(model, frame);
 }
 
+using Shown = AtlasAnimation::Shown;
+
+// Every frame that a turn shows again, of every animation in the model's order.
+std::vector<Shown> repeats(const AtlasModel& model) {
+    std::vector<Shown> again;
+    for (const AtlasAnimation& animation : model.animations) {
+        for (const Shown& shown : animation.turn()) {
+            if (shown.again) {
+                again.push_back(shown);
+            }
+        }
+    }
+    return again;
+}
+
 std::string jsonOf(const std::string& picture) {
     return std::filesystem::path(picture).replace_extension(".json").string();
 }
@@ -56,6 +71,16 @@ std::string describe(const AtlasModel& model, std::size_t page, const std::strin
             separator = ",\n\t";
         }
     }
+    // The frames a ping-pong turn shows again on its way back, under names of their own, after
+    // every frame so that the tags' indices still count the frames in file order: an engine's list
+    // plays each entry once per turn, and each such entry shows its frame's region, stored once.
+    for (const Shown& again : repeats(model)) {
+        if (model.regionOf(model.frames[again.frame]).page == page) {
+            text += separator + Json(again.name).dump() + ": " +
+                    frameEntry(model, model.frames[again.frame]).dump();
+            separator = ",\n\t";
+        }
+    }
     text += "\n}";
     Json meta = pageMeta(model, page);
     if (first) {
@@ -63,16 +88,11 @@ std::string describe(const AtlasModel& model, std::size_t page, const std::strin
         separator = "\n\t";
         Json frameTags = Json::array();
         for (const AtlasAnimation& animation : model.animations) {
-            Json names = Json::array();
-            for (std::size_t i = animation.from; i <= animation.to; ++i) {
-                names.push_back(model.frames[i].name);
-            }
-            text += separator + Json(animation.name).dump() + ": " + names.dump();
+            // In the order one turn shows them, for engines that play a list as it is.
+            text += separator + Json(animation.name).dump() + ": " + AtlasJson::turnNames(animation).dump();
             separator = ",\n\t";
-            frameTags.push_back({{"name", animation.name},
-                                 {"from", animation.from},
-                                 {"to", animation.to},
-                                 {"direction", "forward"}});
+            frameTags.push_back(
+                AtlasJson::frameTag(animation.name, animation.from, animation.to, animation.direction));
         }
         text += "\n}";
         if (model.pages.size() == 1) {
@@ -98,11 +118,8 @@ std::string describe(const AtlasModel& model, std::size_t page, const std::strin
                 text += ", \"animations\": {";
                 separator = "";
                 for (const AtlasAnimation& animation : model.animations) {
-                    Json names = Json::array();
-                    for (std::size_t i = animation.from; i <= animation.to; ++i) {
-                        names.push_back(model.frames[i].name);
-                    }
-                    text += separator + Json(animation.name).dump() + ": " + names.dump();
+                    text += separator + Json(animation.name).dump() + ": " +
+                            AtlasJson::turnNames(animation).dump();
                     separator = ", ";
                 }
                 text += "}";
@@ -112,6 +129,15 @@ std::string describe(const AtlasModel& model, std::size_t page, const std::strin
             for (const AtlasFrame& frame : model.frames) {
                 if (model.regionOf(frame).page == p) {
                     Json entry = {{"filename", frame.name}};
+                    entry.update(frameEntry(model, frame));
+                    text += separator + entry.dump();
+                    separator = ",\n\t\t";
+                }
+            }
+            for (const Shown& again : repeats(model)) {
+                const AtlasFrame& frame = model.frames[again.frame];
+                if (model.regionOf(frame).page == p) {
+                    Json entry = {{"filename", again.name}};
                     entry.update(frameEntry(model, frame));
                     text += separator + entry.dump();
                     separator = ",\n\t\t";

@@ -1,7 +1,7 @@
 // The Animations panel's edits of the document, read back through the text that a save writes:
-// frames added, reordered and timed (one at a time and as the timeline does), the ten-frame limit, a sprite
-// that frames use, undo to the opened state, and animations.txt saved with the other files or left alone when
-// there is none.
+// frames added, reordered and timed (one at a time and as the timeline does), directions, the 256-frame
+// limit and the file's second form, a sprite that frames use, undo to the opened state, and animations.txt
+// saved with the other files or left alone when there is none.
 #include "editor/EditorDocument.h"
 
 #include "editor/AnimationChoice.h"
@@ -223,6 +223,19 @@ TEST_F(AnimationDocument, EachProposedEditIsOneStepWithItsChoiceAfterAndIsUndone
          "2,\nwalk\n2,1,10,2,65535,\nidle\n1,3,5,\n",
          {0, 1},
          ""},
+        // A direction other than forward needs the file's second form, for every record.
+        {"the chosen one played in reverse",
+         {0, 1},
+         [](const AnimationEdits& e) { return e.setDirection(AnimationDirection::reverse); },
+         "animations 2,\n2,\nwalk reverse\n2,1,10,2,20,\nidle forward\n1,3,5,\n",
+         {0, 1},
+         "walk plays reverse"},
+        {"the chosen one played ping-pong",
+         {1},
+         [](const AnimationEdits& e) { return e.setDirection(AnimationDirection::pingPong); },
+         "animations 2,\n2,\nwalk forward\n2,1,10,2,20,\nidle ping-pong\n1,3,5,\n",
+         {1, -1},
+         "idle plays ping-pong"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +323,14 @@ TEST_F(AnimationDocument, ARefusedEditIsOneOfNoChangesWithItsReason) {
          [](const AnimationEdits& e) { return e.setFrameDuration(0); },
          "a frame lasts 1 to 65535 ticks"},
         {"the duration it has", {0, 0}, [](const AnimationEdits& e) { return e.setFrameDuration(10); }, ""},
+        {"a direction with none chosen",
+         {},
+         [](const AnimationEdits& e) { return e.setDirection(AnimationDirection::reverse); },
+         "choose an animation first"},
+        {"the direction it plays in",
+         {0},
+         [](const AnimationEdits& e) { return e.setDirection(AnimationDirection::forward); },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,7 +353,7 @@ TEST_F(AnimationDocument, ARefusedEditIsOneOfNoChangesWithItsReason) {
 }
 
 // The timeline's edits start from three animations: walk of four frames (sprite 1 twice, so that
-// only the ticks tell its frames apart), idle of one and full of the ten the file keeps.
+// only the ticks tell its frames apart), idle of one and full of the ten that the file's first form keeps.
 const std::vector<std::pair<std::string, std::string>> timelineRecords = {
     {"walk", "4,1,10,2,20,3,30,1,40,"},
     {"idle", "1,3,5,"},
@@ -438,7 +459,7 @@ TEST_F(TimelineEdits, AFrameDraggedToAPlaceLandsThereTheOthersKeepingTheirOrder)
     }
 }
 
-TEST_F(TimelineEdits, TheChosenFrameIsCopiedRightAfterItselfUpToTenFrames) {
+TEST_F(TimelineEdits, TheChosenFrameIsCopiedRightAfterItself) {
     const auto duplicate = [](const AnimationEdits& e) { return e.duplicateFrame(); };
     const TimelineCase cases[] = {
         {"a middle frame",
@@ -460,7 +481,6 @@ TEST_F(TimelineEdits, TheChosenFrameIsCopiedRightAfterItselfUpToTenFrames) {
          {0, 4},
          "frame 4 copied as frame 5"},
         {"the only frame", {1, 0}, duplicate, "2,3,5,3,5,", {1, 1}, "frame 1 copied as frame 2"},
-        {"at ten frames", {2, 4}, duplicate, nullptr, {}, "at most 10 frames"},
         {"with no frame chosen", {0}, duplicate, nullptr, {}, "choose a frame first"},
         {"with no animation chosen", {}, duplicate, nullptr, {}, "choose a frame first"},
     };
@@ -551,7 +571,6 @@ TEST_F(TimelineEdits, ASpritePickedByIdIsAddedAfterTheChosenFrameNotTheCanvasSel
          {1, 1},
          "sprite 2 added as frame 2"},
         {"an id the list lacks", {0, 0, 0}, add(9, 5), nullptr, {}, "the sprite list holds no sprite 9"},
-        {"at ten frames", {2, 9}, add(1, 5), nullptr, {}, "at most 10 frames"},
         {"no ticks", {0, 0}, add(1, 0), nullptr, {}, "a frame lasts 1 to 65535 ticks"},
         {"with no animation chosen", {}, add(1, 5), nullptr, {}, "choose an animation first"},
     };
@@ -560,19 +579,59 @@ TEST_F(TimelineEdits, ASpritePickedByIdIsAddedAfterTheChosenFrameNotTheCanvasSel
     }
 }
 
-TEST_F(AnimationDocument, TheTenFrameLimitIsKeptWithAMessage) {
+// The file's second form keeps 256 frames: an animation grows past the first form's ten, is saved
+// in the second form and read back the same, and stops at 256 whichever edit adds the frame.
+TEST_F(AnimationDocument, AnAnimationOfManyFramesIsSavedInTheSecondFormAndStopsAt256) {
     EditorDocument& doc = open(walk.c_str());
     doc.chooseAnimation(0);
-    doc.selectSprite(1);
-    for (int i = 2; i < 10; ++i) {
-        ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(1)).changed) << i;
+    doc.chooseFrame(-1);
+    doc.selectSprite(2);
+    for (int i = 2; i < 64; ++i) {
+        ASSERT_TRUE(doc.commit(doc.animationEdits().addFrame(i)).changed) << i;
     }
-    ASSERT_EQ(doc.getAnimations()[0].frames.size(), 10u);
+    ASSERT_TRUE(doc.save().changed);
+    std::string expected = "animations 2,\n1,\nwalk forward\n64,1,10,2,20,";
+    for (int i = 2; i < 64; ++i) {
+        expected += "3," + std::to_string(i) + ",";
+    }
+    EXPECT_EQ(onDisk("animations.txt"), expected + "\n");
+    const std::vector<Animation> made = doc.getAnimations();
+    EditorDocument& reopened = open(expected.c_str());
+    EXPECT_EQ(reopened.getAnimations(), made);
+
+    reopened.chooseAnimation(0);
+    reopened.chooseFrame(-1);
+    reopened.selectSprite(0);
+    for (std::size_t i = 64; i < Animation::maxFrames; ++i) {
+        ASSERT_TRUE(reopened.commit(reopened.animationEdits().addFrame(1)).changed) << i;
+    }
+    ASSERT_EQ(reopened.getAnimations()[0].frames.size(), 256u);
     const std::string full = animationsText();
-    const EditorDocument::Outcome eleventh = doc.commit(doc.animationEdits().addFrame(1));
-    EXPECT_FALSE(eleventh.changed);
-    EXPECT_NE(eleventh.message.find("at most 10 frames"), std::string::npos) << eleventh.message;
-    EXPECT_EQ(animationsText(), full) << "no frame dropped";
+    const std::function<ProposedEdit(const AnimationEdits&)> adds[] = {
+        [](const AnimationEdits& e) { return e.addFrame(1); },
+        [](const AnimationEdits& e) { return e.addFrameOf(2, 5); },
+        [](const AnimationEdits& e) { return e.duplicateFrame(); },
+    };
+    reopened.chooseFrame(100);
+    for (const auto& add : adds) {
+        const EditorDocument::Outcome outcome = reopened.commit(add(reopened.animationEdits()));
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_NE(outcome.message.find("at most 256 frames"), std::string::npos) << outcome.message;
+        EXPECT_EQ(animationsText(), full) << "no frame dropped";
+    }
+}
+
+// A direction word no player knows, read from the file, is replaced by the one chosen; back to
+// forward, the file returns to its first form.
+TEST_F(AnimationDocument, ADirectionChosenReplacesAWordNoPlayerKnows) {
+    const std::string odd = "animations 2,\n1,\nwalk sideways\n1,1,10,\n";
+    EditorDocument& doc = open(odd.c_str());
+    ASSERT_EQ(animationsText(), odd);
+    doc.chooseAnimation(0);
+    EXPECT_TRUE(doc.commit(doc.animationEdits().setDirection(AnimationDirection::forward)).changed);
+    EXPECT_EQ(animationsText(), "1,\nwalk\n1,1,10,\n");
+    EXPECT_TRUE(doc.undo());
+    EXPECT_EQ(animationsText(), odd);
 }
 
 TEST_F(AnimationDocument, NamesAreOneWordNotANumberAndUnique) {

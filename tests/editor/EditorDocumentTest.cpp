@@ -441,6 +441,16 @@ TEST_F(Document, WhatTheLoaderDroppedIsListedUntilTheFirstSave) {
         ASSERT_TRUE(doc.save().changed);
         EXPECT_TRUE(doc.unconfirmedLosses().empty());
     }
+    // A form of the animations this partsprite cannot read loads as none: saving over it would
+    // lose them all, so it is listed before the first save as a damaged file is.
+    folder.write("animations.txt", "animations 3,\n1,\nwalk forward\n1,1,10,\n");
+    EditorDocument& newer = open(catalogue, chain);
+    EXPECT_TRUE(newer.getAnimations().empty());
+    const std::vector<std::string> newerLosses = newer.unconfirmedLosses();
+    ASSERT_EQ(newerLosses.size(), 1u);
+    EXPECT_NE(newerLosses[0].find("animations.txt"), std::string::npos) << newerLosses[0];
+    EXPECT_NE(newerLosses[0].find("newer partsprite"), std::string::npos) << newerLosses[0];
+    std::filesystem::remove(folder.path("animations.txt"));
     EditorDocument& clean = open(catalogue, chain);
     EXPECT_TRUE(clean.unconfirmedLosses().empty());
     EditorDocument& damagedCatalogue = open("1,\na\n1,3,0,0,70000,32,\n", chain);

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,159 @@ TEST_F(EngineAtlas, PhasersAsepriteImporterFindsEveryAnimationWithItsFramesAndDu
             EXPECT_DOUBLE_EQ(seen["pivot"]["y"].get<double>(), was["pivot"]["y"].get<double>());
         }
     }
+}
+
+// Animations in every direction, one of 64 frames, each played by the engines as the program
+// plays it: PixiJS's AnimatedSprite and Phaser's animation of the JSON hash show a turn's frames in
+// its order, each for its time; Phaser's importer of Aseprite's tags keeps the frames in file order
+// and plays the tag's direction itself (a reverse tag's frames reversed, a ping-pong as a yoyo).
+TEST_F(EngineAtlas, EveryEnginePlaysEachAnimationInItsDirection) {
+    struct Played {
+        std::string name;
+        const char* direction;
+        std::vector<std::int32_t> sprites;
+        std::vector<int> milliseconds;
+        // The sprites of one turn in the order shown.
+        std::vector<std::size_t> turn;
+    };
+    std::vector<Played> played = {
+        {"ahead", "forward", {1, 2, 3}, {100, 200, 300}, {0, 1, 2}},
+        {"back", "reverse", {1, 2, 3}, {100, 200, 300}, {2, 1, 0}},
+        {"bounce", "ping-pong", {1, 2, 3}, {100, 200, 300}, {0, 1, 2, 1}},
+        {"long", "ping-pong", {}, {}, {}},
+    };
+    // 64 frames of the three sprites in turn, of 50 to 200 ms (3 ticks are 50 ms exactly).
+    Played& longest = played.back();
+    std::string frames64 = "64,";
+    for (int i = 0; i < 64; ++i) {
+        longest.sprites.push_back(1 + i % 3);
+        longest.milliseconds.push_back(50 * (1 + i % 4));
+        frames64 += std::to_string(1 + i % 3) + "," + std::to_string(3 * (1 + i % 4)) + ",";
+        longest.turn.push_back(static_cast<std::size_t>(i));
+    }
+    for (std::size_t i = 62; i >= 1; --i) {
+        longest.turn.push_back(i);
+    }
+    std::string animations = "animations 2,\n" + std::to_string(played.size()) + ",\n";
+    for (const Played& p : played) {
+        animations += p.name + " " + p.direction + "\n";
+        if (p.name == "long") {
+            animations += frames64 + "\n";
+        } else {
+            animations += "3,1,6,2,12,3,18,\n";
+        }
+    }
+    folder.write("animations.txt", animations);
+    // The JSON hash on one page and, trimmed frames of about 72x146 on pages of 160, on several,
+    // where a frame shown again is listed on the page of its region.
+    const struct {
+        const char* out;
+        std::vector<std::string> options;
+    } exports[] = {{"json-hash.png", {}},
+                   {"pages.png", {"--max-size", "160"}},
+                   {"aseprite.png", {"--format", "aseprite"}}};
+    for (const auto& e : exports) {
+        std::vector<std::string> arguments = {"export", ".", "--out", e.out};
+        arguments.insert(arguments.end(), e.options.begin(), e.options.end());
+        const test::ToolRun run = test::runTool(arguments, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder.root() / "pages-1.png"));
+    ASSERT_FALSE(std::filesystem::exists(folder.root() / "json-hash-1.png"));
+    // What each engine shows of a turn: the sprite of each frame, told by its region (its place
+    // and page), and its time.
+    const auto spriteOf = [](const json& engineFrames, const json& frame) {
+        for (const std::int32_t id : {1, 2, 3}) {
+            const json& sprite = engineFrames["sprite " + std::to_string(id)];
+            if (sprite["frame"] == frame["frame"] && sprite["image"] == frame["image"]) {
+                return id;
+            }
+        }
+        return 0;
+    };
+    // Not const: a name an engine lacks reads as null rather than past the end.
+    json pixi = readBy("read-pixi.mjs", "json-hash.json");
+    json phaser = readBy("read-phaser.mjs", "json-hash.json");
+    json pixiPages = readBy("read-pixi.mjs", "pages.json");
+    json phaserPages = readBy("read-phaser.mjs", "pages.json");
+    json aseprite = readBy("read-phaser.mjs", "aseprite.json", {"--aseprite"});
+    const json hash = json::parse(folder.read("json-hash.json"));
+    ASSERT_TRUE(pixi.contains("animations") && phaser.contains("animations") &&
+                pixiPages.contains("animations") && phaserPages.contains("animations") &&
+                aseprite.contains("animations"));
+    // The sprites' own frames by index in the Aseprite layout, named after their tags.
+    json asepriteSprites;
+    const json asepriteFile = json::parse(folder.read("aseprite.json"));
+    for (const json& tag : asepriteFile["meta"]["frameTags"]) {
+        const std::string name = tag["name"];
+        if (name.starts_with("sprite ")) {
+            asepriteSprites[name] = aseprite["frames"][std::to_string(tag["from"].get<int>())];
+        }
+    }
+    // The repeated frames show regions of the animations' own frames: the atlas holds the sprites'
+    // three pictures and the swap's two, however often the turns show them.
+    for (const json* engine : {&pixi, &pixiPages}) {
+        std::set<std::string> regions;
+        for (const auto& [name, frame] : (*engine)["frames"].items()) {
+            regions.insert(frame["image"].dump() + frame["frame"].dump());
+        }
+        EXPECT_EQ(regions.size(), 5u);
+    }
+    for (const Played& p : played) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::int32_t> sprites;
+        std::vector<int> milliseconds;
+        for (const std::size_t i : p.turn) {
+            sprites.push_back(p.sprites[i]);
+            milliseconds.push_back(p.milliseconds[i]);
+        }
+        const struct {
+            const char* engine;
+            json shown;
+            json frames;
+        } engines[] = {{"PixiJS", pixi["animations"][p.name]["played"], pixi["frames"]},
+                       {"Phaser", phaser["animations"][p.name], phaser["frames"]},
+                       {"PixiJS, pages", pixiPages["animations"][p.name]["played"], pixiPages["frames"]},
+                       {"Phaser, pages", phaserPages["animations"][p.name], phaserPages["frames"]}};
+        for (auto& e : engines) {
+            SCOPED_TRACE(e.engine);
+            ASSERT_EQ(e.shown.size(), p.turn.size());
+            std::vector<std::int32_t> seen;
+            std::vector<int> times;
+            std::set<std::string> names;
+            for (const json& shown : e.shown) {
+                const std::string name = shown["frame"];
+                names.insert(name);
+                seen.push_back(spriteOf(e.frames, e.frames[name]));
+                times.push_back(shown["milliseconds"]);
+            }
+            EXPECT_EQ(seen, sprites);
+            EXPECT_EQ(times, milliseconds);
+            // Each entry once in a turn, so that an engine's list loops without showing an end twice.
+            EXPECT_EQ(names.size(), p.turn.size());
+        }
+        EXPECT_FALSE(phaser["yoyo"][p.name].get<bool>());
+        // Phaser's importer: the frames of file order, reversed for a reverse tag; a ping-pong's
+        // return is Phaser's yoyo, which goes back over the frames between the ends.
+        const bool pingPong = std::string(p.direction) == "ping-pong";
+        std::vector<std::int32_t> imported(p.sprites);
+        std::vector<int> importedTimes(p.milliseconds);
+        if (std::string(p.direction) == "reverse") {
+            std::reverse(imported.begin(), imported.end());
+            std::reverse(importedTimes.begin(), importedTimes.end());
+        }
+        const json& tagged = aseprite["animations"][p.name];
+        std::vector<std::int32_t> seen;
+        std::vector<int> times;
+        for (const json& shown : tagged) {
+            seen.push_back(spriteOf(asepriteSprites, aseprite["frames"][shown["frame"].get<std::string>()]));
+            times.push_back(shown["milliseconds"]);
+        }
+        EXPECT_EQ(seen, imported);
+        EXPECT_EQ(times, importedTimes);
+        EXPECT_EQ(aseprite["yoyo"][p.name].get<bool>(), pingPong);
+    }
+    EXPECT_EQ(hash["animations"].size(), played.size() + 1);
 }
 
 TEST_F(EngineAtlas, ResolutionTellsPixiJsHowManyPixelsMakeAUnit) {

@@ -1,9 +1,10 @@
 // What Phaser 3 makes of an export, in a HEADLESS game under Node: every frame as its texture
 // keeps it, in the pictures' pixels, and every animation as its animation manager holds it, each
-// frame with its duration, printed as JSON, as read-pixi.mjs prints them. By default through the
-// README's own example (phaser-example.mjs: the multi-atlas loader); --atlas loads a page as
-// `load.atlas` does, --hash hands it to the JSON hash parser itself, and --aseprite loads the
-// aseprite layout as Phaser loads Aseprite's files, with createFromAseprite.
+// frame with its duration, and whether it goes back and forth (yoyo), printed as JSON, as
+// read-pixi.mjs prints them. By default through the README's own example (phaser-example.mjs:
+// the multi-atlas loader); --atlas loads a page as `load.atlas` does, --hash hands it to the JSON
+// hash parser itself, and --aseprite loads the aseprite layout as Phaser loads Aseprite's files,
+// with createFromAseprite.
 // Usage: node read-phaser.mjs FOLDER NAME.json [--atlas|--hash|--aseprite]
 import { basename, dirname } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -35,11 +36,14 @@ function reading(scene) {
         };
     }
     const animations = {};
+    // Which animations play their frames forward and then back again, as Phaser plays a ping-pong.
+    const yoyo = {};
     for (const name of scene.anims.anims.keys()) {
         const animation = scene.anims.get(name);
         animations[name] = animation.frames.map((frame) => ({ frame: frame.textureFrame, milliseconds: frame.duration }));
+        yoyo[name] = animation.yoyo;
     }
-    return { frames, animations };
+    return { frames, animations, yoyo };
 }
 
 const game = new Phaser.Game({

@@ -26,6 +26,18 @@ const std::string animations = "2,\nwalk\n3,1,10,2,10,3,20,\nidle\n1,1,60,\n";
 
 using Expected = test::ExpectedFinding;
 
+// An animation of the second form with `frames` frames, each sprite 1 for one tick.
+std::string longAnimation(std::size_t frames) {
+    std::string text = "animations 2,\n1,\nlong forward\n" + std::to_string(frames) + ",";
+    for (std::size_t i = 0; i < frames; ++i) {
+        text += "1,1,";
+    }
+    return text + "\n";
+}
+const std::string elevenFrames = longAnimation(11);
+const std::string fullFrames = longAnimation(256);
+const std::string tooManyFrames = longAnimation(257);
+
 struct AnimationCheckCase {
     const char* name;
     std::string sprites;
@@ -108,7 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Tool, AnimationCheckCases, ::testing::Values(
         {{"sprits.txt:2:1", "warning", "slot 2 of sprite 1 (part 3, 64x64 on the screen) lies at (108, -20), wholly outside the 640x480 screen where the program shows sprite 1 at start: positions are 16 bits without sign, so it is drawn at (108, 65516), out of sight (export and render --figure draw it in its place)"}}, 0},
     AnimationCheckCase{"a slot of sprite 1 past the right edge",
         "1,\n1,0,32,32,3,1,0,0,2,8,-40,3,600,0,\n", nullptr,
-        {{"sprits.txt:2:1", "warning", "lies at (708, 60), wholly outside the 640x480 screen where the program shows sprite 1 at start: it is not drawn"}}, 0}));
+        {{"sprits.txt:2:1", "warning", "lies at (708, 60), wholly outside the 640x480 screen where the program shows sprite 1 at start: it is not drawn"}}, 0},
+    // The second form: directions, and up to 256 frames.
+    AnimationCheckCase{"sound animations of the second form", sprites,
+        "animations 2,\n2,\nwalk reverse\n3,1,10,2,10,3,20,\nidle ping-pong\n1,1,60,\n", {}, 0},
+    AnimationCheckCase{"eleven frames in the second form", sprites, elevenFrames.c_str(), {}, 0},
+    AnimationCheckCase{"256 frames in the second form", sprites, fullFrames.c_str(), {}, 0},
+    AnimationCheckCase{"257 frames in the second form", sprites, tooManyFrames.c_str(),
+        {{"animations.txt:4:1", "error", "an animation holds at most 256 frames, but the frame count is 257: the load reads all 257 frames and keeps the first 256"}}, 1},
+    AnimationCheckCase{"a direction no player knows", sprites, "animations 2,\n1,\nwalk sideways\n1,1,10,\n",
+        {{"animations.txt:3:6", "error", "the direction 'sideways' is none that partsprite plays (forward, reverse, ping-pong): the animation plays forward"}}, 1},
+    AnimationCheckCase{"a version of the second form from a newer partsprite", sprites,
+        " animations 3,\n1,\nwalk sideways\n1,1,10,\n",
+        {{"animations.txt:1:2", "error", "the file is in version 3 of the animations' second form, written by a newer partsprite: this one reads version 2 only and makes no animations of it"}}, 1},
+    AnimationCheckCase{"a version that is no number", sprites, "animations two,\n1,\nwalk forward\n1,1,10,\n",
+        {{"animations.txt:1:12", "error", "expected a number for the version, found 'two,': the file's form cannot be told, so the load makes no records"}}, 1},
+    AnimationCheckCase{"a record of the second form without its direction", sprites,
+        "animations 2,\n2,\nwalk\n1,1,10,\nidle forward\n1,2,20,\n",
+        {{"animations.txt:4:1", "error", "the direction '1,1,10,' is a line of numbers: the record has no direction, so its numbers are read as its direction and the rest of the file one field off"},
+         {"animations.txt:5:1", "error", "expected a number for the frame count, found 'idle'"},
+         {"animations.txt:5:1", "error", "the count on line 2 says 2, but the file holds 1 record: the load makes 1 more from the values read last"}}, 1},
+    // A direction in the first form, which has none, stands where the frame count is due.
+    AnimationCheckCase{"a direction in the first form", sprites, "1,\nwalk reverse\n1,1,10,\n",
+        {{"animations.txt:2:6", "error", "expected a number for the frame count, found 'reverse'"}}, 1}));
 // clang-format on
 
 // The slots of sprite 1 are weighed with the parts the program's lookups find: of two records of

@@ -1,10 +1,12 @@
 // render --animation: the frames of an animation of animations.txt, each drawn as the program draws
 // its sprite, written as a GIF whose delays carry the rounding to hundredths from frame to frame.
+#include "tool/AnimationRender.h"
 #include "folder/DataFiles.h"
 #include "folder/LoadedFolder.h"
 #include "platform/BitmapDeleter.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "tool/AnimatedGif.h"
 #include "tool/DecodedGif.h"
 #include "tool/GifDelays.h"
 #include "tool/ShownFrames.h"
@@ -219,6 +221,57 @@ TEST_F(AnimationRender, RefusesWhatCannotBeDrawnAndWritesNothing) {
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(folder.root() / "out.gif"));
+    }
+}
+
+// render --animation of an animation in each direction, from the file's second form, read back:
+// the GIF's frames must be the sprites' pictures in the turn's order, each for its own time.
+TEST_F(AnimationRender, TheGifShowsOneTurnInTheAnimationsDirectionEachFrameForItsTime) {
+    const test::PauseCounter noPauses;
+    LoadedFolder sample(DataFiles::inFolder(sampleData.string()));
+    ASSERT_TRUE(sample.isLoaded());
+    const SpriteRender spriteRender(sample.getData());
+    // Three sprites told apart by their pictures, and three times told apart by their delays (6
+    // ticks are 10 hundredths), cut to the figures as --crop cuts them.
+    const std::int32_t ids[] = {1, 2, 3};
+    const int ticks[] = {6, 12, 18};
+    SpriteRender::Area area;
+    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> whole;
+    for (const std::int32_t id : ids) {
+        Sprite& sprite = sample.getSprites().findSprite(id);
+        sprite.assembleQuietly(sample.getCatalogue());
+        whole.emplace_back(spriteRender.frame(sprite));
+        area = SpriteRender::unite(area, spriteRender.bounds(sprite));
+    }
+    std::vector<std::unique_ptr<BITMAP, BitmapDeleter>> drawn;
+    for (const auto& picture : whole) {
+        drawn.emplace_back(SpriteRender::crop(picture.get(), area));
+    }
+    const struct {
+        const char* direction;
+        std::vector<std::size_t> shown;
+    } cases[] = {
+        {"forward", {0, 1, 2}},
+        {"reverse", {2, 1, 0}},
+        {"ping-pong", {0, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        const test::ToolRun run =
+            render("animations 2,\n1,\nwalk " + std::string(c.direction) + "\n3,1,6,2,12,3,18,\n",
+                   {"--animation", "walk", "--crop"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const test::DecodedGif gif = test::decodedGif(folder.path("out.gif"));
+        ASSERT_NE(gif, nullptr);
+        const test::ShownFrames shown(gif.get());
+        ASSERT_EQ(shown.count(), static_cast<int>(c.shown.size()));
+        std::vector<int> delays;
+        for (std::size_t k = 0; k < c.shown.size(); ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            EXPECT_EQ(shown.differingPixels(static_cast<int>(k), drawn[c.shown[k]].get()), 0);
+            delays.push_back(ticks[c.shown[k]] * 10 / 6);
+        }
+        EXPECT_EQ(delaysOf(gif.get()), delays);
     }
 }
 

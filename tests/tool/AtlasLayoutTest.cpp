@@ -2,6 +2,7 @@
 // against the model, as an engine reads it (the engines themselves read real exports in
 // tests/engine).
 #include "data/StagedFile.h"
+#include "scene/AnimationDirection.h"
 #include "support/ChildProcess.h"
 #include "support/FixtureFolder.h"
 #include "tool/AsepriteFormat.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,165 @@ TEST(AsepriteLayout, FramesByIndexAndTagsOfIndicesForEveryAnimationAndLoneFrame)
     EXPECT_EQ(file["meta"]["image"], "hero.png");
     EXPECT_EQ(file["meta"]["scale"], "1.5");
     EXPECT_FALSE(AsepriteFormat().describesPages());
+}
+
+// Sprite 1 on the first page and sprite 2 on the second, and a walk of `count` frames that shows
+// them in turn, frame i for 10 + i milliseconds.
+AtlasModel walkOf(std::size_t count, AnimationDirection direction) {
+    AtlasModel model = twoPages();
+    model.frames.resize(2);
+    for (std::size_t i = 0; i < count; ++i) {
+        model.frames.push_back({AtlasAnimation::frameName("walk", i),
+                                i % 2,
+                                static_cast<std::uint32_t>(10 + i),
+                                {-12, -28, 24, 40},
+                                0.0,
+                                12.0,
+                                {}});
+    }
+    model.animations = {{"walk", 2, 1 + count, direction}};
+    return model;
+}
+
+struct TurnCase {
+    const char* what;
+    std::size_t count;
+    AnimationDirection direction;
+    // The walk's frames (0 its first) in the order one turn shows them.
+    std::vector<std::size_t> order;
+};
+
+std::vector<std::size_t> pingPongOf(std::size_t count) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < count; ++i) {
+        order.push_back(i);
+    }
+    for (std::size_t i = count - 2; i >= 1; --i) {
+        order.push_back(i);
+    }
+    return order;
+}
+
+std::vector<std::size_t> reverseOf(std::size_t count) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = count; i > 0; --i) {
+        order.push_back(i - 1);
+    }
+    return order;
+}
+
+const TurnCase turnCases[] = {
+    {"forward", 3, AnimationDirection::forward, {0, 1, 2}},
+    {"reverse", 3, AnimationDirection::reverse, {2, 1, 0}},
+    {"ping-pong", 3, AnimationDirection::pingPong, {0, 1, 2, 1}},
+    {"ping-pong of two", 2, AnimationDirection::pingPong, {0, 1}},
+    {"ping-pong of one", 1, AnimationDirection::pingPong, {0}},
+    {"reverse of 64", 64, AnimationDirection::reverse, reverseOf(64)},
+    {"ping-pong of 64", 64, AnimationDirection::pingPong, pingPongOf(64)},
+};
+
+// The direction of a tag as Aseprite spells it.
+const char* asepriteWord(AnimationDirection direction) {
+    switch (direction) {
+    case AnimationDirection::reverse:
+        return "reverse";
+    case AnimationDirection::pingPong:
+        return "pingpong";
+    case AnimationDirection::forward:
+        break;
+    }
+    return "forward";
+}
+
+TEST(JsonHashLayout, AnimationsListTheFramesOfATurnInTheOrderShownEachRegionStoredOnce) {
+    for (const TurnCase& c : turnCases) {
+        SCOPED_TRACE(c.what);
+        test::FixtureFolder folder;
+        const AtlasModel model = walkOf(c.count, c.direction);
+        const std::vector<json> files = written(JsonHashFormat(), model, folder);
+        ASSERT_EQ(files.size(), 2u);
+        std::map<std::string, std::pair<std::size_t, json>> entries;
+        for (std::size_t page = 0; page < files.size(); ++page) {
+            for (const auto& [name, entry] : files[page]["frames"].items()) {
+                EXPECT_TRUE(entries.emplace(name, std::pair{page, entry}).second) << name << " twice";
+            }
+        }
+        const json& names = files[0]["animations"]["walk"];
+        EXPECT_EQ(files[0]["textures"][0]["animations"]["walk"], names);
+        ASSERT_EQ(names.size(), c.order.size());
+        std::set<std::string> listed;
+        for (std::size_t k = 0; k < c.order.size(); ++k) {
+            const std::string name = names[k];
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(listed.insert(name).second) << "an entry shown twice in a turn";
+            const AtlasFrame& frame = model.frames[2 + c.order[k]];
+            // The frame's own entry the first time, else one of its own of the same region and time,
+            // on the page that holds the region.
+            EXPECT_EQ(name, k < c.count ? frame.name : AtlasAnimation::frameName("walk", k));
+            ASSERT_TRUE(entries.contains(name));
+            EXPECT_EQ(entries[name].first, model.regionOf(frame).page);
+            expectFrame(entries[name].second, model, frame);
+        }
+        // Nothing but the sprites and the frames listed; Phaser's list of each page holds the same.
+        EXPECT_EQ(entries.size(), 2 + listed.size());
+        for (std::size_t page = 0; page < files.size(); ++page) {
+            const json& texture = files[0]["textures"][page];
+            ASSERT_EQ(texture["frames"].size(), files[page]["frames"].size());
+            for (json entry : texture["frames"]) {
+                const std::string name = entry["filename"];
+                entry.erase("filename");
+                EXPECT_EQ(entry, files[page]["frames"][name]) << name;
+            }
+        }
+    }
+}
+
+TEST(JsonHashLayout, OnePagesTagsCountTheFramesInFileOrderWithTheDirection) {
+    for (const TurnCase& c : turnCases) {
+        SCOPED_TRACE(c.what);
+        test::FixtureFolder folder;
+        AtlasModel model = walkOf(c.count, c.direction);
+        model.pages.pop_back();
+        model.regions[1].page = 0;
+        model.regions[1].x = 40;
+        const json file = written(JsonHashFormat(), model, folder).front();
+        const char* word = asepriteWord(c.direction);
+        EXPECT_EQ(file["meta"]["frameTags"],
+                  json::array({{{"name", "walk"}, {"from", 2}, {"to", 1 + c.count}, {"direction", word}}}));
+        // The hash's first entries are the model's frames in its order, which the tag's indices count.
+        std::vector<std::string> order;
+        for (const auto& [name, entry] : file["frames"].items()) {
+            order.push_back(name);
+        }
+        ASSERT_GE(order.size(), model.frames.size());
+        for (std::size_t i = 0; i < model.frames.size(); ++i) {
+            EXPECT_EQ(order[i], model.frames[i].name);
+        }
+    }
+}
+
+TEST(AsepriteLayout, FramesInFileOrderAndTheTagsDirectionInAsepritesWords) {
+    for (const TurnCase& c : turnCases) {
+        SCOPED_TRACE(c.what);
+        test::FixtureFolder folder;
+        AtlasModel model = walkOf(c.count, c.direction);
+        model.pages.pop_back();
+        model.regions[1].page = 0;
+        model.regions[1].x = 40;
+        const json file = written(AsepriteFormat(), model, folder).front();
+        // Every frame once, as its loaders play the tag's frames in the tag's direction themselves.
+        ASSERT_EQ(file["frames"].size(), model.frames.size());
+        for (std::size_t i = 0; i < model.frames.size(); ++i) {
+            SCOPED_TRACE(model.frames[i].name);
+            expectFrame(file["frames"][i], model, model.frames[i]);
+        }
+        const char* word = asepriteWord(c.direction);
+        const json tags =
+            json::array({{{"name", "sprite 1"}, {"from", 0}, {"to", 0}, {"direction", "forward"}},
+                         {{"name", "sprite 2"}, {"from", 1}, {"to", 1}, {"direction", "forward"}},
+                         {{"name", "walk"}, {"from", 2}, {"to", 1 + c.count}, {"direction", word}}});
+        EXPECT_EQ(file["meta"]["frameTags"], tags);
+    }
 }
 
 } // namespace

@@ -214,6 +214,58 @@ TEST_F(ExportFormats, ThePivotIsWhereItIsPutOnEachAxis) {
     }
 }
 
+// An animation in each direction, one of 64 frames, made from the folder: the model keeps each
+// animation's frames once in file order with its direction, and no region more than without them.
+TEST_F(ExportFormats, AnAnimationKeepsItsFramesOnceWithItsDirection) {
+    LoadedFolder loaded(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(loaded.isLoaded());
+    AtlasExport::Options options;
+    options.image = "atlas.png";
+    const AtlasExport::Atlas still = AtlasExport::make(loaded, AnimationList(), options, {});
+    ASSERT_EQ(still.error, "");
+    const struct {
+        const char* name;
+        AnimationDirection direction;
+        std::size_t count;
+    } made[] = {
+        {"ahead", AnimationDirection::forward, 3},
+        {"back", AnimationDirection::reverse, 3},
+        {"bounce", AnimationDirection::pingPong, 64},
+    };
+    AnimationList animations;
+    for (const auto& m : made) {
+        Animation animation;
+        animation.name = m.name;
+        animation.setDirection(m.direction);
+        for (std::size_t i = 0; i < m.count; ++i) {
+            animation.frames.push_back(
+                {static_cast<std::int32_t>(1 + i % 3), static_cast<std::uint16_t>(1 + i)});
+        }
+        animations.append(animation);
+    }
+    const AtlasExport::Atlas atlas = AtlasExport::make(loaded, animations, options, {});
+    ASSERT_EQ(atlas.error, "");
+    const AtlasModel& model = atlas.model;
+    // The sprites' and the swap's pictures are all the regions: the animations only show them.
+    EXPECT_EQ(model.regions, still.model.regions);
+    ASSERT_EQ(model.animations.size(), 1 + std::size(made));
+    std::size_t next = still.model.frames.size();
+    for (std::size_t a = 0; a < std::size(made); ++a) {
+        const auto& m = made[a];
+        SCOPED_TRACE(m.name);
+        const AtlasAnimation& animation = model.animations[a + 1];
+        EXPECT_EQ(animation, (AtlasAnimation{m.name, next, next + m.count - 1, m.direction}));
+        for (std::size_t i = 0; i < m.count; ++i) {
+            const AtlasFrame& frame = model.frames[next + i];
+            EXPECT_EQ(frame.name, AtlasAnimation::frameName(m.name, i));
+            // Frame i shows sprite 1 + i % 3, that sprite's own region.
+            EXPECT_EQ(frame.region, model.frames[i % 3].region) << frame.name;
+        }
+        next += m.count;
+    }
+    EXPECT_EQ(model.frames.size(), next);
+}
+
 TEST_F(ExportFormats, AFormatOfTheCallersOwnIsWrittenBesideTheSamePicture) {
     ASSERT_EQ(exportAs("hash.png", {"--padding", "1"}), 0) << err.str();
     ASSERT_EQ(exportAs("tiny.png", {"--padding", "1", "--format", "tiny"}), 0) << err.str();

@@ -364,6 +364,66 @@ TEST_F(Export, AnimationsAreConsecutiveFramesWithTheirDurations) {
     EXPECT_TRUE(same("swap #0", "sprite 1") || same("swap #1", "sprite 1"));
 }
 
+// The direction of an animation of 64 frames, read from the file's second form, changes what
+// the layouts say and never the picture: a frame shown again stores no pixels of its own.
+TEST_F(Export, AnAnimationsDirectionChangesItsListAndTagButNotThePicture) {
+    const auto walkOf = [](const char* direction) {
+        std::string text = "animations 2,\n1,\nwalk " + std::string(direction) + "\n64,";
+        for (int i = 0; i < 64; ++i) {
+            text += std::to_string(1 + i % 3) + "," + std::to_string(3 * (1 + i % 4)) + ",";
+        }
+        return text + "\n";
+    };
+    const struct {
+        const char* direction;
+        const char* tag;
+        std::size_t listed;
+    } directions[] = {{"forward", "forward", 64}, {"reverse", "reverse", 64}, {"ping-pong", "pingpong", 126}};
+    for (const char* format : {"json-hash", "aseprite"}) {
+        SCOPED_TRACE(format);
+        std::string forwardPicture;
+        std::size_t forwardFrames = 0;
+        for (const auto& d : directions) {
+            SCOPED_TRACE(d.direction);
+            folder.write("animations.txt", walkOf(d.direction));
+            const test::ToolRun run = exportAtlas({"--format", format});
+            ASSERT_EQ(run.status, 0) << run.output;
+            const json atlasJson = description();
+            const std::string picture = folder.read("atlas.png");
+            if (forwardPicture.empty()) {
+                forwardPicture = picture;
+                forwardFrames = atlasJson["frames"].size();
+            }
+            EXPECT_TRUE(picture == forwardPicture) << "the picture differs from the forward walk's";
+            const json& tags = atlasJson["meta"]["frameTags"];
+            ASSERT_FALSE(tags.empty());
+            EXPECT_EQ(tags.back()["name"], "walk");
+            EXPECT_EQ(tags.back()["direction"], d.tag);
+            EXPECT_EQ(tags.back()["to"].get<std::size_t>() - tags.back()["from"].get<std::size_t>(), 63u);
+            if (std::string(format) == "aseprite") {
+                // Every frame once, whatever the direction: its loaders play the tag's.
+                EXPECT_EQ(atlasJson["frames"].size(), forwardFrames);
+                continue;
+            }
+            const json& listed = atlasJson["animations"]["walk"];
+            ASSERT_EQ(listed.size(), d.listed);
+            EXPECT_EQ(atlasJson["frames"].size(), forwardFrames + d.listed - 64);
+            // Each entry the turn shows is frame i of the walk, sprite 1 + i % 3, at that sprite's
+            // region, for its time.
+            const std::size_t first = std::string(d.direction) == "reverse" ? 63 : 0;
+            for (std::size_t k = 0; k < listed.size(); ++k) {
+                const std::size_t i = std::string(d.direction) == "reverse" ? first - k
+                                      : k < 64                              ? k
+                                                                            : 126 - k;
+                const json& entry = atlasJson["frames"][listed[k].get<std::string>()];
+                const json& sprite = atlasJson["frames"]["sprite " + std::to_string(1 + i % 3)];
+                EXPECT_EQ(entry["frame"], sprite["frame"]) << listed[k];
+                EXPECT_EQ(entry["duration"], 50 * (1 + i % 4)) << listed[k];
+            }
+        }
+    }
+}
+
 TEST_F(Export, RefusesWhatItCannotWriteWholeAndWritesNothing) {
     // A cat each, trimmed to 54x60.
     std::string many = "60,\n";

@@ -252,6 +252,44 @@ TEST_F(VariantExport, EachVariantsFrameIsItsRenderAndAFrameItLeavesAsItIsSharesT
     EXPECT_NE(place("sprite 2/hat"), place("sprite 2"));
 }
 
+TEST_F(VariantExport, AVariantsAnimationPlaysInThePlainOnesDirection) {
+    folder.write("animations.txt", "animations 2,\n1,\nwalk ping-pong\n3,1,10,2,10,3,10,\n");
+    for (const char* format : {"json-hash", "aseprite"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(exportAtlas({"--variants", "green", "--format", format}).status, 0);
+        const json atlas = description();
+        if (std::string(format) == "aseprite") {
+            json plain;
+            json green;
+            for (const json& tag : atlas["meta"]["frameTags"]) {
+                if (tag["name"] == "walk") {
+                    plain = tag;
+                } else if (tag["name"] == "walk/green") {
+                    green = tag;
+                }
+            }
+            ASSERT_FALSE(green.is_null());
+            ASSERT_FALSE(plain.is_null());
+            EXPECT_EQ(green["direction"], plain["direction"]);
+            EXPECT_EQ(green["to"].get<int>() - green["from"].get<int>(), 2);
+            continue;
+        }
+        // The turn there and back, the middle frame shown twice, with the variant's names.
+        std::vector<std::string> expected;
+        for (const json& name : atlas["animations"]["walk"]) {
+            std::string text = name;
+            expected.push_back(text.insert(text.find(' '), "/green"));
+        }
+        EXPECT_EQ(expected.size(), 4u);
+        EXPECT_EQ(atlas["animations"]["walk/green"].get<std::vector<std::string>>(), expected);
+        for (const std::string& name : expected) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(atlas["frames"].contains(name));
+            EXPECT_EQ(atlas["frames"][name]["variant"], "green");
+        }
+    }
+}
+
 TEST_F(VariantExport, AMirroredFiguresPivotIsMirroredWithIt) {
     const struct {
         std::vector<std::string> options;
