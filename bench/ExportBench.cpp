@@ -70,7 +70,7 @@ const test::FixtureFolder& variantFolder() {
                      "green\n0,0,\n3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"
                      "left\n1,0,\n0,\n0,\n"
                      "stride\n0,1,1,5,\n0,\n0,\n"
-                     "dark\n0,0,\n2,\n#7a482a #30201a\n#582f20 #181010\n1,3,\n");
+                     "dark\n0,0,\n2,\n#7a482a #30201a\n#583220 #181010\n1,3,\n");
         return true;
     }();
     (void)written;
