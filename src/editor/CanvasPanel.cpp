@@ -68,6 +68,17 @@ void CanvasPanel::refresh(ChangeMask changed) {
                     ChangeMask::pivots)) {
         markDirty();
     }
+    if (animationPlayer && changed.has(ChangeMask::animations | ChangeMask::records)) {
+        // Another animation chosen, or this one gone: the canvas goes back to the sprite. An edit
+        // of it or of the poses plays on from the frame shown.
+        if (document.getChosenAnimation() != playedAnimation) {
+            stopPlaying();
+        } else if (changed.has(ChangeMask::records) ||
+                   document.getAnimations()[*playedAnimation] != *played) {
+            loadPlayed(animationPlayer->frameIndex(), !isRunning());
+            markDirty();
+        }
+    }
 }
 
 void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
@@ -180,9 +191,7 @@ void CanvasPanel::dragOnCanvas(DIALOG* d) {
     if (previewing) {
         togglePreview();
     }
-    if (animationPlayer) {
-        togglePlay();
-    }
+    stopPlaying();
     events.show(pointer.press(gui_mouse_x() - d->x, gui_mouse_y() - d->y, shiftHeld()));
     object_message(d, MSG_DRAW, 0);
     while (gui_mouse_b() & 1) {
@@ -245,40 +254,123 @@ void CanvasPanel::zoom(int steps) {
     markDirty();
 }
 
-void CanvasPanel::togglePlay() {
-    if (animationPlayer) {
-        animationPlayer.reset();
-        played.reset();
-        playedSprites.reset();
-        playedFrame = -1;
-        events.tell("animation stopped");
-        markDirty();
-        return;
-    }
-    const std::optional<std::size_t> chosen = document.getChosenAnimation();
-    if (!chosen) {
-        events.tell("choose an animation in the Animations panel (F) to play it");
-        return;
-    }
-    if (previewing) {
-        togglePreview();
-    }
+void CanvasPanel::loadPlayed(int frame, bool paused) {
     playedSprites = std::make_unique<SpriteList>();
     for (const Sprite& sprite : document.getSprites()) {
         playedSprites->append(sprite);
     }
-    played = std::make_unique<Animation>(document.getAnimations()[*chosen]);
+    played = std::make_unique<Animation>(document.getAnimations()[*playedAnimation]);
     animationPlayer.emplace(*played);
+    animationPlayer->setLooping(looping);
+    if (paused) {
+        animationPlayer->pause();
+    }
     {
         // A frame's id that the list lacks would draw its lookup line and pause a second.
         const QuietLoads quiet;
         animationPlayer->start(*playedSprites);
     }
-    previewTicks.store(0);
+    showFrame(frame);
     playedFrame = animationPlayer->frameIndex();
-    events.tell("playing " + played->name + " at its durations" + (onionSkin ? ", onion skin on" : "") +
-                " (K stops)");
+}
+
+bool CanvasPanel::showFrame(int frame) {
+    const std::vector<std::size_t> order = played->playOrder();
+    const auto place = std::find(order.begin(), order.end(), static_cast<std::size_t>(std::max(frame, 0)));
+    if (frame < 0 || place == order.end()) {
+        return false;
+    }
+    {
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    animationPlayer->step(static_cast<int>(place - order.begin()));
+    return true;
+}
+
+bool CanvasPanel::startPlaying() {
+    const std::optional<std::size_t> chosen = document.getChosenAnimation();
+    if (!chosen) {
+        events.tell("choose an animation in the timeline to play it");
+        return false;
+    }
+    if (previewing) {
+        togglePreview();
+    }
+    playedAnimation = chosen;
+    loadPlayed(document.getChosenFrame(), true);
     markDirty();
+    return true;
+}
+
+void CanvasPanel::togglePlay() {
+    if (isRunning()) {
+        animationPlayer->pause();
+        events.tell("animation paused: [ and ] step a frame, K goes on");
+        return;
+    }
+    if (!animationPlayer && !startPlaying()) {
+        return;
+    }
+    if (played->frames.empty()) {
+        events.tell("the animation has no frames to play");
+        return;
+    }
+    if (animationPlayer->hasEnded()) {
+        // A turn played once: Play starts it again.
+        const QuietLoads quiet;
+        animationPlayer->start(*playedSprites);
+    }
+    animationPlayer->resume();
+    previewTicks.store(0);
+    events.tell("playing " + played->name + " at its durations" + (looping ? "" : ", once") +
+                (onionSkin ? ", onion skin on" : "") + " (K pauses)");
+    markDirty();
+}
+
+void CanvasPanel::setLooping(bool value) {
+    looping = value;
+    if (animationPlayer) {
+        animationPlayer->setLooping(value);
+    }
+}
+
+void CanvasPanel::stopPlaying() {
+    if (!animationPlayer) {
+        return;
+    }
+    animationPlayer.reset();
+    played.reset();
+    playedSprites.reset();
+    playedAnimation.reset();
+    playedFrame = -1;
+    events.tell("animation stopped");
+    markDirty();
+}
+
+int CanvasPanel::stepPlaying(int by) {
+    if (!animationPlayer && !startPlaying()) {
+        return -1;
+    }
+    if (played->frames.empty()) {
+        return -1;
+    }
+    animationPlayer->pause();
+    animationPlayer->step(by);
+    playedFrame = animationPlayer->frameIndex();
+    markDirty();
+    return playedFrame;
+}
+
+void CanvasPanel::seekPlaying(int frame) {
+    if (animationPlayer && showFrame(frame)) {
+        playedFrame = animationPlayer->frameIndex();
+        markDirty();
+    }
+}
+
+int CanvasPanel::playingFrame() const {
+    return animationPlayer && !played->frames.empty() ? animationPlayer->frameIndex() : -1;
 }
 
 void CanvasPanel::drawPlaying(DIALOG* d) {

@@ -10,6 +10,7 @@
 #include "editor/PlacedObject.h"
 #include "editor/SheetPanel.h"
 #include "editor/WindowPanel.h"
+#include "scene/Animation.h"
 #include "scene/AnimationPlayer.h"
 
 #include <allegro.h>
@@ -53,7 +54,12 @@ public:
 
     bool showsSheet() const { return sheetMode; }
     int shownSheet() const { return sheets.shown(); }
-    bool isPlaying() const { return animationPlayer.has_value(); }
+    /// Whether the canvas shows an animation, running or paused, in place of the selected sprite.
+    bool isPlaying() const { return playedAnimation.has_value(); }
+    /// Whether the animation shown runs.
+    bool isRunning() const {
+        return animationPlayer && !animationPlayer->isPaused() && !animationPlayer->hasEnded();
+    }
     /// Turns a view option (checkerboard, pixel grid, outlines) on or off.
     void flip(bool CanvasView::*option);
 
@@ -64,10 +70,24 @@ public:
     /// The sprite in the middle at 1x, or the sheet from its corner at 2x.
     void resetView();
     void togglePreview();
-    /// Plays the chosen animation on the canvas at its durations, or stops it.
+    /// Plays the chosen animation on the canvas at its durations from its chosen frame, or pauses
+    /// or goes on with the one shown.
     void togglePlay();
+    /// The canvas shows the selected sprite again.
+    void stopPlaying();
+    /// Shows the frame `by` places on in the animation's turn (negative: back), paused; starts
+    /// showing the chosen animation, paused on its chosen frame, when none is shown. The frame
+    /// shown after it, or -1 when there is none.
+    int stepPlaying(int by);
+    /// Shows frame `frame` of the animation shown, when one is, from its start.
+    void seekPlaying(int frame);
+    /// The frame of the chosen animation that the canvas shows, or -1 when it shows none.
+    int playingFrame() const;
     /// Whether the onion skin is on: the frame before drawn faintly under a playing one.
     bool& onionSkinOption() { return onionSkin; }
+    /// Whether an animation plays round and round, or once, stopping on the last frame of its turn.
+    bool isLooping() const { return looping; }
+    void setLooping(bool value);
     /// Draws the canvas anew with the dialog's next redraw, as after a box covered it.
     void markDirty();
 
@@ -78,6 +98,15 @@ private:
     /// The canvas of a playing animation: the frame shown, over it the frame before, faintly, with
     /// the onion skin.
     void drawPlaying(DIALOG* d);
+    /// Starts showing the chosen animation, paused on its chosen frame; false when none is chosen.
+    bool startPlaying();
+    /// Plays the animation shown anew as the document holds it, bound to a copy of the sprites
+    /// taken now (so that edits meanwhile cannot pull a node away from it), paused or not, on frame
+    /// `frame` where its turn shows it (otherwise on the turn's first).
+    void loadPlayed(int frame, bool paused);
+    /// Shows frame `frame` from its start, at its first place in the turn; false when the turn
+    /// does not show it.
+    bool showFrame(int frame);
 
     EditorDocument& document;
     DATAFILE* data;
@@ -89,12 +118,14 @@ private:
     bool sheetMode = false;
     SwapPreview preview;
     bool previewing = false;
-    // The animation being played: a copy of the chosen one, bound to a copy of the sprites taken
-    // when it started, so that edits meanwhile cannot pull a node away from it.
+    // The animation shown (its place in the file order) and its player, over copies of it and of
+    // the sprites, made anew when either changes.
+    std::optional<std::size_t> playedAnimation;
     std::unique_ptr<SpriteList> playedSprites;
     std::unique_ptr<Animation> played;
     std::optional<AnimationPlayer> animationPlayer;
     int playedFrame = -1;
+    bool looping = true;
     bool onionSkin = false;
     Sprite shown;
     std::uint64_t shownRevision = ~std::uint64_t{0};

@@ -9,7 +9,7 @@ namespace partsprite {
 /// One thing the user can do in the editor's window. Its menu item, its shortcut and the buttons
 /// that run it are all made from this one row, so that they cannot disagree.
 struct EditorAction {
-    enum class Menu { none, file, edit, sprite, view, sheets };
+    enum class Menu { none, file, edit, sprite, view, sheets, timeline };
 
     /// The menu item's text, with & before its letter.
     std::string label;

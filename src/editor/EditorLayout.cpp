@@ -7,15 +7,16 @@ namespace partsprite {
 
 const std::array<EditorLayout::Row, EditorLayout::rowCount>& EditorLayout::rows() {
     // Left: the sprites and the selected one's header; middle: the canvas; right: the selected slot
-    // and the palette; bottom: the findings, the chosen part with the sheet view's fields and the
-    // slots that use it, and the status line across the window.
+    // and the palette; bottom: the timeline of the chosen animation above the findings, the chosen part with
+    // the sheet view's fields and the slots that use it, and the status line across the window.
     static const std::array<Row, rowCount> table{{
         {"sprite list", {4, 20, 182, 360}, [](EditorPanels& p) -> WindowPanel& { return p.spriteList; }},
         {"header values", {4, 392, 182, 112}, [](EditorPanels& p) -> WindowPanel& { return p.header; }},
         {"canvas", {192, 20, 640, 480}, [](EditorPanels& p) -> WindowPanel& { return p.canvas; }},
         {"slot", {838, 20, 182, 120}, [](EditorPanels& p) -> WindowPanel& { return p.slot; }},
         {"palette", {838, 148, 184, 334}, [](EditorPanels& p) -> WindowPanel& { return p.palette; }},
-        {"findings", {4, 506, 560, 236}, [](EditorPanels& p) -> WindowPanel& { return p.findings; }},
+        {"timeline", {4, 506, 560, 144}, [](EditorPanels& p) -> WindowPanel& { return p.timeline; }},
+        {"findings", {4, 652, 560, 90}, [](EditorPanels& p) -> WindowPanel& { return p.findings; }},
         {"chosen part", {572, 506, 448, 82}, [](EditorPanels& p) -> WindowPanel& { return p.part; }},
         {"sheet fields", {572, 590, 448, 18}, [](EditorPanels& p) -> WindowPanel& { return p.sheetFields; }},
         {"used by", {572, 612, 448, 130}, [](EditorPanels& p) -> WindowPanel& { return p.usedBy; }},

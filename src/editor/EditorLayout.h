@@ -20,7 +20,7 @@ struct EditorLayout {
         /// The panel of `panels` that the area shows.
         WindowPanel& (*panel)(EditorPanels& panels);
     };
-    static constexpr std::size_t rowCount = 10;
+    static constexpr std::size_t rowCount = 11;
 
     /// The rows, top left first; the canvas's area is the program's screen at zoom 1.
     static const std::array<Row, rowCount>& rows();

@@ -3,6 +3,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/PlacedObject.h"
 #include "editor/ShiftHeld.h"
+#include "scene/AnimationDirection.h"
 #include "scene/Pivot.h"
 
 #include <algorithm>
@@ -16,11 +17,9 @@ EditorMenus::EditorMenus(EditorWindow& window) : table(rows(window)) {
     buttons.assign(table.size(), {});
     menuTexts.reserve(table.size());
     const MENU end{nullptr, nullptr, nullptr, 0, nullptr};
-    static const std::pair<Menu, const char*> titles[] = {{Menu::file, "&File"},
-                                                          {Menu::edit, "&Edit"},
-                                                          {Menu::sprite, "&Sprite"},
-                                                          {Menu::view, "&View"},
-                                                          {Menu::sheets, "S&heets"}};
+    static const std::pair<Menu, const char*> titles[] = {
+        {Menu::file, "&File"}, {Menu::edit, "&Edit"},     {Menu::sprite, "&Sprite"},
+        {Menu::view, "&View"}, {Menu::sheets, "S&heets"}, {Menu::timeline, "&Timeline"}};
     for (const auto& [menu, title] : titles) {
         std::vector<MENU>& items = menus.emplace_back();
         for (EditorAction& action : table) {
@@ -43,6 +42,8 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
     const auto hasSprite = [&w] { return w.document.getSelection().sprite.has_value(); };
     const auto hasSlot = [&w] { return w.document.getSelection().slot >= 0; };
     const auto hasPart = [&w] { return w.document.getSelection().part.has_value(); };
+    const auto hasAnimation = [&w] { return w.document.getChosenAnimation().has_value(); };
+    const auto hasFrame = [&w] { return w.document.getChosenFrame() >= 0; };
     // A view option turned on or off, from the menu or its key alike.
     const auto flip = [&w](bool CanvasView::*option) {
         return [&w, option] { w.panels.canvas.flip(option); };
@@ -199,13 +200,88 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
         {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
         {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [&w] { w.panels.canvas.togglePreview(); }},
         {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [&w] { w.openAnimations(); }},
-        {"Play animatio&n",
-         Menu::view,
+        // The timeline's playing, frames and ticks; its buttons run these rows too.
+        {"&Play or pause",
+         Menu::timeline,
          "K",
          {'k'},
          0,
          [&w] { return w.panels.canvas.isPlaying() || w.document.getChosenAnimation().has_value(); },
          [&w] { w.panels.canvas.togglePlay(); }},
+        {"Stop animatio&n",
+         Menu::timeline,
+         "Shift+K",
+         {'K'},
+         0,
+         [&w] { return w.panels.canvas.isPlaying(); },
+         [&w] { w.panels.canvas.stopPlaying(); }},
+        {"Step &back", Menu::timeline, "[", {'['}, 0, hasAnimation, [&w] { w.panels.timeline.step(-1); }},
+        {"Step &forward", Menu::timeline, "]", {']'}, 0, hasAnimation, [&w] { w.panels.timeline.step(1); }},
+        {"&Loop",
+         Menu::timeline,
+         "L",
+         {'l'},
+         0,
+         {},
+         [&w] {
+             const bool loop = !w.panels.canvas.isLooping();
+             w.panels.canvas.setLooping(loop);
+             w.setStatus(loop ? "loop on: the animation plays round and round"
+                              : "loop off: the animation plays once and stops on its last frame");
+             w.panels.timeline.showState();
+         }},
+        {"&Onion skin",
+         Menu::timeline,
+         "N",
+         {'n'},
+         0,
+         {},
+         [&w] {
+             bool& onion = w.panels.canvas.onionSkinOption();
+             onion = !onion;
+             w.setStatus(onion ? "onion skin on: the frame before shows faintly under the one played"
+                               : "onion skin off");
+             w.panels.canvas.markDirty();
+             w.panels.timeline.showState();
+         }},
+        {"Add sprite as fr&ame",
+         Menu::timeline,
+         "T",
+         {'t'},
+         0,
+         [&w, hasSprite, hasAnimation] { return hasSprite() && hasAnimation(); },
+         [&w] { w.panels.timeline.addSelected(); }},
+        {"Add picked sprite", Menu::none, "", {}, 0, hasAnimation, [&w] { w.panels.timeline.addPicked(); }},
+        {"Play for&wards",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::forward); }},
+        {"Play in re&verse",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::reverse); }},
+        {"Play pin&g-pong",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasAnimation,
+         [&w] { w.panels.timeline.setDirection(AnimationDirection::pingPong); }},
+        {"&Duplicate frame",
+         Menu::timeline,
+         "",
+         {},
+         0,
+         hasFrame,
+         [&w] { w.panels.timeline.duplicateFrame(); }},
+        {"&Remove frame", Menu::timeline, "", {}, 0, hasFrame, [&w] { w.panels.timeline.removeFrame(); }},
+        {"Set ticks", Menu::none, "", {}, 0, hasFrame, [&w] { w.panels.timeline.setTicks(); }},
         {"&Sheets or sprite", Menu::view, "S", {'s'}, 0, {}, [&w] { w.panels.canvas.toggleSheets(); }},
         {"Previous s&heet",
          Menu::view,

@@ -11,6 +11,7 @@
 #include "editor/SpriteHeaderPanel.h"
 #include "editor/SpriteListPanel.h"
 #include "editor/StatusLine.h"
+#include "editor/TimelinePanel.h"
 #include "editor/UsedByPanel.h"
 
 #include <allegro.h>
@@ -25,14 +26,15 @@ struct EditorPanels {
     EditorPanels(EditorDocument& document, DATAFILE* data, const PanelEvents& told,
                  PalettePanel::Events chosen)
         : spriteList(document), header(document, told), canvas(document, data, told), slot(document, told),
-          palette(document, data, std::move(chosen)), findings(document), part(document, told),
-          sheetFields(canvas), usedBy(document) {}
+          palette(document, data, std::move(chosen)), timeline(document, canvas, told), findings(document),
+          part(document, told), sheetFields(canvas), usedBy(document) {}
 
     SpriteListPanel spriteList;
     SpriteHeaderPanel header;
     CanvasPanel canvas;
     SlotFieldsPanel slot;
     PalettePanel palette;
+    TimelinePanel timeline;
     FindingsPanel findings;
     PartFieldsPanel part;
     SheetFieldsPanel sheetFields;

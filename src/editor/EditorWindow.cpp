@@ -221,9 +221,7 @@ void EditorWindow::redo() {
 }
 
 void EditorWindow::openAnimations() {
-    if (panels.canvas.isPlaying()) {
-        panels.canvas.togglePlay();
-    }
+    panels.canvas.stopPlaying();
     AnimationsPanel panel(document);
     const AnimationsPanel::Result result = panel.run(
         panels.canvas.onionSkinOption(), [this](const EditorDocument::Outcome& outcome) { show(outcome); },
@@ -449,6 +447,7 @@ void EditorWindow::run() {
             findingsWait.reset();
         }
         panels.canvas.advance();
+        panels.timeline.advance();
         sync();
         if (passLimit != 0 && ++passes >= passLimit) {
             quitting = true;

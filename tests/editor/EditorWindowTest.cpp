@@ -584,6 +584,79 @@ TEST_F(EditorInWindow, ATwoFrameAnimationMadeInThePanelPlaysIsSavedAndRendersWit
     EXPECT_EQ(delays, (std::vector<int>{17, 33}));
 }
 
+// The timeline stands under the sprite list's corner of the window: its strip's thumbnails, 50
+// pixels apart, from (18, 526); the first of them is frame 1's middle here.
+constexpr Point firstThumbnail{41, 551};
+constexpr int thumbnailPitch = 50;
+
+class TimelineInWindow : public EditorInWindow {
+protected:
+    // The editor on the sample with `animations` as its animations.txt; the timeline shows the first.
+    void startWith(const std::string& animations) {
+        folder.write("animations.txt", animations);
+        startEditor();
+    }
+
+    // The frames of the first animation once a save has written animations.txt anew: sprite id and
+    // ticks of each, in order.
+    std::vector<std::string> savedFrames(const std::string& before) {
+        key("ctrl+s");
+        const auto deadline = std::chrono::steady_clock::now() + saveBound;
+        std::string now = folder.read("animations.txt");
+        while (now == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            now = folder.read("animations.txt");
+        }
+        std::vector<std::string> numbers = tokens(now);
+        // The count of animations, the name and the count of frames come first.
+        return numbers.size() > 3 ? std::vector<std::string>(numbers.begin() + 3, numbers.end()) : numbers;
+    }
+};
+
+TEST_F(TimelineInWindow, AThumbnailDraggedToAnotherPlaceMovesItsFrameThereAsOneStep) {
+    const std::string walk = "1,\nwalk\n3,1,10,2,20,3,5,\n";
+    ASSERT_NO_FATAL_FAILURE(startWith(walk));
+    drag(firstThumbnail, {firstThumbnail.x + 2 * thumbnailPitch, firstThumbnail.y});
+    EXPECT_EQ(savedFrames(walk), (std::vector<std::string>{"2", "20", "3", "5", "1", "10"}))
+        << test::readFile(folder.root() / "editor-output.txt");
+    const std::string moved = folder.read("animations.txt");
+    key("ctrl+z");
+    EXPECT_EQ(savedFrames(moved), (std::vector<std::string>{"1", "10", "2", "20", "3", "5"}));
+}
+
+TEST_F(TimelineInWindow, TheSelectedSpriteAndOnePickedBesideTheStripAreAddedAfterTheChosenFrame) {
+    const std::string walk = "1,\nwalk\n1,1,10,\n";
+    ASSERT_NO_FATAL_FAILURE(startWith(walk));
+    click(firstThumbnail); // frame 1, which selects sprite 1 on the canvas
+    click({50, 44});       // the sprite list's second row: sprite 2
+    key("t");              // after frame 1, for the ticks its field shows
+    // The ticks field selects its whole text on a click: typing replaces it.
+    click({310, 594});
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "7"}));
+    click({480, 558}); // the third row of the sprites to add: sprite 3
+    click({500, 642}); // Add picked
+    EXPECT_EQ(savedFrames(walk), (std::vector<std::string>{"1", "10", "2", "10", "3", "7"}))
+        << test::readFile(folder.root() / "editor-output.txt");
+}
+
+TEST_F(TimelineInWindow, PlayShowsTheNextFramesPixelsOnTheCanvasOnceTheFrameBeforeHasLastedItsTicks) {
+    // Sprite 1 for 60 ticks (a second), then sprite 3, part 7 alone at the root's corner (100, 100).
+    ASSERT_NO_FATAL_FAILURE(startWith("1,\nwalk\n2,1,60,3,600,\n"));
+    const Point catCorner{canvasX + 100, canvasY + 100};
+    const auto showsCat = [&](BITMAP* shot) { return sample.showsPart(shot, 7, catCorner, 0); };
+    Bitmap before(display->screenshot(folder.root()));
+    ASSERT_NE(before, nullptr);
+    ASSERT_FALSE(showsCat(before.get()));
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(shownEditor().xdotool({"key", "k"}));
+    Bitmap first(display->screenshot(folder.root()));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(showsCat(first.get())) << "frame 1 lasts a second";
+    ASSERT_TRUE(shownEditor().waitForScreen(showsCat, 10s)) << "the canvas never showed frame 2";
+    EXPECT_GE(std::chrono::steady_clock::now() - pressed, 900ms)
+        << "frame 2 came before frame 1's ticks ran out";
+}
+
 // The Animations box (F) stands at (120, 120): where its objects are clicked.
 namespace animationsBox {
 constexpr Point nameField{240, 374};

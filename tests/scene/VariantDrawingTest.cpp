@@ -244,6 +244,15 @@ TEST(VariantMirror, TheFigureAndItsPivotFlipLeftToRight) {
         EXPECT_EQ(getpixel(after.get(), 6, 2), d);
         EXPECT_EQ(getpixel(after.get(), 4, 2), background);
     }
+    // Recoloured and mirrored at once: the red pixel is white, where the mirror puts it.
+    const VariantList bright = listOf("1,\nbright\n1,0,\n1,\n#c80000 #ffffff\n0,\n");
+    VariantPictures both(joined(bright, "bright"));
+    const Bitmap brightened =
+        drawn(both.figureOf(plain), -bounds.width, bounds.width, bounds.height, background);
+    EXPECT_EQ(getpixel(brightened.get(), 6, 0), makecol(255, 255, 255));
+    EXPECT_EQ(getpixel(brightened.get(), 4, 0), b);
+    EXPECT_EQ(getpixel(brightened.get(), 4, 2), background);
+
     // Two mirrors give the figure as it was.
     VariantPictures twice(joined(list, "left+odd"));
     EXPECT_FALSE(twice.variant().mirrors());
