@@ -124,7 +124,7 @@ Options:
 const char* const closing = R"(  -h, --help           show this help and exit
 
 Exit status: 0 when the picture was written, 1 when the data does not allow it
-(no such sprite or animation, a frame of a sprite the list lacks, nothing drawn,
+(no such sprite, animation or variant, a frame of a sprite the list lacks, nothing drawn,
 a background that does not serve), 2 when a file
 cannot be read or written or the command line is wrong. With --diff: 0 when no
 sprite differs, 1 when one does, 2 when a file cannot be read or written.
