@@ -10,7 +10,8 @@
 
 namespace partsprite {
 
-ChosenVariants ChosenVariants::of(const DataFiles& files, const std::vector<std::string>& names) {
+ChosenVariants ChosenVariants::of(const DataFiles& files, const std::vector<std::string>& names,
+                                  bool allOfThem) {
     ChosenVariants chosen;
     VariantList list;
     if (std::filesystem::exists(files.variants)) {
@@ -23,7 +24,7 @@ ChosenVariants ChosenVariants::of(const DataFiles& files, const std::vector<std:
         loadBounded(list, files.variants, bound);
     }
     std::vector<std::string> asked = names;
-    if (names.size() == 1 && names.front() == "all") {
+    if (allOfThem && names.size() == 1 && names.front() == "all") {
         asked.clear();
         for (std::int32_t i = 0; i < list.count(); ++i) {
             const std::string& name = list.at(static_cast<std::size_t>(i)).name;

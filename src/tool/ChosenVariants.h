@@ -19,9 +19,10 @@ struct ChosenVariants {
     int status = 0;
 
     /// The variants of `files.variants` that `names` gives, read bounded as the check reads them;
-    /// "all" alone is every variant of the file, by its names in file order, each once. A
-    /// folder without the file has no variants.
-    static ChosenVariants of(const DataFiles& files, const std::vector<std::string>& names);
+    /// with `allOfThem`, "all" alone is every variant of the file, by its names in file order, each
+    /// once. A folder without the file has no variants.
+    static ChosenVariants of(const DataFiles& files, const std::vector<std::string>& names,
+                             bool allOfThem = false);
 };
 
 } // namespace partsprite

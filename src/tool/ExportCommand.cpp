@@ -275,7 +275,7 @@ int exportAtlas(const Request& request, std::ostream& err) {
     AtlasExport::Options options = request.atlas;
     options.image = image;
     if (!request.variants.empty()) {
-        ChosenVariants chosen = ChosenVariants::of(request.files, request.variants);
+        ChosenVariants chosen = ChosenVariants::of(request.files, request.variants, true);
         if (!chosen.error.empty()) {
             err << name << chosen.error << '\n';
             return chosen.status;

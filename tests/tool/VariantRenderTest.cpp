@@ -238,6 +238,8 @@ TEST_F(VariantRender, RefusesWhatItCannotDrawNamingTheVariantsThereAre) {
          "variants.txt: no variant is named 'blue': the variants are green, left, stride and ghost"},
         {{"--animation", "walk", "--variant", "green+blue"}, 1, "no variant is named 'blue'"},
         {{"--all", "--variant", "green+"}, 1, "'green+' names an empty variant"},
+        // One variant a drawing: "all" is a name like any other.
+        {{"--sprite", "1", "--variant", "all"}, 1, "no variant is named 'all'"},
         {{"--sprite", "1", "--animate", "--variant", "green"}, 2, "give no --diff or --animate with it"},
         {{"--sprite", "1", "--variant-list", "none.txt", "--variant", "green"},
          1,
