@@ -52,17 +52,46 @@ Json pageMeta(const AtlasModel& model, std::size_t page) {
     return meta;
 }
 
+// Text handed to a staged file whenever a piece of it has gathered, so that no more than a piece
+// of a description is held at once however long it is; only `+=` is asked of it.
+class Pieces {
+public:
+    explicit Pieces(StagedFile& out) : file(out) { text.reserve(piece + 4096); }
+
+    Pieces& operator+=(const std::string& more) {
+        text += more;
+        if (text.size() >= piece) {
+            written = file.write(text) && written;
+            text.clear();
+        }
+        return *this;
+    }
+
+    /// Hands over what is left; false when any piece could not be written.
+    bool finish() {
+        written = file.write(text) && written;
+        text.clear();
+        return written;
+    }
+
+private:
+    // The staged file's own holding back is 64 KiB: a piece of that size goes straight on.
+    static constexpr std::size_t piece = 64 * 1024;
+    StagedFile& file;
+    std::string text;
+    bool written = true;
+};
+
 // Page `page`'s frames as a hash, then what the first page alone carries: every animation, by
 // its frames' names on whichever page, the other pages' descriptions, and every page again as
 // Phaser's multi-atlas layout lists them. One line per frame and per animation, each dumped as
 // soon as it is made: a tree of the whole description would cost more memory than the atlas for
-// many thousand frames.
-std::string describe(const AtlasModel& model, std::size_t page, const std::string& picture) {
+// many thousand frames. The text goes to `file` a piece at a time as it grows, since the whole of it
+// for tens of thousands of frames would be held beside the file's own buffer, which weighed more
+// than the rest of the export; false when the file could not take it.
+bool describe(const AtlasModel& model, std::size_t page, const std::string& picture, StagedFile& file) {
     const bool first = page == 0;
-    std::string text;
-    // About what a frame's line takes, for the page's frames and on the first page every frame
-    // again, so that the text is not copied as it grows.
-    text.reserve(320 * (model.frames.size() / model.pages.size() + (first ? model.frames.size() : 0)) + 4096);
+    Pieces text(file);
     text += "{\n\"frames\": {";
     const char* separator = "\n\t";
     for (const AtlasFrame& frame : model.frames) {
@@ -148,7 +177,7 @@ std::string describe(const AtlasModel& model, std::size_t page, const std::strin
         text += "\n]";
     }
     text += ",\n\"meta\": " + meta.dump() + "\n}\n";
-    return text;
+    return text.finish();
 }
 
 } // namespace
@@ -168,7 +197,7 @@ std::vector<std::string> JsonHashFormat::files(const std::string& picture, std::
 void JsonHashFormat::write(const AtlasModel& model, std::span<StagedFile> staged) const {
     const std::string& picture = model.pages.front().image;
     for (std::size_t page = 0; page < model.pages.size(); ++page) {
-        staged[page].write(describe(model, page, picture));
+        describe(model, page, picture, staged[page]);
     }
 }
 
