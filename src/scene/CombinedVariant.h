@@ -38,6 +38,8 @@ public:
     /// Whether any variant's colours apply to some parts only; when none does, every part takes
     /// the same colours.
     bool coloursDependOnPart() const;
+    /// Whether a slot draws a part other than the one it names, which can change what is drawn where.
+    bool hasSkin() const { return !skin.empty(); }
     /// Whether the figure is drawn flipped left to right.
     bool mirrors() const { return mirror; }
 

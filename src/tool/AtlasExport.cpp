@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -62,6 +63,45 @@ Picture halved(BITMAP* frame) {
     return half;
 }
 
+// A variant whose trimmed boxes follow from the plain pictures' without drawing it: it brings in
+// no part and recolours every part alike, to no mask colour, so that the pixels that are opaque
+// stay opaque, at the mirrored places when it mirrors. Its colours (none when it only mirrors) in
+// the pixels' own format, to tell whether it changes any pixel of a plain picture.
+struct DerivedBoxes {
+    bool mirrors = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> colours;
+
+    /// The colour a pixel `c` of a plain picture is drawn in; the mask colour stays.
+    std::uint32_t operator()(std::uint32_t c) const {
+        const auto at = std::lower_bound(colours.begin(), colours.end(), c,
+                                         [](const auto& pair, std::uint32_t v) { return pair.first < v; });
+        return at != colours.end() && at->first == c ? at->second : c;
+    }
+};
+
+// How `variant`'s boxes follow from the plain ones, or nothing when it must be drawn to find them.
+std::optional<DerivedBoxes> derivedBoxes(const CombinedVariant& variant) {
+    if (variant.hasSkin() || variant.coloursDependOnPart()) {
+        return std::nullopt;
+    }
+    DerivedBoxes derived;
+    derived.mirrors = variant.mirrors();
+    // Every part takes the same colours, so any part's are every part's.
+    const ColourMap colours = variant.coloursOf(0);
+    for (const auto& [from, to] : colours.changes()) {
+        const RgbColour a = RgbColour::ofPacked(from);
+        const RgbColour b = RgbColour::ofPacked(to);
+        if (b == RgbColour::mask) {
+            // A pixel made the mask colour shows what lies under it: only drawing tells.
+            return std::nullopt;
+        }
+        derived.colours.emplace_back(static_cast<std::uint32_t>(makecol24(a.red, a.green, a.blue)),
+                                     static_cast<std::uint32_t>(makecol24(b.red, b.green, b.blue)));
+    }
+    std::sort(derived.colours.begin(), derived.colours.end());
+    return derived;
+}
+
 // Division rounding down and up, for negative figure coordinates too.
 int floorHalf(int v) {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
@@ -90,8 +130,9 @@ Figure::Box extentOf(const Figure& figure) {
     return bounds.empty() ? Figure::Box{0, 0, 2, 2} : bounds;
 }
 
-// `area` (in the pixels of `scale`) of `figure`, drawn over the mask colour; null when memory ran out.
-Picture drawArea(const Figure& figure, AtlasRect area, int scale) {
+// `area` (in the pixels of `scale`) of `figure`, drawn over the mask colour at the figure's own
+// size, every pixel of it; null when memory ran out.
+Picture drawWhole(const Figure& figure, AtlasRect area, int scale) {
     const int step = 2 / scale;
     Picture full(create_bitmap_ex(depth, area.width * step, area.height * step));
     if (full == nullptr) {
@@ -101,7 +142,65 @@ Picture drawArea(const Figure& figure, AtlasRect area, int scale) {
     // background would show; the parts are still cut from the datafile as it is, entry 0 too.
     clear_to_color(full.get(), MASK_COLOR_24);
     figure.draw(full.get(), area.x * step, area.y * step);
-    return scale == 1 ? halved(full.get()) : std::move(full);
+    return full;
+}
+
+// `area` (in the pixels of `scale`) of `figure`, drawn over the mask colour; null when memory ran out.
+Picture drawArea(const Figure& figure, AtlasRect area, int scale) {
+    Picture full = drawWhole(figure, area, scale);
+    return scale == 1 && full != nullptr ? halved(full.get()) : std::move(full);
+}
+
+// The trimmed box of a mirroring variant's picture of the plain picture `whole` (drawn whole over
+// `area` at `scale`): its pixel (x, y) shows the plain figure's pixel at (-1 - x * step, y * step),
+// odd columns of the plain figure at scale 1. Of no pixels when none of them is opaque.
+AtlasRect mirroredDrawnArea(BITMAP* whole, AtlasRect area, int scale) {
+    const int step = 2 / scale;
+    const int firstColumn = step == 2 ? 1 : 0;
+    int left = whole->w;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < whole->h; y += step) {
+        bool any = false;
+        for (int x = firstColumn; x < whole->w; x += step) {
+            if (pixelAt(whole, x, y) != MASK_COLOR_24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                any = true;
+            }
+        }
+        if (any) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0) {
+        return {};
+    }
+    // Figure columns area.x * step + left .. + right, mirrored to -1 - that, exact multiples of step.
+    const int from = (-1 - (area.x * step + right)) / step;
+    const int to = (-1 - (area.x * step + left)) / step;
+    return AtlasRect{from, area.y + top / step, to - from + 1, (bottom - top) / step + 1};
+}
+
+// Whether the picture of a variant `derived` of the plain picture `whole` (drawn whole over
+// `area` at `scale`, trimmed to `box`, which the variant's picture is trimmed to as well) shows
+// the same pixels there.
+bool drawsAlike(BITMAP* whole, AtlasRect area, int scale, AtlasRect box, const DerivedBoxes& derived) {
+    const int step = 2 / scale;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const int row = (y - area.y) * step;
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const std::uint32_t plain = pixelAt(whole, (x - area.x) * step, row);
+            const std::uint32_t shown =
+                derived(derived.mirrors ? pixelAt(whole, -1 - x * step - area.x * step, row) : plain);
+            if (shown != plain) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The smallest area holding every pixel that is not the mask colour; of no pixels when there is none.
@@ -548,33 +647,72 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
     // With variants, the hash of what each plain picture draws, which a variant's picture of it
     // that draws the same pixels matches.
     std::vector<std::uint64_t> hashes(options.variants.empty() ? 0 : drawn.size());
+    // A variant that leaves the same pixels opaque is not drawn here at all: its boxes, and whether
+    // it draws a plain picture's pixels, are read off the plain picture as it is drawn, the whole
+    // of it, since a mirror at scale 1 shows the columns that the plain frame leaves out. Only the
+    // sprites' pictures: the swap's few are drawn.
+    std::vector<std::optional<DerivedBoxes>> derivable;
+    for (const auto& variant : atlas.variants) {
+        derivable.push_back(drawn.empty() ? std::nullopt : derivedBoxes(variant->variant()));
+    }
+    const bool deriving =
+        std::any_of(derivable.begin(), derivable.end(), [](const auto& d) { return d.has_value(); });
+    std::vector<bool> derived(drawn.size(), false);
     for (std::size_t p = 0; p < drawn.size(); ++p) {
         if (same[p] != p) {
             drawn[p] = drawn[same[p]];
             continue;
         }
+        if (derived[p]) {
+            continue;
+        }
         const AtlasRect area = atScale(extents[p], scale);
         const std::size_t plain = p < firstVariantPicture ? p : variantPicture[p - firstVariantPicture].first;
-        const Picture picture = drawArea(
-            p < firstVariantPicture ? plainFigure(p)
-                                    : variantFigure(plain, variantPicture[p - firstVariantPicture].second),
-            area, scale);
+        const bool derives = deriving && p < firstSwapPicture;
+        const Figure figure = p < firstVariantPicture
+                                  ? plainFigure(p)
+                                  : variantFigure(plain, variantPicture[p - firstVariantPicture].second);
+        const Picture whole = drawWhole(figure, area, scale);
+        const Picture half = whole != nullptr && scale == 1 ? halved(whole.get()) : nullptr;
         if (progress) {
             progress(p + 1, 2 * drawn.size());
         }
-        if (picture == nullptr) {
+        if (whole == nullptr || (scale == 1 && half == nullptr)) {
             atlas.outOfMemory = true;
             return atlas;
         }
-        const AtlasRect inPicture = drawnArea(picture.get());
+        BITMAP* const shown = scale == 1 ? half.get() : whole.get();
+        const AtlasRect inPicture = drawnArea(shown);
         // A picture that draws nothing is one transparent pixel, so that every frame has a region.
         drawn[p] = inPicture.width > 0 ? AtlasRect{area.x + inPicture.x, area.y + inPicture.y,
                                                    inPicture.width, inPicture.height}
                                        : AtlasRect{area.x, area.y, 1, 1};
+        for (std::size_t v = 0; derives && v < derivable.size(); ++v) {
+            const std::size_t q = firstVariantPicture * (v + 1) + p;
+            // Recoloured at the depth of the sheets: only at the figure's own is that the same as
+            // recolouring what is drawn.
+            if (!derivable[v] || same[q] != q ||
+                (!derivable[v]->colours.empty() &&
+                 !std::all_of(figure.pieces().begin(), figure.pieces().end(), [](const Figure::Piece& piece) {
+                     return bitmap_color_depth(piece.sheet) == depth;
+                 }))) {
+                continue;
+            }
+            const AtlasRect variantArea = atScale(extents[q], scale);
+            const AtlasRect inVariant = derivable[v]->mirrors ? mirroredDrawnArea(whole.get(), area, scale)
+                                        : inPicture.width > 0 ? drawn[p]
+                                                              : AtlasRect{};
+            drawn[q] = inVariant.width > 0 ? inVariant : AtlasRect{variantArea.x, variantArea.y, 1, 1};
+            derived[q] = true;
+            if (inPicture.width > 0 && inVariant.width > 0 && drawn[q] == drawn[p] &&
+                drawsAlike(whole.get(), area, scale, drawn[p], *derivable[v])) {
+                same[q] = p;
+            }
+        }
         if (hashes.empty() || inPicture.width <= 0) {
             continue;
         }
-        hashes[p] = pixelHash(picture.get(), inPicture);
+        hashes[p] = pixelHash(shown, inPicture);
         // Drawn alike only where the plain picture keeps the same pixels at the same place: it is
         // drawn again to be sure, which only a variant that changes no pixel of it costs.
         if (p >= firstVariantPicture && drawn[p] == drawn[plain] && hashes[p] == hashes[plain]) {
@@ -589,9 +727,9 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             const AtlasRect here{drawn[p].x - area.x, drawn[p].y - area.y, drawn[p].width, drawn[p].height};
             bool alike = true;
             for (int y = 0; y < there.height && alike; ++y) {
-                alike = std::memcmp(before->line[there.y + y] + 3 * there.x,
-                                    picture->line[here.y + y] + 3 * here.x,
-                                    static_cast<std::size_t>(there.width) * 3) == 0;
+                alike =
+                    std::memcmp(before->line[there.y + y] + 3 * there.x, shown->line[here.y + y] + 3 * here.x,
+                                static_cast<std::size_t>(there.width) * 3) == 0;
             }
             if (alike) {
                 same[p] = plain;
