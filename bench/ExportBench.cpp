@@ -2,8 +2,9 @@
 // sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels;
 // and the same of 100 000 sprites, where an export that looked each sprite up by walking the list
 // took 143 s rather than a tenth of 30; and the export of the 10 000 sprites in four variants
-// against the same export in one of them, time and peak memory, which a recolour made once per
-// frame rather than once per variant would multiply.
+// against the plain export of the same sprites (no --variants), time and peak memory: five sets
+// of frames against one, which a recolour made once per frame rather than once per variant, a
+// variant drawn twice where once does, or a description held whole would multiply.
 #include "bench/PairBench.h"
 #include "bench/ToolPeak.h"
 #include "platform/Sleep.h"
@@ -137,8 +138,14 @@ double variantsTimed(std::int64_t runs) {
     return toolTimed(runs, variantExport("all", "variants.png"));
 }
 
-double oneVariantTimed(std::int64_t runs) {
-    return toolTimed(runs, variantExport("green", "variant.png"));
+// The floor of the variants: the same sprites exported without them.
+std::vector<std::string> plainOfTheVariants() {
+    const std::string folder = variantFolder().root().string();
+    return {"export", folder, "--scale", "1", "--out", folder + "/plain.png"};
+}
+
+double plainOfTheVariantsTimed(std::int64_t runs) {
+    return toolTimed(runs, plainOfTheVariants());
 }
 
 double hugeExportTimed(std::int64_t runs) {
@@ -196,23 +203,26 @@ std::string peakOfTheExport() {
     return note.str();
 }
 
-// The peaks of the export in four variants and in one, each the built tool in a process of its own:
-// both in KiB, both exit statuses and this process's resident memory at the forks, the larger.
+// The peaks of the export in four variants and of the plain export, each the built tool in a process
+// of its own: both in KiB, both exit statuses and this process's resident memory at the forks, the
+// larger.
 std::string peaksOfTheVariants() {
     const std::optional<test::ProcessPeak> all = toolPeak(variantExport("all", "peak-all.png"));
-    const std::optional<test::ProcessPeak> one = toolPeak(variantExport("green", "peak-one.png"));
-    if (!all || !one) {
+    std::vector<std::string> plain = plainOfTheVariants();
+    plain.back() = variantFolder().root().string() + "/peak-plain.png";
+    const std::optional<test::ProcessPeak> none = toolPeak(plain);
+    if (!all || !none) {
         return "0 0 -1 -1 0";
     }
     std::ostringstream note;
-    note << all->peakKiB << ' ' << one->peakKiB << ' ' << all->status << ' ' << one->status << ' '
-         << std::max(all->residentAtFork, one->residentAtFork);
+    note << all->peakKiB << ' ' << none->peakKiB << ' ' << all->status << ' ' << none->status << ' '
+         << std::max(all->residentAtFork, none->residentAtFork);
     return note.str();
 }
 
 // 15 pairs of seconds each.
 const PairRegistration exportPair({"export.large", exportTimed, renderAllTimed, 15, 0.0, peakOfTheExport});
-const PairRegistration variantsPair({"export.variants", variantsTimed, oneVariantTimed, 15, 0.0,
+const PairRegistration variantsPair({"export.variants", variantsTimed, plainOfTheVariantsTimed, 15, 0.0,
                                      peaksOfTheVariants});
 const PairRegistration hugePair({"export.huge", hugeExportTimed, hugeRenderAllTimed, 15, 0.0, hugeFrames});
 

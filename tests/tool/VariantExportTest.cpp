@@ -10,6 +10,7 @@
 #include "scene/VariantList.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
+#include "support/RecordFiles.h"
 #include "tool/AtlasCheck.h"
 #include "tool/AtlasExport.h"
 #include "tool/ToolRun.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -250,6 +252,64 @@ TEST_F(VariantExport, EachVariantsFrameIsItsRenderAndAFrameItLeavesAsItIsSharesT
     EXPECT_EQ(place("sprite 1/hat"), place("sprite 1"));
     EXPECT_EQ(place("walk/hat #0"), place("walk #0"));
     EXPECT_NE(place("sprite 2/hat"), place("sprite 2"));
+}
+
+// The export reads the trimmed box of a variant that keeps the same pixels opaque off the plain
+// picture, and whether it changes any of them, without drawing it: each such variant beside a twin
+// that differs only by a skin giving part 1 for part 1, so drawn to be trimmed, must give the same
+// boxes and pixels. Of sprites a pixel or two apart, so that at scale 1 a mirror shows the columns
+// that the plain frame leaves out; a colour drawn in the mask colour leaves holes, and must be drawn.
+TEST_F(VariantExport, AVariantsBoxReadOffThePlainPictureIsTheBoxItsDrawingGives) {
+    folder.write("sprits.txt", test::jitteredSpriteListText(60));
+    const struct {
+        const char* name;
+        const char* mirror;
+        const char* colours;
+    } kinds[] = {
+        {"left", "1", "0,\n0,\n"},
+        {"greenleft", "1", "3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"},
+        {"green", "0", "3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"},
+        {"ghost", "0", "1,\n#010203 #ffffff\n0,\n"},
+        {"hole", "0", "2,\n#ec5846 #ff00ff\n#465496 #ff00ff\n0,\n"},
+        {"holeleft", "1", "2,\n#ec5846 #ff00ff\n#465496 #ff00ff\n0,\n"},
+    };
+    std::string list = std::to_string(2 * std::size(kinds)) + ",\n";
+    for (const auto& kind : kinds) {
+        list += std::string(kind.name) + "\n" + kind.mirror + ",0,\n" + kind.colours;
+        list += std::string(kind.name) + "-drawn\n" + kind.mirror + ",1,1,1,\n" + kind.colours;
+    }
+    folder.write("variants.txt", list);
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const test::ToolRun run = exportAtlas({"--variants", "all", "--scale", scale});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json frames = description()["frames"];
+        const test::RgbaImage atlas = test::readPng(folder.root() / "atlas.png");
+        std::size_t compared = 0;
+        for (const auto& kind : kinds) {
+            const std::string suffix = std::string("/") + kind.name;
+            for (const auto& [name, frame] : frames.items()) {
+                if (!name.ends_with(suffix)) {
+                    continue;
+                }
+                SCOPED_TRACE(name);
+                const json& drawn = frames.at(name + "-drawn");
+                EXPECT_EQ(frame["spriteSourceSize"], drawn["spriteSourceSize"]);
+                EXPECT_EQ(frame["sourceSize"], drawn["sourceSize"]);
+                const PixelRect here = rectOf(frame["frame"]);
+                const PixelRect there = rectOf(drawn["frame"]);
+                ASSERT_EQ(std::tuple(here.w, here.h), std::tuple(there.w, there.h));
+                for (int y = 0; y < here.h; ++y) {
+                    ASSERT_EQ(std::memcmp(atlas.at(here.x, here.y + y), atlas.at(there.x, there.y + y),
+                                          static_cast<std::size_t>(here.w) * 4),
+                              0)
+                        << "row " << y;
+                }
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 60 * std::size(kinds));
+    }
 }
 
 TEST_F(VariantExport, AVariantsAnimationPlaysInThePlainOnesDirection) {
