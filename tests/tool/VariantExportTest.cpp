@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -261,17 +263,37 @@ TEST_F(VariantExport, EachVariantsFrameIsItsRenderAndAFrameItLeavesAsItIsSharesT
 // that the plain frame leaves out; a colour drawn in the mask colour leaves holes, and must be drawn.
 TEST_F(VariantExport, AVariantsBoxReadOffThePlainPictureIsTheBoxItsDrawingGives) {
     folder.write("sprits.txt", test::jitteredSpriteListText(60));
+    // The colours at the top and at the left of the plain sprite 1, which, made the mask colour,
+    // take the edges away.
+    ASSERT_EQ(exportAtlas({}).status, 0);
+    const test::RgbaImage plain = test::readPng(folder.root() / "atlas.png");
+    const PixelRect first = rectOf(description()["frames"]["sprite 1"]["frame"]);
+    const auto colourAt = [&](int x, int y) {
+        char word[8];
+        const std::uint8_t* p = plain.at(first.x + x, first.y + y);
+        std::snprintf(word, sizeof word, "#%02x%02x%02x", p[0], p[1], p[2]);
+        return std::string(word);
+    };
+    const auto opaqueIn = [&](bool row) {
+        for (int i = 0; i < (row ? first.w : first.h); ++i) {
+            if (plain.at(first.x + (row ? i : 0), first.y + (row ? 0 : i))[3] != 0) {
+                return row ? colourAt(i, 0) : colourAt(0, i);
+            }
+        }
+        return std::string("#000000");
+    };
+    const std::string holes = "2,\n" + opaqueIn(true) + " #ff00ff\n" + opaqueIn(false) + " #ff00ff\n0,\n";
     const struct {
         const char* name;
         const char* mirror;
-        const char* colours;
+        const std::string colours;
     } kinds[] = {
         {"left", "1", "0,\n0,\n"},
         {"greenleft", "1", "3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"},
         {"green", "0", "3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"},
         {"ghost", "0", "1,\n#010203 #ffffff\n0,\n"},
-        {"hole", "0", "2,\n#ec5846 #ff00ff\n#465496 #ff00ff\n0,\n"},
-        {"holeleft", "1", "2,\n#ec5846 #ff00ff\n#465496 #ff00ff\n0,\n"},
+        {"hole", "0", holes},
+        {"holeleft", "1", holes},
     };
     std::string list = std::to_string(2 * std::size(kinds)) + ",\n";
     for (const auto& kind : kinds) {
