@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace partsprite {
@@ -63,42 +64,73 @@ Picture halved(BITMAP* frame) {
     return half;
 }
 
-// A variant whose trimmed boxes follow from the plain pictures' without drawing it: it brings in
-// no part and recolours every part alike, to no mask colour, so that the pixels that are opaque
-// stay opaque, at the mirrored places when it mirrors. Its colours (none when it only mirrors) in
-// the pixels' own format, to tell whether it changes any pixel of a plain picture.
-struct DerivedBoxes {
-    bool mirrors = false;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> colours;
+// Colours to draw in other colours, in the pixels' own format, sorted.
+using NativeColours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
-    /// The colour a pixel `c` of a plain picture is drawn in; the mask colour stays.
-    std::uint32_t operator()(std::uint32_t c) const {
-        const auto at = std::lower_bound(colours.begin(), colours.end(), c,
-                                         [](const auto& pair, std::uint32_t v) { return pair.first < v; });
-        return at != colours.end() && at->first == c ? at->second : c;
-    }
-};
-
-// How `variant`'s boxes follow from the plain ones, or nothing when it must be drawn to find them.
-std::optional<DerivedBoxes> derivedBoxes(const CombinedVariant& variant) {
-    if (variant.hasSkin() || variant.coloursDependOnPart()) {
-        return std::nullopt;
-    }
-    DerivedBoxes derived;
-    derived.mirrors = variant.mirrors();
-    // Every part takes the same colours, so any part's are every part's.
-    const ColourMap colours = variant.coloursOf(0);
+// `colours` in the pixels' own format; nothing when a colour is drawn in the mask colour, which
+// shows what lies under the pixel: only drawing tells what that is.
+std::optional<NativeColours> nativeColours(const ColourMap& colours) {
+    NativeColours native;
     for (const auto& [from, to] : colours.changes()) {
         const RgbColour a = RgbColour::ofPacked(from);
         const RgbColour b = RgbColour::ofPacked(to);
         if (b == RgbColour::mask) {
-            // A pixel made the mask colour shows what lies under it: only drawing tells.
             return std::nullopt;
         }
-        derived.colours.emplace_back(static_cast<std::uint32_t>(makecol24(a.red, a.green, a.blue)),
-                                     static_cast<std::uint32_t>(makecol24(b.red, b.green, b.blue)));
+        native.emplace_back(static_cast<std::uint32_t>(makecol24(a.red, a.green, a.blue)),
+                            static_cast<std::uint32_t>(makecol24(b.red, b.green, b.blue)));
     }
-    std::sort(derived.colours.begin(), derived.colours.end());
+    std::sort(native.begin(), native.end());
+    return native;
+}
+
+// The colour a pixel `c` is drawn in under `colours`; the mask colour stays.
+std::uint32_t recoloured(const NativeColours& colours, std::uint32_t c) {
+    const auto at = std::lower_bound(colours.begin(), colours.end(), c,
+                                     [](const auto& pair, std::uint32_t v) { return pair.first < v; });
+    return at != colours.end() && at->first == c ? at->second : c;
+}
+
+// A variant whose trimmed boxes follow from the plain pictures' without drawing it: it brings in
+// no part and draws no colour in the mask colour, so that the pixels that are opaque stay opaque,
+// at the mirrored places when it mirrors. Its colours (none when it only mirrors), to tell whether
+// it changes any pixel of a plain picture: the same for every part, or each part's own.
+struct DerivedBoxes {
+    bool mirrors = false;
+    NativeColours colours;
+    /// When the colours depend on the part (and it does not mirror): the variant they come from.
+    const CombinedVariant* byPart = nullptr;
+
+    /// Part `part`'s colours under a variant `byPart`; nothing when one is drawn in the mask colour.
+    const std::optional<NativeColours>& coloursOf(std::int32_t part) {
+        auto found = partColours.find(part);
+        if (found == partColours.end()) {
+            found = partColours.emplace(part, nativeColours(byPart->coloursOf(part))).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::optional<NativeColours>> partColours;
+};
+
+// How `variant`'s boxes follow from the plain ones, or nothing when it must be drawn to find them.
+std::optional<DerivedBoxes> derivedBoxes(const CombinedVariant& variant) {
+    if (variant.hasSkin() || (variant.coloursDependOnPart() && variant.mirrors())) {
+        return std::nullopt;
+    }
+    DerivedBoxes derived;
+    derived.mirrors = variant.mirrors();
+    if (variant.coloursDependOnPart()) {
+        derived.byPart = &variant;
+        return derived;
+    }
+    // Every part takes the same colours, so any part's are every part's.
+    std::optional<NativeColours> colours = nativeColours(variant.coloursOf(0));
+    if (!colours) {
+        return std::nullopt;
+    }
+    derived.colours = std::move(*colours);
     return derived;
 }
 
@@ -194,9 +226,61 @@ bool drawsAlike(BITMAP* whole, AtlasRect area, int scale, AtlasRect box, const D
         for (int x = box.x; x < box.x + box.width; ++x) {
             const std::uint32_t plain = pixelAt(whole, (x - area.x) * step, row);
             const std::uint32_t shown =
-                derived(derived.mirrors ? pixelAt(whole, -1 - x * step - area.x * step, row) : plain);
+                recoloured(derived.colours,
+                           derived.mirrors ? pixelAt(whole, -1 - x * step - area.x * step, row) : plain);
             if (shown != plain) {
                 return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether a variant whose colours are each part's own (`pieceColours`, one for each piece of
+// `figure`) draws the plain picture `whole` of the figure (drawn whole over `area` at `scale`)
+// unchanged in `box`: a pixel changes only where the piece drawn on top of it there is of a part
+// whose colours change the pixel's colour. That piece is found only for the pixels of a colour that
+// some part changes, which are few.
+bool drawsAlikeByPart(BITMAP* whole, AtlasRect area, int scale, AtlasRect box, const Figure& figure,
+                      const std::vector<const NativeColours*>& pieceColours) {
+    std::vector<std::uint32_t> changed;
+    for (const NativeColours* colours : pieceColours) {
+        for (const auto& [from, to] : *colours) {
+            changed.push_back(from);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    if (changed.empty()) {
+        return true;
+    }
+    const int step = 2 / scale;
+    const std::vector<Figure::Piece>& pieces = figure.pieces();
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const int figureY = y * step;
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const int figureX = x * step;
+            const std::uint32_t c = pixelAt(whole, figureX - area.x * step, figureY - area.y * step);
+            if (c == MASK_COLOR_24 || !std::binary_search(changed.begin(), changed.end(), c)) {
+                continue;
+            }
+            for (std::size_t i = pieces.size(); i-- > 0;) {
+                const Figure::Piece& piece = pieces[i];
+                const Figure::Box at = piece.box();
+                const int inX = figureX - at.x;
+                const int inY = figureY - at.y;
+                if (inX < 0 || inY < 0 || inX >= at.width || inY >= at.height) {
+                    continue;
+                }
+                // Each pixel of the cell is drawn as two by two.
+                const int from = getpixel(piece.sheet, static_cast<int>(piece.cell.x) + inX / 2,
+                                          static_cast<int>(piece.cell.y) + inY / 2);
+                if (from == bitmap_mask_color(piece.sheet)) {
+                    continue;
+                }
+                if (recoloured(*pieceColours[i], c) != c) {
+                    return false;
+                }
+                break;
             }
         }
     }
@@ -689,23 +773,41 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
                                        : AtlasRect{area.x, area.y, 1, 1};
         for (std::size_t v = 0; derives && v < derivable.size(); ++v) {
             const std::size_t q = firstVariantPicture * (v + 1) + p;
+            if (!derivable[v] || same[q] != q) {
+                continue;
+            }
+            DerivedBoxes& boxes = *derivable[v];
+            // Each piece's colours when they are each part's own; a piece of a colour drawn in the
+            // mask colour is drawn.
+            std::vector<const NativeColours*> pieceColours;
+            bool recolours = !boxes.colours.empty();
+            for (std::size_t i = 0; boxes.byPart != nullptr && i < figure.pieces().size(); ++i) {
+                const std::optional<NativeColours>& colours = boxes.coloursOf(figure.pieces()[i].partId);
+                if (!colours) {
+                    break;
+                }
+                pieceColours.push_back(&*colours);
+                recolours = recolours || !colours->empty();
+            }
             // Recoloured at the depth of the sheets: only at the figure's own is that the same as
             // recolouring what is drawn.
-            if (!derivable[v] || same[q] != q ||
-                (!derivable[v]->colours.empty() &&
+            if ((boxes.byPart != nullptr && pieceColours.size() != figure.pieces().size()) ||
+                (recolours &&
                  !std::all_of(figure.pieces().begin(), figure.pieces().end(), [](const Figure::Piece& piece) {
                      return bitmap_color_depth(piece.sheet) == depth;
                  }))) {
                 continue;
             }
             const AtlasRect variantArea = atScale(extents[q], scale);
-            const AtlasRect inVariant = derivable[v]->mirrors ? mirroredDrawnArea(whole.get(), area, scale)
+            const AtlasRect inVariant = boxes.mirrors         ? mirroredDrawnArea(whole.get(), area, scale)
                                         : inPicture.width > 0 ? drawn[p]
                                                               : AtlasRect{};
             drawn[q] = inVariant.width > 0 ? inVariant : AtlasRect{variantArea.x, variantArea.y, 1, 1};
             derived[q] = true;
             if (inPicture.width > 0 && inVariant.width > 0 && drawn[q] == drawn[p] &&
-                drawsAlike(whole.get(), area, scale, drawn[p], *derivable[v])) {
+                (boxes.byPart != nullptr
+                     ? drawsAlikeByPart(whole.get(), area, scale, drawn[p], figure, pieceColours)
+                     : drawsAlike(whole.get(), area, scale, drawn[p], boxes))) {
                 same[q] = p;
             }
         }
