@@ -282,7 +282,8 @@ TEST_F(VariantExport, AVariantsBoxReadOffThePlainPictureIsTheBoxItsDrawingGives)
         }
         return std::string("#000000");
     };
-    const std::string holes = "2,\n" + opaqueIn(true) + " #ff00ff\n" + opaqueIn(false) + " #ff00ff\n0,\n";
+    const std::string holePairs = "2,\n" + opaqueIn(true) + " #ff00ff\n" + opaqueIn(false) + " #ff00ff\n";
+    const std::string holes = holePairs + "0,\n";
     const struct {
         const char* name;
         const char* mirror;
@@ -294,6 +295,9 @@ TEST_F(VariantExport, AVariantsBoxReadOffThePlainPictureIsTheBoxItsDrawingGives)
         {"ghost", "0", "1,\n#010203 #ffffff\n0,\n"},
         {"hole", "0", holes},
         {"holeleft", "1", holes},
+        // Colours of some parts only: a pixel changes where such a part is on top.
+        {"someparts", "0", "3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n3,1,2,3,\n"},
+        {"someholes", "0", holePairs + "3,1,2,3,\n"},
     };
     std::string list = std::to_string(2 * std::size(kinds)) + ",\n";
     for (const auto& kind : kinds) {
