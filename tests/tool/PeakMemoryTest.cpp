@@ -1,7 +1,8 @@
 // The peak memory of the tool's commands over generated folders, each command in a process of its
 // own, against the multiple of its input that it is held to: the check and render --sprite 1 four
-// times the three files, the export twice its atlas's pixels, and in four variants twice its peak in
-// one, a variant's pictures made once rather than kept for every frame (the targets of scripts/bench). Memory
+// times the three files, the export twice its atlas's pixels, and in four variants twice the plain
+// export's peak, a variant's pictures made once rather than kept for every frame and the description
+// written a piece at a time (the targets of scripts/bench). Memory
 // does not move with the machine's load as time does, so these hold on any machine: a check that
 // keeps something for every read of the files, or holds a list twice, fails here.
 #include "support/AddressSanitized.h"
@@ -86,9 +87,10 @@ TEST(PeakMemory, CheckRenderAndExportStayWithinTheirMultipleOfWhatTheyRead) {
         {"export of the same sprites in four variants",
          [](const fs::path& folder) { return variantExport(folder, "all"); },
          [](const fs::path& folder) {
-             const std::optional<test::ProcessPeak> one =
-                 test::processPeak(PARTSPRITE_PEAK_OF, PARTSPRITE_TOOL, variantExport(folder, "green"));
-             return one && one->status == 0 ? static_cast<std::uintmax_t>(one->peakKiB) * 1024 : 0;
+             const std::optional<test::ProcessPeak> plain = test::processPeak(
+                 PARTSPRITE_PEAK_OF, PARTSPRITE_TOOL,
+                 {"export", folder.string(), "--scale", "1", "--out", (folder / "plain.png").string()});
+             return plain && plain->status == 0 ? static_cast<std::uintmax_t>(plain->peakKiB) * 1024 : 0;
          },
          2.0, false},
     };
