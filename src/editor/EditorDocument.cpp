@@ -156,6 +156,36 @@ PivotEdits EditorDocument::pivotEdits() const {
     return PivotEdits(pivots, sprites, selection);
 }
 
+VariantEdits EditorDocument::variantEdits() const {
+    return VariantEdits(variants, parts, selection, variantChoice);
+}
+
+void EditorDocument::chooseVariant(std::optional<std::size_t> index) {
+    const std::optional<std::size_t> chosen = index && *index < variants.size() ? index : std::nullopt;
+    if (chosen != variantChoice.variant) {
+        variantChoice.variant = chosen;
+        touchVariantChoice();
+    }
+}
+
+void EditorDocument::showVariant(bool shown) {
+    if (shown != variantChoice.shown) {
+        variantChoice.shown = shown;
+        touchVariantChoice();
+    }
+}
+
+const Variant* EditorDocument::shownVariant() const {
+    return variantChoice.shown && variantChoice.variant ? &variants[*variantChoice.variant] : nullptr;
+}
+
+void EditorDocument::keepVariantInRange() {
+    if (variantChoice.variant && *variantChoice.variant >= variants.size()) {
+        variantChoice.variant =
+            variants.empty() ? std::nullopt : std::optional<std::size_t>(variants.size() - 1);
+    }
+}
+
 Pivot EditorDocument::pivotOf(std::size_t index) const {
     const std::int32_t id = sprites[index].getId();
     for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
@@ -298,7 +328,9 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
         applyChanges(sprites, edit.changes, true);
         applyChanges(animations, edit.animationChanges, true);
         applyChanges(pivots, edit.pivotChanges, true);
+        applyChanges(variants, edit.variantChanges, true);
     } else {
+        applyChanges(variants, edit.variantChanges, false);
         applyChanges(pivots, edit.pivotChanges, false);
         applyChanges(animations, edit.animationChanges, false);
         applyChanges(sprites, edit.changes, false);
@@ -307,6 +339,9 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     }
     if (!edit.animationChanges.empty()) {
         keepChoiceInRange();
+    }
+    if (!edit.variantChanges.empty()) {
+        keepVariantInRange();
     }
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
@@ -322,6 +357,7 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
           (edit.changes.empty() ? 0u : ChangeMask::records) |
           (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
           (edit.pivotChanges.empty() ? 0u : ChangeMask::pivots) |
+          (edit.variantChanges.empty() ? 0u : ChangeMask::variants) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
     selection = now;
     return dataProblem;
@@ -330,10 +366,16 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
 void EditorDocument::touch(unsigned what) {
     ++revision;
     if ((what & (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations | ChangeMask::sheets |
-                 ChangeMask::pivots)) != 0) {
+                 ChangeMask::pivots | ChangeMask::variants)) != 0) {
         ++editRevision;
     }
     changes.bits |= what;
+}
+
+void EditorDocument::touchVariantChoice() {
+    // The views redraw as for an edit of the variants, but no record changed: the findings stand.
+    ++revision;
+    changes.bits |= ChangeMask::variants;
 }
 
 ChangeMask EditorDocument::takeChanges() {
@@ -363,6 +405,10 @@ EditorDocument::Outcome EditorDocument::commit(ProposedEdit proposed) {
     if (outcome.changed && proposed.choiceAfter) {
         choice = *proposed.choiceAfter;
         keepChoiceInRange();
+    }
+    if (outcome.changed && proposed.variantAfter) {
+        variantChoice = *proposed.variantAfter;
+        keepVariantInRange();
     }
     return outcome;
 }
