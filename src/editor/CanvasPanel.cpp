@@ -142,6 +142,15 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
     case MSG_WANTFOCUS:
         return D_WANTFOCUS;
     case MSG_CLICK:
+        if (picking && !sheetMode) {
+            const auto then = std::exchange(picking, nullptr);
+            const EditorDocument::Point point = canvas.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+            while (gui_mouse_b() & 1) {
+                rest(1);
+            }
+            then(document.colourAt(point));
+            return D_O_K;
+        }
         if (sheetMode) {
             sheets.drag(d);
         } else {

@@ -148,6 +148,39 @@ int EditorDocument::slotAt(Point point) const {
     return -1;
 }
 
+std::optional<RgbColour> EditorDocument::colourAt(Point point) const {
+    const int slot = slotAt(point);
+    if (slot < 0 || data == nullptr) {
+        return std::nullopt;
+    }
+    Sprite assembled = sprites[*selection.sprite];
+    assemble(assembled);
+    SpritePart& part = *assembled.getPart(static_cast<std::size_t>(slot));
+    const std::size_t sheet = part.getSheetIndex();
+    std::size_t entries = 0;
+    while (data[entries].type != DAT_END) {
+        ++entries;
+    }
+    if (sheet >= entries || data[sheet].type != DAT_BITMAP) {
+        return std::nullopt;
+    }
+    BITMAP* bitmap = static_cast<BITMAP*>(data[sheet].dat);
+    const int x = part.getColumn() * part.getWidth() + (point.x - part.getX()) / 2;
+    const int y = part.getRow() * part.getHeight() + (point.y - part.getY()) / 2;
+    if (x < 0 || y < 0 || x >= bitmap->w || y >= bitmap->h) {
+        return std::nullopt;
+    }
+    const int pixel = getpixel(bitmap, x, y);
+    const int depth = bitmap_color_depth(bitmap);
+    const RgbColour colour{static_cast<std::uint8_t>(getr_depth(depth, pixel)),
+                           static_cast<std::uint8_t>(getg_depth(depth, pixel)),
+                           static_cast<std::uint8_t>(getb_depth(depth, pixel))};
+    if (colour == RgbColour::mask) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
 SpriteEdits EditorDocument::spriteEdits() const {
     return SpriteEdits(sprites, *catalogue, selection);
 }

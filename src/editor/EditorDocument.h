@@ -32,6 +32,7 @@
 #include "scene/Animation.h"
 #include "scene/Pivot.h"
 #include "scene/PivotRecord.h"
+#include "scene/RgbColour.h"
 #include "scene/Variant.h"
 #include "sprite/Sprite.h"
 
@@ -118,6 +119,11 @@ public:
     /// The topmost slot of the selected sprite whose drawn area holds `point`, or -1. Later slots
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
+
+    /// The colour of the sheet pixel that the topmost slot of the selected sprite draws at `point`
+    /// (each sheet pixel covers two by two of the program's), from the views' datafile; none where
+    /// no slot draws, for the mask colour, and without a datafile.
+    std::optional<RgbColour> colourAt(Point point) const;
 
     /// The edits, worked out from the records and the selection as they are now; each proposes an
     /// edit for `commit` and changes nothing. Hold on to none of them across a change.

@@ -200,6 +200,8 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
         {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
         {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [&w] { w.panels.canvas.togglePreview(); }},
         {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [&w] { w.openAnimations(); }},
+        {"&Variants...", Menu::sprite, "V", {'v'}, 0, {}, [&w] { w.openVariants(); }},
+        {"Show &variant", Menu::view, "Shift+V", {'V'}, 0, {}, [&w] { w.toggleVariantShown(); }},
         // The timeline's playing, frames and ticks; its buttons run these rows too.
         {"&Play or pause",
          Menu::timeline,
