@@ -154,6 +154,10 @@ void EditorWindow::refresh(ChangeMask changed) {
     for (const EditorLayout::Row& row : EditorLayout::rows()) {
         row.panel(panels).refresh(changed);
     }
+    if (changed.has(ChangeMask::variants)) {
+        const Variant* shown = document.shownVariant();
+        panels.status.showVariant(shown != nullptr ? shown->name : std::string());
+    }
     if (changed.has(ChangeMask::sheets)) {
         // The views draw from the datafile that the document made anew from its entries.
         data = document.getData();
