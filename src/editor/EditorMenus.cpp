@@ -201,7 +201,7 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
         {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [&w] { w.panels.canvas.togglePreview(); }},
         {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [&w] { w.openAnimations(); }},
         {"&Variants...", Menu::sprite, "V", {'v'}, 0, {}, [&w] { w.openVariants(); }},
-        {"Show &variant", Menu::view, "Shift+V", {'V'}, 0, {}, [&w] { w.toggleVariantShown(); }},
+        {"Show &variant", Menu::view, "H", {'h'}, 0, {}, [&w] { w.toggleVariantShown(); }},
         // The timeline's playing, frames and ticks; its buttons run these rows too.
         {"&Play or pause",
          Menu::timeline,
