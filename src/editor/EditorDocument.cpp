@@ -22,6 +22,8 @@
 #include "folder/FindingReport.h"
 #include "folder/FolderCheck.h"
 #include "folder/FolderOnDisk.h"
+#include "platform/DatafileEntries.h"
+#include "sprite/SheetCell.h"
 
 #include <unistd.h>
 
@@ -149,36 +151,43 @@ int EditorDocument::slotAt(Point point) const {
 }
 
 std::optional<RgbColour> EditorDocument::colourAt(Point point) const {
-    const int slot = slotAt(point);
-    if (slot < 0 || data == nullptr) {
+    if (!selection.sprite || data == nullptr) {
         return std::nullopt;
     }
     Sprite assembled = sprites[*selection.sprite];
     assemble(assembled);
-    SpritePart& part = *assembled.getPart(static_cast<std::size_t>(slot));
-    const std::size_t sheet = part.getSheetIndex();
-    std::size_t entries = 0;
-    while (data[entries].type != DAT_END) {
-        ++entries;
+    // From the topmost slot down: where a slot's pixel is the mask, the one under it shows.
+    const std::vector<SlotBox> boxes = slotBoxes(*selection.sprite);
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        const SlotBox& box = boxes[i];
+        if (point.x < box.corner.x || point.x >= box.corner.x + box.width || point.y < box.corner.y ||
+            point.y >= box.corner.y + box.height) {
+            continue;
+        }
+        const SpritePart& part = *assembled.getPart(i);
+        const DATAFILE* entry = DatafileEntries::find(data, part.getSheetIndex());
+        if (entry == nullptr || entry->type != DAT_BITMAP || entry->dat == nullptr) {
+            continue;
+        }
+        auto* sheet = static_cast<BITMAP*>(entry->dat);
+        const int depth = bitmap_color_depth(sheet);
+        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
+                             static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
+                             part.getHeight()};
+        // A cell leaving its sheet draws nothing, as in the program.
+        if (cell.sourceFor(data, part.getSheetIndex(), depth) == nullptr) {
+            continue;
+        }
+        const int pixel = getpixel(sheet, static_cast<int>(cell.x) + (point.x - box.corner.x) / 2,
+                                   static_cast<int>(cell.y) + (point.y - box.corner.y) / 2);
+        const RgbColour colour{static_cast<std::uint8_t>(getr_depth(depth, pixel)),
+                               static_cast<std::uint8_t>(getg_depth(depth, pixel)),
+                               static_cast<std::uint8_t>(getb_depth(depth, pixel))};
+        if (colour != RgbColour::mask) {
+            return colour;
+        }
     }
-    if (sheet >= entries || data[sheet].type != DAT_BITMAP) {
-        return std::nullopt;
-    }
-    BITMAP* bitmap = static_cast<BITMAP*>(data[sheet].dat);
-    const int x = part.getColumn() * part.getWidth() + (point.x - part.getX()) / 2;
-    const int y = part.getRow() * part.getHeight() + (point.y - part.getY()) / 2;
-    if (x < 0 || y < 0 || x >= bitmap->w || y >= bitmap->h) {
-        return std::nullopt;
-    }
-    const int pixel = getpixel(bitmap, x, y);
-    const int depth = bitmap_color_depth(bitmap);
-    const RgbColour colour{static_cast<std::uint8_t>(getr_depth(depth, pixel)),
-                           static_cast<std::uint8_t>(getg_depth(depth, pixel)),
-                           static_cast<std::uint8_t>(getb_depth(depth, pixel))};
-    if (colour == RgbColour::mask) {
-        return std::nullopt;
-    }
-    return colour;
+    return std::nullopt;
 }
 
 SpriteEdits EditorDocument::spriteEdits() const {

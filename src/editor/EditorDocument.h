@@ -120,9 +120,9 @@ public:
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
 
-    /// The colour of the sheet pixel that the topmost slot of the selected sprite draws at `point`
-    /// (each sheet pixel covers two by two of the program's), from the views' datafile; none where
-    /// no slot draws, for the mask colour, and without a datafile.
+    /// The colour that the selected sprite shows at `point`: the sheet pixel (two by two of the
+    /// program's) of the topmost slot there whose pixel is not the mask colour, from the views'
+    /// datafile; none where no slot draws and without a datafile.
     std::optional<RgbColour> colourAt(Point point) const;
 
     /// The edits, worked out from the records and the selection as they are now; each proposes an

@@ -5,9 +5,11 @@
 
 #include "folder/FolderFiles.h"
 #include "scene/Pivot.h"
+#include "scene/RgbColour.h"
 #include "support/FixtureFolder.h"
 #include "support/PauseCounter.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -26,7 +28,8 @@ using test::FixtureFolder;
 const std::filesystem::path sampleData = PARTSPRITE_SAMPLE_DATA;
 
 const std::string catalogue = "3,\na\n1,3,0,0,32,32,\nb\n2,3,1,0,32,16,\nc\n3,3,2,0,16,16,\n";
-const std::string sprites = "1,\n1,0,32,32,2,1,0,0,2,8,-40,\n";
+// Part 2 drawn over the lower half of part 1.
+const std::string sprites = "1,\n1,0,32,32,2,1,0,0,2,8,40,\n";
 // Blue: no skin, two colour pairs for every part.
 const std::string opened = "1,\nblue\n0,0,\n2,\n#ec5846 #2040c0\n#101010 #202020\n0,\n";
 const std::string blue = "blue\n0,0,\n2,\n#ec5846 #2040c0\n#101010 #202020\n0,\n";
@@ -144,7 +147,12 @@ TEST_F(VariantDocument, AnEditThatCannotBeIsRefusedWithItsReasonAndChangesNothin
         {"two words", false, [](const VariantEdits& e) { return e.add("red hat"); }, "one word"},
         {"a '+'", false, [](const VariantEdits& e) { return e.add("hat+red"); }, "no '+' nor '/'"},
         {"a '/'", false, [](const VariantEdits& e) { return e.add("walk/red"); }, "no '+' nor '/'"},
-        {"not UTF-8", false, [](const VariantEdits& e) { return e.add("r\xff" "d"); }, "UTF-8"},
+        {"not UTF-8", false,
+         [](const VariantEdits& e) {
+             return e.add("r\xff"
+                          "d");
+         },
+         "UTF-8"},
         {"a name given twice", false, [](const VariantEdits& e) { return e.add("blue"); },
          "named blue exists"},
         {"a rename with none chosen", false, [](const VariantEdits& e) { return e.rename("x"); },
@@ -202,6 +210,50 @@ TEST_F(VariantDocument, AnEditThatCannotBeIsRefusedWithItsReasonAndChangesNothin
     const EditorDocument::Outcome same = doc.commit(doc.variantEdits().rename("blue"));
     EXPECT_FALSE(same.changed);
     EXPECT_EQ(same.message, "");
+}
+
+TEST_F(VariantDocument, APickTakesTheColourShownThereOfTheTopmostSlotAndNoneOffTheParts) {
+    EditorDocument& doc = *document;
+    ASSERT_TRUE(doc.loadData());
+    doc.selectSprite(0);
+    const std::vector<EditorDocument::SlotBox> boxes = doc.slotBoxes(0);
+    ASSERT_EQ(boxes.size(), 2u);
+    auto* sheet = static_cast<BITMAP*>(doc.getData()[3].dat);
+    // The colour of part `slot`'s sheet pixel at `point`, none for the mask or outside its box; part
+    // 1's cell is 32x32 at (0, 0) of sheet 3, part 2's 32x16 at (32, 0).
+    const auto sheetColour = [&](std::size_t slot, EditorDocument::Point point) -> std::optional<RgbColour> {
+        const EditorDocument::SlotBox& box = boxes[slot];
+        const int dx = point.x - box.corner.x;
+        const int dy = point.y - box.corner.y;
+        if (dx < 0 || dy < 0 || dx >= box.width || dy >= box.height) {
+            return std::nullopt;
+        }
+        const int colour = getpixel(sheet, (slot == 0 ? 0 : 32) + dx / 2, dy / 2);
+        if (colour == makecol(255, 0, 255)) {
+            return std::nullopt;
+        }
+        return RgbColour{static_cast<std::uint8_t>(getr(colour)), static_cast<std::uint8_t>(getg(colour)),
+                         static_cast<std::uint8_t>(getb(colour))};
+    };
+    int fromTop = 0;
+    int fromBelow = 0;
+    for (int y = boxes[0].corner.y - 4; y < boxes[1].corner.y + boxes[1].height + 4; ++y) {
+        for (int x = boxes[0].corner.x - 4; x < boxes[1].corner.x + boxes[1].width + 4; ++x) {
+            const std::optional<RgbColour> top = sheetColour(1, {x, y});
+            const std::optional<RgbColour> want = top ? top : sheetColour(0, {x, y});
+            const std::optional<RgbColour> got = doc.colourAt({x, y});
+            if (got != want) {
+                ADD_FAILURE() << "at (" << x << ", " << y << ")";
+                return;
+            }
+            fromTop += top ? 1 : 0;
+            const bool inTop = x >= boxes[1].corner.x && x < boxes[1].corner.x + boxes[1].width &&
+                               y >= boxes[1].corner.y && y < boxes[1].corner.y + boxes[1].height;
+            fromBelow += inTop && !top && want ? 1 : 0;
+        }
+    }
+    EXPECT_GT(fromTop, 0);
+    EXPECT_GT(fromBelow, 0) << "no point where part 2's mask shows part 1 under it";
 }
 
 int failVariantsRename(const char*, const char* to) {
