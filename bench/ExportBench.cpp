@@ -1,7 +1,9 @@
 // The texture atlas of 10 000 sprites of ten parts, exported as a user runs it, against the contact
 // sheet of render --all of the same sprites, and the export's peak memory against the atlas's pixels;
 // and the same of 100 000 sprites, where an export that looked each sprite up by walking the list
-// took 143 s rather than a tenth of 30.
+// took 143 s rather than a tenth of 30; and the export of the 10 000 sprites in four variants
+// against the same export in one of them, time and peak memory, which a recolour made once per
+// frame rather than once per variant would multiply.
 #include "bench/PairBench.h"
 #include "bench/ToolPeak.h"
 #include "platform/Sleep.h"
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace partsprite::bench {
 
@@ -46,6 +50,27 @@ const test::FixtureFolder& exportFolder() {
         std::filesystem::copy_file(sample / "charparts.txt", folder.root() / "charparts.txt");
         std::filesystem::copy_file(sample / "data.dat", folder.root() / "data.dat");
         folder.write("sprits.txt", test::jitteredSpriteListText(exportSprites()));
+        return true;
+    }();
+    (void)written;
+    return folder;
+}
+
+// The same sprites with four variants beside them, each of another kind: a recolour of every part,
+// a mirror, a skin and a recolour of one part.
+const test::FixtureFolder& variantFolder() {
+    static const test::FixtureFolder folder;
+    static const bool written = [] {
+        const std::filesystem::path sample = PARTSPRITE_SAMPLE_DATA;
+        std::filesystem::copy_file(sample / "charparts.txt", folder.root() / "charparts.txt");
+        std::filesystem::copy_file(sample / "data.dat", folder.root() / "data.dat");
+        folder.write("sprits.txt", test::jitteredSpriteListText(exportSprites()));
+        folder.write("variants.txt",
+                     "4,\n"
+                     "green\n0,0,\n3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"
+                     "left\n1,0,\n0,\n0,\n"
+                     "stride\n0,1,1,5,\n0,\n0,\n"
+                     "dark\n0,0,\n2,\n#7a482a #30201a\n#583220 #181010\n1,3,\n");
         return true;
     }();
     (void)written;
@@ -103,6 +128,19 @@ double renderAllTimed(std::int64_t runs) {
     return toolTimed(runs, {"render", folder, "--all", "--out", folder + "/sheet.png"});
 }
 
+std::vector<std::string> variantExport(const std::string& variants, const std::string& out) {
+    const std::string folder = variantFolder().root().string();
+    return {"export", folder, "--scale", "1", "--variants", variants, "--out", folder + "/" + out};
+}
+
+double variantsTimed(std::int64_t runs) {
+    return toolTimed(runs, variantExport("all", "variants.png"));
+}
+
+double oneVariantTimed(std::int64_t runs) {
+    return toolTimed(runs, variantExport("green", "variant.png"));
+}
+
 double hugeExportTimed(std::int64_t runs) {
     const std::string folder = hugeFolder().root().string();
     return toolTimed(runs, {"export", folder, "--scale", "1", "--out", folder + "/atlas.png"});
@@ -158,8 +196,24 @@ std::string peakOfTheExport() {
     return note.str();
 }
 
+// The peaks of the export in four variants and in one, each the built tool in a process of its own:
+// both in KiB, both exit statuses and this process's resident memory at the forks, the larger.
+std::string peaksOfTheVariants() {
+    const std::optional<test::ProcessPeak> all = toolPeak(variantExport("all", "peak-all.png"));
+    const std::optional<test::ProcessPeak> one = toolPeak(variantExport("green", "peak-one.png"));
+    if (!all || !one) {
+        return "0 0 -1 -1 0";
+    }
+    std::ostringstream note;
+    note << all->peakKiB << ' ' << one->peakKiB << ' ' << all->status << ' ' << one->status << ' '
+         << std::max(all->residentAtFork, one->residentAtFork);
+    return note.str();
+}
+
 // 15 pairs of seconds each.
 const PairRegistration exportPair({"export.large", exportTimed, renderAllTimed, 15, 0.0, peakOfTheExport});
+const PairRegistration variantsPair({"export.variants", variantsTimed, oneVariantTimed, 15, 0.0,
+                                     peaksOfTheVariants});
 const PairRegistration hugePair({"export.huge", hugeExportTimed, hugeRenderAllTimed, 15, 0.0, hugeFrames});
 
 } // namespace

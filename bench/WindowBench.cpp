@@ -264,9 +264,28 @@ int measureClock(Seconds length) {
                                       steps.front() + std::chrono::duration_cast<Clock::duration>(length));
     const auto counted = static_cast<double>(end - steps.begin());
     const Seconds span = *(end - 1) - steps.front();
+    // The rate is the slope of a line fitted through every step's time, not the span between the
+    // first and the last: a loop woken a few milliseconds late at either end would move a
+    // two-second span's rate by more than the half per cent it is held to, while the timer's own
+    // rate is what the row is about. Least squares by hand: four sums, no library needed.
+    double sumIndex = 0.0;
+    double sumTime = 0.0;
+    double sumIndexTime = 0.0;
+    double sumIndexSquared = 0.0;
+    for (auto it = steps.begin(); it != end; ++it) {
+        const auto index = static_cast<double>(it - steps.begin());
+        const double time = Seconds(*it - steps.front()).count();
+        sumIndex += index;
+        sumTime += time;
+        sumIndexTime += index * time;
+        sumIndexSquared += index * index;
+    }
+    const double denominator = counted * sumIndexSquared - sumIndex * sumIndex;
+    const double secondsPerStep =
+        denominator > 0.0 ? (counted * sumIndexTime - sumIndex * sumTime) / denominator : 0.0;
     std::printf("clock_steps %.0f\n", counted);
     std::printf("clock_seconds %.4f\n", span.count());
-    std::printf("clock_steps_per_second %.4f\n", (counted - 1.0) / span.count());
+    std::printf("clock_steps_per_second %.4f\n", secondsPerStep > 0.0 ? 1.0 / secondsPerStep : 0.0);
     std::printf("clock_dropped_ticks %lld\n", static_cast<long long>(loop.droppedTicks()));
 
     if (toggles.size() < togglesWanted) {

@@ -48,13 +48,16 @@ std::string describe(const AtlasModel& model) {
             AtlasJson::frameTag(animation.name, animation.from, animation.to, animation.direction));
     }
     const AtlasPage& page = model.pages.front();
-    const Json meta = {{"app", "partsprite-tool"},
-                       {"version", PARTSPRITE_VERSION},
-                       {"image", page.image},
-                       {"format", "RGBA8888"},
-                       {"size", {{"w", page.width}, {"h", page.height}}},
-                       {"scale", model.resolutionText()},
-                       {"frameTags", frameTags}};
+    Json meta = {{"app", "partsprite-tool"},
+                 {"version", PARTSPRITE_VERSION},
+                 {"image", page.image},
+                 {"format", "RGBA8888"},
+                 {"size", {{"w", page.width}, {"h", page.height}}},
+                 {"scale", model.resolutionText()},
+                 {"frameTags", frameTags}};
+    if (!model.variants.empty()) {
+        meta["variants"] = model.variants;
+    }
     text += "\n],\n\"meta\": " + meta.dump() + "\n}\n";
     return text;
 }

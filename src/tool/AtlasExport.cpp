@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_set>
 
@@ -145,10 +147,41 @@ AtlasRect drawnArea(BITMAP* picture) {
 
 // The figure a region shows.
 Figure figureOf(const AtlasRegion& region, const AtlasExport::Atlas& atlas, const DATAFILE* sheets) {
+    if (region.variant >= 0) {
+        VariantFigures& variant = *atlas.variants[static_cast<std::size_t>(region.variant)];
+        return variant.figureOf(region.swapPicture >= 0
+                                    ? atlas.swapSprites[static_cast<std::size_t>(region.swapPicture)]
+                                    : *atlas.sprites.at(region.spriteId),
+                                sheets);
+    }
     if (region.swapPicture >= 0) {
         return atlas.swapFigures[static_cast<std::size_t>(region.swapPicture)];
     }
     return Figure::of(*atlas.sprites.at(region.spriteId), sheets);
+}
+
+// Whether two figures draw the same pictures at the same places, so that a variant that changes
+// nothing of a sprite stores no picture of its own, and is not even drawn to find that out.
+bool sameFigure(const Figure& a, const Figure& b) {
+    return std::equal(a.pieces().begin(), a.pieces().end(), b.pieces().begin(), b.pieces().end(),
+                      [](const Figure::Piece& p, const Figure::Piece& q) {
+                          return p.sheet == q.sheet && p.cell.x == q.cell.x && p.cell.y == q.cell.y &&
+                                 p.cell.width == q.cell.width && p.cell.height == q.cell.height &&
+                                 p.x == q.x && p.y == q.y;
+                      });
+}
+
+// A hash of the pixels of `area` of `picture`, so that pictures that may be alike are found without
+// keeping them; those of equal hashes are then compared pixel by pixel.
+std::uint64_t pixelHash(BITMAP* picture, AtlasRect area) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const unsigned char* row = picture->line[y] + 3 * area.x;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(area.width) * 3; ++i) {
+            hash = (hash ^ row[i]) * 0x100000001b3u;
+        }
+    }
+    return hash;
 }
 
 // Copies `picture`, the region's box drawn, into `rgba`, rows of an atlas `atlasWidth` wide from row `top`.
@@ -291,8 +324,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         pictureOf[id] = extents.size();
         const auto [pivotX, pivotY] =
             pivotOver(options.spritePivot ? options.spritePivot(id) : std::nullopt, extent);
-        frames.push_back(
-            {"sprite " + std::to_string(id), 0, stillMilliseconds, atScale(extent, scale), pivotX, pivotY});
+        frames.push_back({"sprite " + std::to_string(id),
+                          0,
+                          stillMilliseconds,
+                          atScale(extent, scale),
+                          pivotX,
+                          pivotY,
+                          {}});
         framePicture.push_back(extents.size());
         extents.push_back(extent);
     }
@@ -321,8 +359,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             model.animations.push_back(
                 {swapName, frames.size(), frames.size() + atlas.swapFigures.size() - 1});
             for (std::size_t i = 0; i < atlas.swapFigures.size(); ++i) {
-                frames.push_back({AtlasAnimation::frameName(swapName, i), 0, durations[i],
-                                  atScale(all, scale), pivotX, pivotY});
+                frames.push_back({AtlasAnimation::frameName(swapName, i),
+                                  0,
+                                  durations[i],
+                                  atScale(all, scale),
+                                  pivotX,
+                                  pivotY,
+                                  {}});
                 framePicture.push_back(firstSwapPicture + i);
             }
         }
@@ -372,14 +415,120 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         model.animations.push_back(
             {name, frames.size(), frames.size() + ticks.size() - 1, animation.playedDirection()});
         for (std::size_t i = 0; i < ticks.size(); ++i) {
-            frames.push_back(
-                {AtlasAnimation::frameName(name, i), 0, durations[i], atScale(all, scale), pivotX, pivotY});
+            frames.push_back({AtlasAnimation::frameName(name, i),
+                              0,
+                              durations[i],
+                              atScale(all, scale),
+                              pivotX,
+                              pivotY,
+                              {}});
             framePicture.push_back(pictureOf[animation.frames[i].spriteId]);
+        }
+    }
+
+    // Each variant's frames after all the plain ones, named after them, each with a picture of
+    // its own of every plain picture: a variant's skin may change a sprite's bounds, and its
+    // mirror flips them, so its animations have bounds and pivots of their own. A picture that
+    // draws what its plain picture draws is that picture (`same`), and its frames share its region.
+    const std::size_t firstVariantPicture = extents.size();
+    const std::size_t plainFrames = frames.size();
+    const std::size_t plainAnimations = model.animations.size();
+    // A variant's picture: the plain picture it dresses, and the variant.
+    std::vector<std::pair<std::size_t, std::size_t>> variantPicture;
+    std::vector<std::size_t> same(firstVariantPicture);
+    std::iota(same.begin(), same.end(), std::size_t{0});
+    const auto plainFigure = [&](std::size_t p) {
+        return p < firstSwapPicture ? Figure::of(*atlas.sprites.at(ids[p]), sheets)
+                                    : atlas.swapFigures[p - firstSwapPicture];
+    };
+    const auto variantFigure = [&](std::size_t p, std::size_t v) {
+        VariantFigures& variant = *atlas.variants[v];
+        return p < firstSwapPicture ? variant.figureOf(*atlas.sprites.at(ids[p]), sheets)
+                                    : variant.figureOf(atlas.swapSprites[p - firstSwapPicture], sheets);
+    };
+    std::vector<bool> animated(options.variants.empty() ? 0 : plainFrames, false);
+    for (std::size_t a = 0; a < plainAnimations && !animated.empty(); ++a) {
+        std::fill(animated.begin() + static_cast<std::ptrdiff_t>(model.animations[a].from),
+                  animated.begin() + static_cast<std::ptrdiff_t>(model.animations[a].to) + 1, true);
+    }
+    if (!options.variants.empty() && !atlas.swapFigures.empty()) {
+        atlas.swapSprites = SwapAnimation::sprites(*atlas.sprites.at(swapSprite), catalogue);
+    }
+    for (std::size_t v = 0; v < options.variants.size(); ++v) {
+        const VariantFigures& variant =
+            *atlas.variants.emplace_back(std::make_unique<VariantFigures>(options.variants[v], catalogue));
+        const std::string variantName = variant.variant().name();
+        const bool mirrors = variant.variant().mirrors();
+        model.variants.push_back(variantName);
+        const std::size_t first = extents.size();
+        for (std::size_t p = 0; p < firstVariantPicture; ++p) {
+            const Figure figure = variantFigure(p, v);
+            extents.push_back(extentOf(figure));
+            variantPicture.emplace_back(p, v);
+            same.push_back(sameFigure(figure, plainFigure(p)) ? p : same.size());
+        }
+        // The pivot chosen for the plain frames, on the other side of the root when mirrored, so
+        // that it stands where it stood on the figure.
+        const auto variantPivot = [&](const std::optional<Pivot>& own, Figure::Box bounds) {
+            Pivot pivot = options.pivot.value_or(own.value_or(Pivot{}));
+            pivot = mirrors ? pivot.mirrored() : pivot;
+            return std::pair{pivot.pointX(bounds.x, bounds.width) * scale / 2.0,
+                             pivot.pointY(bounds.y, bounds.height) * scale / 2.0};
+        };
+        for (std::size_t f = 0; f < plainFrames; ++f) {
+            if (animated[f]) {
+                continue;
+            }
+            const std::size_t picture = first + framePicture[f];
+            const Figure::Box extent = extents[picture];
+            const std::int32_t id = ids[framePicture[f]];
+            const auto [pivotX, pivotY] =
+                variantPivot(options.spritePivot ? options.spritePivot(id) : std::nullopt, extent);
+            const AtlasFrame plain = frames[f];
+            frames.push_back({plain.name + "/" + variantName, 0, plain.milliseconds, atScale(extent, scale),
+                              pivotX, pivotY, variantName});
+            framePicture.push_back(picture);
+        }
+        for (std::size_t a = 0; a < plainAnimations; ++a) {
+            const AtlasAnimation plain = model.animations[a];
+            Figure::Box all;
+            for (std::size_t f = plain.from; f <= plain.to; ++f) {
+                all = Figure::Box::unite(all, extents[first + framePicture[f]]);
+            }
+            const std::string name = plain.name + "/" + variantName;
+            const auto [pivotX, pivotY] = variantPivot(animationPivot(plain.name), all);
+            model.animations.push_back(
+                {name, frames.size(), frames.size() + (plain.to - plain.from), plain.direction});
+            for (std::size_t f = plain.from; f <= plain.to; ++f) {
+                const AtlasFrame shown = frames[f];
+                frames.push_back({AtlasAnimation::frameName(name, f - plain.from), 0, shown.milliseconds,
+                                  atScale(all, scale), pivotX, pivotY, variantName});
+                framePicture.push_back(first + framePicture[f]);
+            }
+        }
+    }
+    // A game picks an animation by its name: an animation of the file named as a variant of
+    // another would be two of one name.
+    if (!options.variants.empty()) {
+        std::set<std::string> names;
+        for (const AtlasAnimation& animation : model.animations) {
+            if (!names.insert(animation.name).second) {
+                atlas.error = folder.getFiles().animations + " names an animation '" + animation.name +
+                              "', the name the atlas gives an animation in a variant";
+                return atlas;
+            }
         }
     }
 
     // What names a picture in the messages.
     const auto pictureName = [&](std::size_t picture) {
+        if (picture >= firstVariantPicture) {
+            const auto [plain, v] = variantPicture[picture - firstVariantPicture];
+            return (plain < firstSwapPicture ? "sprite " + std::to_string(ids[plain])
+                                             : "picture " + std::to_string(plain - firstSwapPicture) +
+                                                   " of the part swap of sprite 1") +
+                   " in the variant " + model.variants[v];
+        }
         return picture < firstSwapPicture ? "sprite " + std::to_string(ids[picture])
                                           : "picture " + std::to_string(picture - firstSwapPicture) +
                                                 " of the part swap of sprite 1";
@@ -396,11 +545,20 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
     // Trimmed, each picture is drawn once here to find what it draws, so that no more than one
     // frame is held beside a band of the atlas as it is written, however many frames there are.
     std::vector<AtlasRect> drawn(options.trim ? extents.size() : 0);
+    // With variants, the hash of what each plain picture draws, which a variant's picture of it
+    // that draws the same pixels matches.
+    std::vector<std::uint64_t> hashes(options.variants.empty() ? 0 : drawn.size());
     for (std::size_t p = 0; p < drawn.size(); ++p) {
+        if (same[p] != p) {
+            drawn[p] = drawn[same[p]];
+            continue;
+        }
         const AtlasRect area = atScale(extents[p], scale);
-        const Picture picture = drawArea(p < firstSwapPicture ? Figure::of(*atlas.sprites.at(ids[p]), sheets)
-                                                              : atlas.swapFigures[p - firstSwapPicture],
-                                         area, scale);
+        const std::size_t plain = p < firstVariantPicture ? p : variantPicture[p - firstVariantPicture].first;
+        const Picture picture = drawArea(
+            p < firstVariantPicture ? plainFigure(p)
+                                    : variantFigure(plain, variantPicture[p - firstVariantPicture].second),
+            area, scale);
         if (progress) {
             progress(p + 1, 2 * drawn.size());
         }
@@ -413,6 +571,32 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
         drawn[p] = inPicture.width > 0 ? AtlasRect{area.x + inPicture.x, area.y + inPicture.y,
                                                    inPicture.width, inPicture.height}
                                        : AtlasRect{area.x, area.y, 1, 1};
+        if (hashes.empty() || inPicture.width <= 0) {
+            continue;
+        }
+        hashes[p] = pixelHash(picture.get(), inPicture);
+        // Drawn alike only where the plain picture keeps the same pixels at the same place: it is
+        // drawn again to be sure, which only a variant that changes no pixel of it costs.
+        if (p >= firstVariantPicture && drawn[p] == drawn[plain] && hashes[p] == hashes[plain]) {
+            const AtlasRect plainArea = atScale(extents[plain], scale);
+            const Picture before = drawArea(plainFigure(plain), plainArea, scale);
+            if (before == nullptr) {
+                atlas.outOfMemory = true;
+                return atlas;
+            }
+            const AtlasRect there{drawn[plain].x - plainArea.x, drawn[plain].y - plainArea.y,
+                                  drawn[plain].width, drawn[plain].height};
+            const AtlasRect here{drawn[p].x - area.x, drawn[p].y - area.y, drawn[p].width, drawn[p].height};
+            bool alike = true;
+            for (int y = 0; y < there.height && alike; ++y) {
+                alike = std::memcmp(before->line[there.y + y] + 3 * there.x,
+                                    picture->line[here.y + y] + 3 * here.x,
+                                    static_cast<std::size_t>(there.width) * 3) == 0;
+            }
+            if (alike) {
+                same[p] = plain;
+            }
+        }
     }
     // A region is a picture and the box of it kept, stored once for every frame that shows them:
     // trimmed, a sprite's frames all keep what it draws; untrimmed, each keeps its whole frame,
@@ -420,7 +604,7 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
     std::vector<AtlasRegion>& sources = model.regions;
     std::map<std::tuple<std::size_t, int, int, int, int>, std::size_t> regionOf;
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        const std::size_t picture = framePicture[f];
+        const std::size_t picture = same[framePicture[f]];
         const AtlasRect box = options.trim ? drawn[picture] : frames[f].source;
         const auto [at, added] =
             regionOf.emplace(std::tuple{picture, box.x, box.y, box.width, box.height}, sources.size());
@@ -436,8 +620,13 @@ AtlasExport::Atlas AtlasExport::make(LoadedFolder& folder, const AnimationList& 
             return atlas;
         }
         AtlasRegion region;
-        region.spriteId = picture < firstSwapPicture ? ids[picture] : swapSprite;
-        region.swapPicture = picture < firstSwapPicture ? -1 : static_cast<int>(picture - firstSwapPicture);
+        const std::size_t plain =
+            picture < firstVariantPicture ? picture : variantPicture[picture - firstVariantPicture].first;
+        region.spriteId = plain < firstSwapPicture ? ids[plain] : swapSprite;
+        region.swapPicture = plain < firstSwapPicture ? -1 : static_cast<int>(plain - firstSwapPicture);
+        region.variant = picture < firstVariantPicture
+                             ? -1
+                             : static_cast<int>(variantPicture[picture - firstVariantPicture].second);
         region.box = box;
         sources.push_back(region);
     }

@@ -2,14 +2,18 @@
 
 #include "folder/LoadedFolder.h"
 #include "scene/AnimationList.h"
+#include "scene/CombinedVariant.h"
 #include "scene/Figure.h"
 #include "scene/Pivot.h"
+#include "scene/VariantFigures.h"
+#include "sprite/Sprite.h"
 #include "tool/AtlasModel.h"
 #include "tool/AtlasPacking.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,6 +60,9 @@ public:
         /// name is "swap"), as pivots.txt gives them; an empty function or none given: the feet.
         std::function<std::optional<Pivot>(std::int32_t)> spritePivot;
         std::function<std::optional<Pivot>(const std::string&)> animationPivot;
+        /// The variants whose frames and animations follow the plain ones, each under the names of
+        /// the plain ones and `/` and its name ("sprite 3/red", "walk/red", "walk/red #0").
+        std::vector<CombinedVariant> variants;
         /// The ids to export; every id of the list when none.
         std::optional<std::vector<std::int32_t>> sprites;
         /// The first page's file name, as the descriptions beside it name it; the others are named
@@ -77,6 +84,11 @@ public:
         AtlasModel model;
         /// The swap's figures, which the regions of a `swapPicture` show.
         std::vector<Figure> swapFigures;
+        /// The sprite each of them shows, which a variant dresses; only with variants.
+        std::vector<Sprite> swapSprites;
+        /// The variants' drawings, which a region of a variant draws with: each recoloured or
+        /// flipped picture is made once here and serves both drawings of every region.
+        std::vector<std::unique_ptr<VariantFigures>> variants;
         /// The sprite of every other region by its id, assembled, in the folder's list (looked up
         /// once, since a lookup walks the list).
         std::unordered_map<std::int32_t, Sprite*> sprites;

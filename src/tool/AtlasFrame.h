@@ -26,6 +26,8 @@ struct AtlasFrame {
     /// The point engines place the frame by, in the same coordinates.
     double pivotX = 0.0;
     double pivotY = 0.0;
+    /// The variant the frame shows ("red", "hat+red"); empty for the sprite as the folder has it.
+    std::string variant;
 
     bool operator==(const AtlasFrame&) const = default;
 };

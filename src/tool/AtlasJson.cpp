@@ -11,15 +11,20 @@ AtlasJson::Json AtlasJson::rectangle(const AtlasRect& rect) {
 AtlasJson::Json AtlasJson::frame(const AtlasModel& model, const AtlasFrame& frame) {
     const AtlasRegion& region = model.regionOf(frame);
     const Json pivot = {{"x", model.pivotFractionX(frame)}, {"y", model.pivotFractionY(frame)}};
-    return {{"frame", rectangle(region.inAtlas())},
-            {"rotated", false},
-            {"trimmed", model.trimmed(frame)},
-            {"spriteSourceSize", rectangle(model.trimOf(frame))},
-            {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
-            {"pivot", pivot},
-            // The same point under the name some loaders read instead.
-            {"anchor", pivot},
-            {"duration", frame.milliseconds}};
+    Json entry = {{"frame", rectangle(region.inAtlas())},
+                  {"rotated", false},
+                  {"trimmed", model.trimmed(frame)},
+                  {"spriteSourceSize", rectangle(model.trimOf(frame))},
+                  {"sourceSize", {{"w", frame.source.width}, {"h", frame.source.height}}},
+                  {"pivot", pivot},
+                  // The same point under the name some loaders read instead.
+                  {"anchor", pivot},
+                  {"duration", frame.milliseconds}};
+    // Only a variant's frames say which they show, so that an export without variants is as it was.
+    if (!frame.variant.empty()) {
+        entry["variant"] = frame.variant;
+    }
+    return entry;
 }
 
 AtlasJson::Json AtlasJson::turnNames(const AtlasAnimation& animation) {

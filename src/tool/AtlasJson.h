@@ -22,7 +22,8 @@ struct AtlasJson {
     /// {"x", "y", "w", "h"} in pixels.
     static Json rectangle(const AtlasRect& rect);
     /// A frame of `model` as engines read it: frame, rotated, trimmed, spriteSourceSize, sourceSize,
-    /// pivot (and the same point as anchor) and duration in milliseconds, in that order.
+    /// pivot (and the same point as anchor) and duration in milliseconds, in that order, then for
+    /// a variant's frame the variant's name, which engines' loaders pass over.
     static Json frame(const AtlasModel& model, const AtlasFrame& frame);
     /// The names of the frames one turn of `animation` shows, in that order: what engines that know
     /// no direction play (every frame shown again by its own name, as `AtlasAnimation::turn` gives).

@@ -37,6 +37,9 @@ void PrintTo(const AtlasRegion& region, std::ostream* os) {
     if (region.swapPicture >= 0) {
         *os << " swap picture " << region.swapPicture;
     }
+    if (region.variant >= 0) {
+        *os << " variant " << region.variant;
+    }
     *os << ", box ";
     PrintTo(region.box, os);
     *os << ", at (" << region.x << ", " << region.y << ") of page " << region.page << '}';
@@ -46,7 +49,11 @@ void PrintTo(const AtlasFrame& frame, std::ostream* os) {
     *os << "{\"" << frame.name << "\", region " << frame.region << ", " << frame.milliseconds
         << " ms, source ";
     PrintTo(frame.source, os);
-    *os << ", pivot (" << frame.pivotX << ", " << frame.pivotY << ")}";
+    *os << ", pivot (" << frame.pivotX << ", " << frame.pivotY << ")";
+    if (!frame.variant.empty()) {
+        *os << ", variant " << frame.variant;
+    }
+    *os << '}';
 }
 
 void PrintTo(const AtlasAnimation::Shown& shown, std::ostream* os) {
@@ -79,6 +86,10 @@ void PrintTo(const AtlasModel& model, std::ostream* os) {
     for (const AtlasAnimation& animation : model.animations) {
         *os << "\n  ";
         PrintTo(animation, os);
+    }
+    *os << "\n variants:";
+    for (const std::string& variant : model.variants) {
+        *os << ' ' << variant;
     }
     *os << '}';
 }

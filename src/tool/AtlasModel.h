@@ -27,6 +27,8 @@ struct AtlasModel {
     /// Every sprite's frame in file order, then each animation's frames, one after the other.
     std::vector<AtlasFrame> frames;
     std::vector<AtlasAnimation> animations;
+    /// The variants exported beside the plain frames, in the order asked; none without.
+    std::vector<std::string> variants;
 
     const AtlasRegion& regionOf(const AtlasFrame& frame) const { return regions[frame.region]; }
     /// The part of the frame's source that its region keeps, from the source's top-left corner

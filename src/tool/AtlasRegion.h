@@ -15,6 +15,8 @@ struct AtlasRegion {
     /// it instead.
     std::int32_t spriteId = 0;
     int swapPicture = -1;
+    /// The variant drawn, an index in the model's variants; -1 for the sprite as the folder has it.
+    int variant = -1;
     /// The area of the drawing kept, in the pixels of the atlas's scale, in the coordinates every
     /// frame's `source` and pivot use.
     AtlasRect box;

@@ -19,6 +19,7 @@
 #include "tool/AtlasFormats.h"
 #include "tool/AtlasPacking.h"
 #include "tool/AtlasPage.h"
+#include "tool/ChosenVariants.h"
 #include "tool/ExportPivots.h"
 #include "tool/FileOptions.h"
 #include "tool/TerminalProgress.h"
@@ -99,6 +100,15 @@ Options:
                        of its bounds) or X,Y (a point in the program's pixels
                        from the root part's top-left corner, -32768 to 32767;
                        --pivot=-12,150 for one that starts with a minus)
+      --variants all|NAME,...
+                       also every sprite and animation in each variant of
+                       variants.txt named (all: every one; a name may join
+                       several with +, hat+red), after the plain frames:
+                       "sprite ID/NAME", the animation "ANIMATION/NAME" of
+                       frames "ANIMATION/NAME #0" on, each frame saying its
+                       variant; a frame that the variant leaves as it is
+                       shares the plain frame's pixels, and a mirrored
+                       variant's pivot is mirrored with it
       --no-trim        keep every frame whole, its untrimmed frame
       --no-swap        leave out the program's part swap of sprite 1
 )";
@@ -148,6 +158,8 @@ struct Request {
     AtlasExport::Options atlas;
     /// --pivot P: over every pivot of pivots.txt.
     std::optional<Pivot> pivot;
+    /// --variants: the names asked, "all" alone for every one.
+    std::vector<std::string> variants;
     /// --format NAME: what describes the atlas beside the picture.
     const AtlasFormat* format = nullptr;
 };
@@ -262,6 +274,14 @@ int exportAtlas(const Request& request, std::ostream& err) {
     }
     AtlasExport::Options options = request.atlas;
     options.image = image;
+    if (!request.variants.empty()) {
+        ChosenVariants chosen = ChosenVariants::of(request.files, request.variants, true);
+        if (!chosen.error.empty()) {
+            err << name << chosen.error << '\n';
+            return chosen.status;
+        }
+        options.variants = std::move(chosen.variants);
+    }
     ExportPivots::into(options, request.pivot, pivots);
     // The count goes on from the layout's drawings to the picture's, each shown while it runs.
     const auto counted = [](TerminalProgress& progress) {
@@ -361,6 +381,7 @@ void ExportCommand::options(CLI::App& command) {
     command.add_flag("--pot");
     addText(command, "--sprites");
     addText(command, "--pivot");
+    addText(command, "--variants");
     command.add_flag("--no-trim");
     command.add_flag("--no-swap");
 }
@@ -424,6 +445,24 @@ int ExportCommand::run(const CLI::App& command, std::ostream&, std::ostream& err
         if (!request.pivot) {
             return usage("the pivot '" + pivot +
                          "' is none of root, feet, center and X,Y (whole numbers from -32768 to 32767)");
+        }
+    }
+    if (command.count("--variants") > 0) {
+        const std::string names = text("--variants");
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = std::min(names.find(',', start), names.size());
+            request.variants.push_back(names.substr(start, comma - start));
+            if (request.variants.back().empty()) {
+                return usage("the variants '" + names + "' are not all or names separated by commas");
+            }
+            if (comma == names.size()) {
+                break;
+            }
+            start = comma + 1;
+        }
+        if (request.variants.size() > 1 &&
+            std::find(request.variants.begin(), request.variants.end(), "all") != request.variants.end()) {
+            return usage("--variants all means every variant: give it alone, or the names");
         }
     }
     request.out = text("--out");

@@ -39,12 +39,17 @@ std::string jsonOf(const std::string& picture) {
 }
 
 Json pageMeta(const AtlasModel& model, std::size_t page) {
-    return {{"app", "partsprite-tool"},
-            {"version", PARTSPRITE_VERSION},
-            {"image", model.pages[page].image},
-            {"format", "RGBA8888"},
-            {"size", {{"w", model.pages[page].width}, {"h", model.pages[page].height}}},
-            {"scale", model.resolutionText()}};
+    Json meta = {{"app", "partsprite-tool"},
+                 {"version", PARTSPRITE_VERSION},
+                 {"image", model.pages[page].image},
+                 {"format", "RGBA8888"},
+                 {"size", {{"w", model.pages[page].width}, {"h", model.pages[page].height}}},
+                 {"scale", model.resolutionText()}};
+    // The variants a game may choose among, by the names their frames and animations carry.
+    if (!model.variants.empty()) {
+        meta["variants"] = model.variants;
+    }
+    return meta;
 }
 
 // Page `page`'s frames as a hash, then what the first page alone carries: every animation, by

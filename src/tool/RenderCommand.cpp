@@ -12,8 +12,10 @@
 #include "platform/BitmapDeleter.h"
 #include "scene/AnimationList.h"
 #include "scene/Figure.h"
+#include "scene/VariantFigures.h"
 #include "tool/AnimatedGif.h"
 #include "tool/AnimationRender.h"
+#include "tool/ChosenVariants.h"
 #include "tool/FileOptions.h"
 #include "tool/GifDelays.h"
 #include "tool/PictureFile.h"
@@ -107,6 +109,12 @@ Options:
                        hundredths so that the loop keeps its length); with
                        --crop every frame cut to the bounds of all frames;
                        a NAME the file lacks is refused, naming those it holds
+      --variant NAME   with --sprite, --all or --animation: draw in the variant
+                       of that name in variants.txt, its parts in place of
+                       theirs, its colours, and flipped left to right about
+                       the root part's left edge when it mirrors; names
+                       joined with + (hat+red) apply in turn; a NAME the file
+                       lacks is refused, naming those it holds
       --diff OLD NEW   draw every sprite id of either folder from both and
                        write a contact sheet of those that differ (old, new,
                        changed pixels in red); prints the ids added, removed
@@ -116,7 +124,7 @@ Options:
 const char* const closing = R"(  -h, --help           show this help and exit
 
 Exit status: 0 when the picture was written, 1 when the data does not allow it
-(no such sprite or animation, a frame of a sprite the list lacks, nothing drawn,
+(no such sprite, animation or variant, a frame of a sprite the list lacks, nothing drawn,
 a background that does not serve), 2 when a file
 cannot be read or written or the command line is wrong. With --diff: 0 when no
 sprite differs, 1 when one does, 2 when a file cannot be read or written.
@@ -134,6 +142,8 @@ struct Request {
     bool figure = false;
     /// --animation NAME: the animation of animations.txt written as a GIF.
     std::optional<std::string> animation;
+    /// --variant NAME: drawn under that variant, or those joined with `+`.
+    std::optional<std::string> variant;
     /// --diff OLD NEW: the folders compared.
     std::optional<std::pair<std::string, std::string>> diff;
     std::string out;
@@ -148,6 +158,14 @@ class Render {
 public:
     Render(std::ostream& output, std::ostream& errors) : out(output), err(errors) {}
 
+    /// The variant the request names, or none; false (with the message written and `status` set)
+    /// when it cannot be had. The figures point into `folder`'s catalogue.
+    bool chooseVariant(const Request& request, LoadedFolder& folder, int& status);
+    /// The render of `folder` under the variant chosen, if any.
+    SpriteRender renderOf(LoadedFolder& folder) const {
+        return SpriteRender(folder.getData(), nullptr, variant.get());
+    }
+
     int render(const Request& request);
     int renderFigure(const Figure& figure, const Request& request);
     int animate(const Request& request);
@@ -157,7 +175,22 @@ public:
 private:
     std::ostream& out;
     std::ostream& err;
+    std::unique_ptr<VariantFigures> variant;
 };
+
+bool Render::chooseVariant(const Request& request, LoadedFolder& folder, int& status) {
+    if (!request.variant) {
+        return true;
+    }
+    ChosenVariants chosen = ChosenVariants::of(request.files, {*request.variant});
+    if (!chosen.error.empty()) {
+        err << programName << " render: " << chosen.error << '\n';
+        status = chosen.status;
+        return false;
+    }
+    variant = std::make_unique<VariantFigures>(std::move(chosen.variants.front()), folder.getCatalogue());
+    return true;
+}
 
 // Every way of rendering names each of a folder's load errors the same way.
 void writeLoadErrors(std::ostream& err, const LoadedFolder& folder) {
@@ -207,8 +240,10 @@ int Render::render(const Request& request) {
     SpriteList& sprites = folder.getSprites();
     // Each sprite drawn is assembled as the program assembles it at start (assembly depends on the
     // sprite's own part ids and the catalogue alone), including sprites the program never assembles.
-
-    const SpriteRender spriteRender(folder.getData());
+    if (int status = 0; !chooseVariant(request, folder, status)) {
+        return status;
+    }
+    const SpriteRender spriteRender = renderOf(folder);
     std::unique_ptr<BITMAP, BitmapDeleter> picture;
     if (all) {
         std::vector<SpriteRender::Labelled> labelled;
@@ -224,7 +259,7 @@ int Render::render(const Request& request) {
         if (request.figure) {
             for (const SpriteRender::Labelled& entry : labelled) {
                 const std::string reason =
-                    oversized(Figure::of(*entry.sprite, folder.getData()).bounds(), entry.sprite->getId());
+                    oversized(spriteRender.figureOf(*entry.sprite).bounds(), entry.sprite->getId());
                 if (!reason.empty()) {
                     err << programName << " render: " << reason << '\n';
                     return 1;
@@ -241,7 +276,7 @@ int Render::render(const Request& request) {
         Sprite& sprite = sprites.findSprite(spriteId);
         sprite.assemble(catalogue);
         if (request.figure) {
-            return renderFigure(Figure::of(sprite, folder.getData()), request);
+            return renderFigure(spriteRender.figureOf(sprite), request);
         }
         picture.reset(spriteRender.frame(sprite));
         if (picture != nullptr && request.crop) {
@@ -358,7 +393,10 @@ int Render::renderAnimation(const Request& request) {
             << "': " << heldAnimations(list) << '\n';
         return 1;
     }
-    const SpriteRender spriteRender(folder.getData());
+    if (int status = 0; !chooseVariant(request, folder, status)) {
+        return status;
+    }
+    const SpriteRender spriteRender = renderOf(folder);
     AnimationRender::Frames frames = AnimationRender::draw(*animation, folder.getSprites(),
                                                            folder.getCatalogue(), spriteRender, request.crop);
     if (frames.outOfMemory) {
@@ -421,6 +459,7 @@ void RenderCommand::options(CLI::App& command) {
     // Taken as text, so that a wrong id gets a message that says what an id may be.
     addText(command, "--sprite");
     addText(command, "--animation");
+    addText(command, "--variant");
     command.add_flag("--all");
     command.add_flag("--crop");
     command.add_flag("--animate");
@@ -476,6 +515,13 @@ int RenderCommand::run(const CLI::App& command, std::ostream& out, std::ostream&
     if (request.figure && (!(bySprite || request.all) || request.animate || request.crop)) {
         return usage(
             "--figure draws sprites whole: give --sprite ID or --all, and no --animate or --crop with it");
+    }
+    if (command.count("--variant") > 0) {
+        if (byDiff || request.animate) {
+            return usage("--variant draws sprites and animations of one folder: give no --diff or "
+                         "--animate with it");
+        }
+        request.variant = text("--variant");
     }
     if (request.animate && !bySprite) {
         return usage("--animate draws one sprite: give --sprite ID");

@@ -14,7 +14,8 @@ namespace partsprite {
 class RenderCommand {
 public:
     static std::string help();
-    /// FOLDER, the file options, --sprite, --all, --animate, --animation, --diff, --crop and --out.
+    /// FOLDER, the file options, --sprite, --all, --animate, --animation, --variant, --diff, --crop and
+    /// --out.
     static void options(CLI::App& command);
     /// Writes the picture; 0 when written, 1 when the data does not allow it, 2 when a file cannot
     /// be read or written or the command line is wrong (with --diff: 0 when no sprite differs, 1

@@ -1,9 +1,12 @@
 #include "tool/SpriteRender.h"
 
-#include "scene/Figure.h"
+#include "scene/VariantFigures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace partsprite {
 
@@ -24,6 +27,31 @@ BITMAP* SpriteRender::frame(Sprite& sprite) const {
         return nullptr;
     }
     blit(backdrop, picture, 0, 0, 0, 0, frameWidth, frameHeight);
+    if (dress != nullptr) {
+        // The dressed slots at their screen places as the program reads them (16 bits, so a part
+        // left of 0 is lost past the right edge as the program loses it), through the variant's
+        // pictures; a mirror flips them about x = 0, so they are drawn from twice the root's x.
+        Sprite dressed = dress->dressed(sprite);
+        const std::size_t count = std::min(dressed.getPartCount(), Sprite::maxParts);
+        std::vector<Figure::Piece> pieces;
+        for (std::size_t i = 0; i < count; ++i) {
+            SpritePart& part = *dressed.getPart(i);
+            const int width = part.getWidth();
+            const int height = part.getHeight();
+            const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * width,
+                                 static_cast<std::int64_t>(part.getRow()) * height, width, height};
+            const int x = part.getX();
+            const int y = part.getY();
+            if (BITMAP* sheet = cell.sourceIn(data, part.getSheetIndex(), picture)) {
+                pieces.push_back({sheet, cell, x, y, part.getId()});
+            }
+        }
+        const int rootX = count > 0 ? dressed.getPart(0)->getX() : 0;
+        dress->pictures()
+            .figureOf(Figure(std::move(pieces)))
+            .draw(picture, dress->variant().mirrors() ? -2 * rootX : 0, 0);
+        return picture;
+    }
     // The slots in use, in slot order, each drawn by the sprite itself as its own draw does it,
     // minus the status text.
     const std::size_t inUse = std::min(sprite.getPartCount(), Sprite::maxParts);
@@ -31,6 +59,10 @@ BITMAP* SpriteRender::frame(Sprite& sprite) const {
         sprite.drawSlot(i, picture, data);
     }
     return picture;
+}
+
+Figure SpriteRender::figureOf(const Sprite& sprite) const {
+    return dress != nullptr ? dress->figureOf(sprite, data) : Figure::of(sprite, data);
 }
 
 SpriteRender::Area SpriteRender::bounds(Sprite& sprite) const {
@@ -121,7 +153,7 @@ BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites, bool in
     for (const Labelled& entry : sprites) {
         Tile tile;
         if (inFigureSpace) {
-            const Figure::Box box = Figure::of(*entry.sprite, data).bounds();
+            const Figure::Box box = figureOf(*entry.sprite).bounds();
             tile.area = Area{box.x, box.y, box.width, box.height};
         } else {
             tile.area = bounds(*entry.sprite);
@@ -153,7 +185,7 @@ BITMAP* SpriteRender::contactSheet(const std::vector<Labelled>& sprites, bool in
         textout_ex(sheet, font, sprites[i].label.c_str(), tile.x, tile.y + 1, white, -1);
         if (inFigureSpace && !tile.area.empty()) {
             // Straight onto the sheet: the parts lie within the figure's bounds, and so in the tile.
-            Figure::of(*sprites[i].sprite, data)
+            figureOf(*sprites[i].sprite)
                 .draw(sheet, tile.area.x - tile.x, tile.area.y - tile.y - labelHeight);
             continue;
         }

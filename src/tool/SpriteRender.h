@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/Figure.h"
 #include "sprite/Sprite.h"
 
 #include <allegro.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace partsprite {
+
+class VariantFigures;
 
 /// Draws sprites as the program draws them, over the top-left 640x480 of the background, but
 /// without the program's status texts, and lays several out on a contact sheet. Every picture
@@ -35,12 +38,21 @@ public:
 
     /// `sheets` is the program's datafile, entry 0 a background of at least 640x480; not owned.
     /// Frames start from `background` (not owned, at least 640x480) when one is given, and from
-    /// entry 0 otherwise; the parts are cut from `sheets` either way, entry 0 included.
-    explicit SpriteRender(DATAFILE* sheets, BITMAP* background = nullptr)
-        : data(sheets), backdrop(background != nullptr ? background : static_cast<BITMAP*>(sheets[0].dat)) {}
+    /// entry 0 otherwise; the parts are cut from `sheets` either way, entry 0 included. With
+    /// `variant` (not owned; it must outlive this), every sprite is drawn under it: dressed in its
+    /// skin, in its colours, and mirrored when it mirrors.
+    explicit SpriteRender(DATAFILE* sheets, BITMAP* background = nullptr, VariantFigures* variant = nullptr)
+        : data(sheets), backdrop(background != nullptr ? background : static_cast<BITMAP*>(sheets[0].dat)),
+          dress(variant) {}
 
-    /// The program's frame with `sprite` (already assembled) drawn on it slot by slot.
+    /// The program's frame with `sprite` (already assembled) drawn on it slot by slot. Under a
+    /// variant that mirrors, the figure is flipped about its root part's left edge, where figure
+    /// space flips it, so that the frames of an animation stay in line as they do unmirrored.
     BITMAP* frame(Sprite& sprite) const;
+
+    /// The figure of `sprite` (already assembled) in figure space, under the variant when there
+    /// is one; it points into the variant's pictures and this render's sheets.
+    Figure figureOf(const Sprite& sprite) const;
 
     /// Where `sprite` changes the background in its frame, grown by `margin` and kept inside
     /// the frame; empty when it draws nothing there.
@@ -71,6 +83,8 @@ public:
 private:
     DATAFILE* data;
     BITMAP* backdrop;
+    // Shared, not owned: its pictures are made once for every frame this draws.
+    VariantFigures* dress = nullptr;
 };
 
 } // namespace partsprite

@@ -102,4 +102,18 @@ std::vector<Figure> SwapAnimation::figures(const Sprite& record, const SpritePar
     return shown;
 }
 
+std::vector<Sprite> SwapAnimation::sprites(const Sprite& record, const SpritePartList& catalogue) {
+    std::vector<Sprite> shown;
+    playLoop(
+        record, catalogue,
+        [&](Sprite& sprite) {
+            shown.push_back(sprite);
+            return true;
+        },
+        [&](std::size_t first) {
+            shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(first));
+        });
+    return shown;
+}
+
 } // namespace partsprite

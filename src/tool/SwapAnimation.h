@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Figure.h"
+#include "sprite/Sprite.h"
 #include "tool/SpriteRender.h"
 
 #include <allegro.h>
@@ -10,7 +11,6 @@
 
 namespace partsprite {
 
-class Sprite;
 class SpritePartList;
 
 /// The pictures the program shows of a sprite while it swaps the sprite's parts: the loop of
@@ -37,6 +37,11 @@ public:
     /// comes round again is always among them.
     static std::vector<Figure> figures(const Sprite& record, const SpritePartList& catalogue,
                                        const DATAFILE* sheets);
+
+    /// The same loop as the sprite each picture shows, assembled as the program left it, for a
+    /// variant to dress (VariantFigures::dressed); each copy's slots still point at a sprite that
+    /// is gone, which its figure does not read and a dressing chains anew.
+    static std::vector<Sprite> sprites(const Sprite& record, const SpritePartList& catalogue);
 };
 
 } // namespace partsprite

@@ -463,5 +463,106 @@ TEST(EngineExamples, TheReadmeQuotesTheTestedExamplesWhole) {
     }
 }
 
+// A game picks a variant by name: both engines load an export of variants, passing over the key
+// that says each frame's variant, and find every variant's animations, "walk/green" beside "walk",
+// with their frames, each the render of its sprite in the variant.
+TEST_F(EngineAtlas, BothEnginesFindEveryVariantsAnimationsWithTheirFrames) {
+    folder.write("variants.txt",
+                 "2,\ngreen\n0,0,\n3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"
+                 "left\n1,0,\n0,\n0,\n");
+    const std::vector<std::string> variants = {"green", "left"};
+    std::map<std::string, test::RgbaImage> figures;
+    for (const std::string& variant : variants) {
+        for (const std::int32_t id : {1, 2, 3}) {
+            const std::string name = "sprite " + std::to_string(id) + "/" + variant;
+            const test::ToolRun run =
+                test::runTool({"render", ".", "--sprite", std::to_string(id), "--figure", "--variant",
+                               variant, "--out", "variant.png"},
+                              folder.root());
+            ASSERT_EQ(run.status, 0) << run.output;
+            figures[name] = test::readPng(folder.root() / "variant.png");
+        }
+    }
+    for (const bool onPages : {false, true}) {
+        SCOPED_TRACE(onPages ? "on pages" : "one page");
+        std::vector<std::string> arguments = {"export", ".", "--out", "atlas.png", "--variants", "all"};
+        if (onPages) {
+            arguments.insert(arguments.end(), {"--max-size", "240"});
+        }
+        const test::ToolRun run = test::runTool(arguments, folder.root());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json first = json::parse(folder.read("atlas.json"));
+        const std::size_t pages =
+            1 +
+            (first["meta"].contains("related_multi_packs") ? first["meta"]["related_multi_packs"].size() : 0);
+        EXPECT_EQ(pages > 1, onPages);
+        std::map<std::string, json> described;
+        std::map<std::string, test::RgbaImage> pictures;
+        for (std::size_t page = 0; page < pages; ++page) {
+            const std::string stem = page == 0 ? "atlas" : "atlas-" + std::to_string(page);
+            ASSERT_TRUE(std::filesystem::exists(folder.root() / (stem + ".png"))) << stem;
+            pictures[stem + ".png"] = test::readPng(folder.root() / (stem + ".png"));
+            const json description = json::parse(folder.read(stem + ".json"));
+            for (const auto& [name, frame] : description["frames"].items()) {
+                described[name] = frame;
+                described[name]["image"] = stem + ".png";
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / ("atlas-" + std::to_string(pages) + ".png")));
+        const json pixi = readBy("read-pixi.mjs", "atlas.json");
+        const json phaser = readBy("read-phaser.mjs", "atlas.json");
+        ASSERT_TRUE(pixi.contains("frames") && phaser.contains("frames"));
+        EXPECT_EQ(pixi["frames"].size(), described.size());
+        for (const auto& [name, frame] : described) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(pixi["frames"].contains(name));
+            const json& seen = pixi["frames"][name];
+            EXPECT_EQ(seen, phaser["frames"][name]);
+            EXPECT_EQ(seen["frame"], frame["frame"]);
+            EXPECT_EQ(seen["image"], frame["image"]);
+            EXPECT_DOUBLE_EQ(seen["pivot"]["x"].get<double>(), frame["pivot"]["x"].get<double>());
+            if (const auto figure = figures.find(name); figure != figures.end()) {
+                test::expectFrameOfFigure(pictures[frame["image"].get<std::string>()], rectOf(frame["frame"]),
+                                          rectOf(seen["trim"]), frame["sourceSize"]["w"].get<int>(),
+                                          frame["sourceSize"]["h"].get<int>(), figure->second, 0, 0, 2);
+            }
+        }
+        // Every sprite's and animation's name again in each variant, its frames those of the plain one
+        // with the variant's name in theirs, each for the same time; and each frame names its variant.
+        const json animations = first["animations"];
+        for (const std::string plain : {"walk", "wave", "swap"}) {
+            ASSERT_TRUE(animations.contains(plain));
+            for (const std::string& variant : variants) {
+                const std::string name = plain + "/" + variant;
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(animations.contains(name));
+                json expected = json::array();
+                for (const json& frame : animations[plain]) {
+                    std::string shown = frame;
+                    shown.insert(plain.size(), "/" + variant);
+                    EXPECT_EQ(described[shown]["variant"], variant);
+                    expected.push_back({{"frame", shown},
+                                        {"milliseconds", described[frame.get<std::string>()]["duration"]}});
+                }
+                EXPECT_EQ(pixi["animations"][name]["played"], expected);
+                EXPECT_EQ(phaser["animations"][name], expected);
+            }
+        }
+        for (const std::string name : {"sprite 1/green", "sprite 2/left", "sprite 3/green"}) {
+            EXPECT_TRUE(figures.contains(name) && described.contains(name)) << name;
+        }
+    }
+    // Phaser's importer of Aseprite's layout finds them as tags.
+    const test::ToolRun run =
+        test::runTool({"export", ".", "--out", "aseprite.png", "--variants", "green", "--format", "aseprite"},
+                      folder.root());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json phaser = readBy("read-phaser.mjs", "aseprite.json", {"--aseprite"});
+    for (const char* name : {"walk/green", "wave/green", "swap/green", "sprite 1/green", "walk"}) {
+        EXPECT_TRUE(phaser["animations"].contains(name)) << name;
+    }
+    EXPECT_EQ(phaser["animations"]["walk/green"].size(), phaser["animations"]["walk"].size());
+}
+
 } // namespace
 } // namespace partsprite

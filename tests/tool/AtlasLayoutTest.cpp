@@ -40,10 +40,10 @@ AtlasModel twoPages(double resolution = 1.0) {
     second.x = 4;
     second.y = 4;
     model.regions = {first, second};
-    model.frames = {{"sprite 1", 0, 350, {-12, -24, 24, 36}, 0.0, 12.0},
-                    {"sprite 2", 1, 350, {0, 0, 8, 8}, 4.0, 8.0},
-                    {"walk #0", 0, 17, {-12, -24, 24, 36}, 0.0, 12.0},
-                    {"walk #1", 1, 16, {-8, -28, 24, 36}, 4.0, 8.0}};
+    model.frames = {{"sprite 1", 0, 350, {-12, -24, 24, 36}, 0.0, 12.0, {}},
+                    {"sprite 2", 1, 350, {0, 0, 8, 8}, 4.0, 8.0, {}},
+                    {"walk #0", 0, 17, {-12, -24, 24, 36}, 0.0, 12.0, {}},
+                    {"walk #1", 1, 16, {-8, -28, 24, 36}, 4.0, 8.0, {}}};
     model.animations = {{"walk", 2, 3}};
     return model;
 }
@@ -178,7 +178,8 @@ AtlasModel walkOf(std::size_t count, AnimationDirection direction) {
                                 static_cast<std::uint32_t>(10 + i),
                                 {-12, -28, 24, 40},
                                 0.0,
-                                12.0});
+                                12.0,
+                                {}});
     }
     model.animations = {{"walk", 2, 1 + count, direction}};
     return model;

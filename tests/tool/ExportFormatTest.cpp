@@ -139,10 +139,10 @@ TEST_F(ExportFormats, TheModelHoldsEveryFrameOnceWithTheRegionsItShows) {
     const AtlasRect two{0, -41, 36, 73};
     const AtlasRect cat{0, 0, 32, 32};
     const std::vector<AtlasFrame> frames = {
-        {"sprite 1", 0, 350, one, 18, 32}, {"sprite 2", 1, 350, two, 18, 32},
-        {"sprite 3", 2, 350, cat, 16, 32}, {"swap #0", 3, 350, one, 18, 32},
-        {"swap #1", 4, 350, one, 18, 32},  {"walk #0", 0, 17, two, 18, 32},
-        {"walk #1", 1, 16, two, 18, 32},   {"walk #2", 2, 17, two, 18, 32},
+        {"sprite 1", 0, 350, one, 18, 32, {}}, {"sprite 2", 1, 350, two, 18, 32, {}},
+        {"sprite 3", 2, 350, cat, 16, 32, {}}, {"swap #0", 3, 350, one, 18, 32, {}},
+        {"swap #1", 4, 350, one, 18, 32, {}},  {"walk #0", 0, 17, two, 18, 32, {}},
+        {"walk #1", 1, 16, two, 18, 32, {}},   {"walk #2", 2, 17, two, 18, 32, {}},
     };
     EXPECT_EQ(model.frames, frames);
     for (const AtlasFrame& frame : model.frames) {

@@ -1,6 +1,7 @@
 // The peak memory of the tool's commands over generated folders, each command in a process of its
 // own, against the multiple of its input that it is held to: the check and render --sprite 1 four
-// times the three files, the export twice its atlas's pixels (the targets of scripts/bench). Memory
+// times the three files, the export twice its atlas's pixels, and in four variants twice its peak in
+// one, a variant's pictures made once rather than kept for every frame (the targets of scripts/bench). Memory
 // does not move with the machine's load as time does, so these hold on any machine: a check that
 // keeps something for every read of the files, or holds a list twice, fails here.
 #include "support/AddressSanitized.h"
@@ -44,6 +45,11 @@ std::uintmax_t atlasPixelBytes(const fs::path& path) {
     return static_cast<std::uintmax_t>(atlas.width) * static_cast<std::uintmax_t>(atlas.height) * 4;
 }
 
+std::vector<std::string> variantExport(const fs::path& folder, const std::string& variants) {
+    return {"export",     folder.string(), "--scale", "1",
+            "--variants", variants,        "--out",   (folder / "variants.png").string()};
+}
+
 struct Case {
     const char* name;
     // The tool's arguments for the folder.
@@ -77,6 +83,14 @@ TEST(PeakMemory, CheckRenderAndExportStayWithinTheirMultipleOfWhatTheyRead) {
                                              "1",      "--out",         (folder / "atlas.png").string()};
          },
          [](const fs::path& folder) { return atlasPixelBytes(folder / "atlas.png"); }, 2.0, false},
+        {"export of the same sprites in four variants",
+         [](const fs::path& folder) { return variantExport(folder, "all"); },
+         [](const fs::path& folder) {
+             const std::optional<test::ProcessPeak> one =
+                 test::processPeak(PARTSPRITE_PEAK_OF, PARTSPRITE_TOOL, variantExport(folder, "green"));
+             return one && one->status == 0 ? static_cast<std::uintmax_t>(one->peakKiB) * 1024 : 0;
+         },
+         2.0, false},
     };
     test::FixtureFolder generated;
     generated.write("charparts.txt", test::catalogueText(folderParts));
@@ -86,6 +100,12 @@ TEST(PeakMemory, CheckRenderAndExportStayWithinTheirMultipleOfWhatTheyRead) {
     fs::copy_file(sampleData / "charparts.txt", atlas.root() / "charparts.txt");
     fs::copy_file(sampleData / "data.dat", atlas.root() / "data.dat");
     atlas.write("sprits.txt", test::jitteredSpriteListText(atlasSprites));
+    // A recolour of every part, a mirror, a skin and a recolour of one part.
+    atlas.write("variants.txt", "4,\n"
+                                "green\n0,0,\n3,\n#ec5846 #46b45a\n#b8363a #2e8a44\n#ff9270 #8ee08a\n0,\n"
+                                "left\n1,0,\n0,\n0,\n"
+                                "stride\n0,1,1,5,\n0,\n0,\n"
+                                "dark\n0,0,\n2,\n#7a482a #30201a\n#583220 #181010\n1,3,\n");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
