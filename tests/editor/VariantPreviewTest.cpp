@@ -5,10 +5,13 @@
 #include "data/SpriteList.h"
 #include "data/SpritePartList.h"
 #include "editor/CanvasView.h"
+#include "editor/EditorDocument.h"
+#include "editor/SpriteThumbnails.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
 #include "scene/RgbColour.h"
 #include "scene/Variant.h"
+#include "support/FixtureFolder.h"
 #include "support/MemoryAllegro.h"
 #include "support/PauseCounter.h"
 
@@ -163,6 +166,48 @@ TEST_F(VariantPreviewCanvas, AMirroredFigureIsFlippedWithinItsOwnBox) {
         }
     }
     EXPECT_EQ(outside, 0) << "nothing drawn beside the box";
+}
+
+TEST(VariantThumbnails, TheTimelinesThumbnailsShowTheChosenVariantOnceItIsShown) {
+    test::PauseCounter pauses;
+    test::FixtureFolder folder;
+    for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+        std::filesystem::copy_file(sampleData / name, folder.root() / name);
+    }
+    folder.write("variants.txt", "1,\ngreen\n0,0,\n1,\n#ffd4ac #00ff00\n0,\n");
+    EditorDocument document(DataFiles::inFolder(folder.root().string()));
+    ASSERT_TRUE(document.loadData());
+    SpriteThumbnails thumbnails;
+    const auto copyOf = [&] {
+        BITMAP* picture = thumbnails.of(document, document.getData(), 1);
+        EXPECT_NE(picture, nullptr);
+        Bitmap copy(create_bitmap(SpriteThumbnails::size, SpriteThumbnails::size));
+        blit(picture, copy.get(), 0, 0, 0, 0, SpriteThumbnails::size, SpriteThumbnails::size);
+        return copy;
+    };
+    const Bitmap plain = copyOf();
+    document.chooseVariant(0);
+    document.showVariant(false);
+    thumbnails.forget();
+    const Bitmap hidden = copyOf();
+    document.showVariant(true);
+    thumbnails.forget();
+    const Bitmap shown = copyOf();
+    int skin = 0;
+    int wrong = 0;
+    int wrongHidden = 0;
+    for (int y = 0; y < SpriteThumbnails::size; ++y) {
+        for (int x = 0; x < SpriteThumbnails::size; ++x) {
+            const int before = getpixel(plain.get(), x, y);
+            const bool isSkin = before == makecol(0xff, 0xd4, 0xac);
+            skin += isSkin ? 1 : 0;
+            wrong += getpixel(shown.get(), x, y) != (isSkin ? makecol(0, 255, 0) : before) ? 1 : 0;
+            wrongHidden += getpixel(hidden.get(), x, y) != before ? 1 : 0;
+        }
+    }
+    EXPECT_GT(skin, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongHidden, 0) << "a variant chosen but not shown draws the plain figure";
 }
 
 } // namespace
