@@ -6,6 +6,7 @@
 #include "data/SpritePartList.h"
 #include "editor/CanvasView.h"
 #include "editor/EditorDocument.h"
+#include "editor/PaletteView.h"
 #include "editor/SpriteThumbnails.h"
 #include "platform/BitmapDeleter.h"
 #include "platform/DatafileDeleter.h"
@@ -21,6 +22,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace partsprite {
 namespace {
@@ -168,45 +170,80 @@ TEST_F(VariantPreviewCanvas, AMirroredFigureIsFlippedWithinItsOwnBox) {
     EXPECT_EQ(outside, 0) << "nothing drawn beside the box";
 }
 
-TEST(VariantThumbnails, TheTimelinesThumbnailsShowTheChosenVariantOnceItIsShown) {
+// The sample folder with one variant that draws the face green.
+class VariantViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
+            std::filesystem::copy_file(sampleData / name, folder.root() / name);
+        }
+        folder.write("variants.txt", "1,\ngreen\n0,0,\n1,\n#ffd4ac #00ff00\n0,\n");
+        document.emplace(DataFiles::inFolder(folder.root().string()));
+        ASSERT_TRUE(document->loadData());
+    }
+
+    // Whether `shown` is `plain` with the face's colour drawn green, and some of it there.
+    static ::testing::AssertionResult faceGreen(BITMAP* plain, BITMAP* shown) {
+        int skin = 0;
+        int wrong = 0;
+        for (int y = 0; y < plain->h; ++y) {
+            for (int x = 0; x < plain->w; ++x) {
+                const int before = getpixel(plain, x, y);
+                const bool isSkin = before == makecol(0xff, 0xd4, 0xac);
+                skin += isSkin ? 1 : 0;
+                wrong += getpixel(shown, x, y) != (isSkin ? makecol(0, 255, 0) : before) ? 1 : 0;
+            }
+        }
+        if (skin == 0 || wrong != 0) {
+            return ::testing::AssertionFailure() << skin << " pixels of the face, " << wrong << " wrong";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     test::PauseCounter pauses;
     test::FixtureFolder folder;
-    for (const char* name : {"data.dat", "charparts.txt", "sprits.txt"}) {
-        std::filesystem::copy_file(sampleData / name, folder.root() / name);
-    }
-    folder.write("variants.txt", "1,\ngreen\n0,0,\n1,\n#ffd4ac #00ff00\n0,\n");
-    EditorDocument document(DataFiles::inFolder(folder.root().string()));
-    ASSERT_TRUE(document.loadData());
+    std::optional<EditorDocument> document;
+};
+
+TEST_F(VariantViews, ThePaletteDrawsThePartsInTheVariantsColours) {
+    PaletteView palette;
+    const auto drawn = [&] {
+        Bitmap target(test::makeBitmap(180, 300, 0));
+        palette.draw(target.get(), 0, 0, 180, 300, document->getParts(), document->getData());
+        return target;
+    };
+    const Bitmap plain = drawn();
+    document->chooseVariant(0);
+    palette.variant = document->shownVariant();
+    const Bitmap shown = drawn();
+    EXPECT_TRUE(faceGreen(plain.get(), shown.get()));
+}
+
+TEST_F(VariantViews, TheTimelinesThumbnailsShowTheChosenVariantOnceItIsShown) {
+    EditorDocument& doc = *document;
     SpriteThumbnails thumbnails;
     const auto copyOf = [&] {
-        BITMAP* picture = thumbnails.of(document, document.getData(), 1);
+        BITMAP* picture = thumbnails.of(doc, doc.getData(), 1);
         EXPECT_NE(picture, nullptr);
         Bitmap copy(create_bitmap(SpriteThumbnails::size, SpriteThumbnails::size));
         blit(picture, copy.get(), 0, 0, 0, 0, SpriteThumbnails::size, SpriteThumbnails::size);
         return copy;
     };
     const Bitmap plain = copyOf();
-    document.chooseVariant(0);
-    document.showVariant(false);
+    doc.chooseVariant(0);
+    doc.showVariant(false);
     thumbnails.forget();
     const Bitmap hidden = copyOf();
-    document.showVariant(true);
+    doc.showVariant(true);
     thumbnails.forget();
     const Bitmap shown = copyOf();
-    int skin = 0;
-    int wrong = 0;
+    EXPECT_TRUE(faceGreen(plain.get(), shown.get()));
     int wrongHidden = 0;
     for (int y = 0; y < SpriteThumbnails::size; ++y) {
         for (int x = 0; x < SpriteThumbnails::size; ++x) {
-            const int before = getpixel(plain.get(), x, y);
-            const bool isSkin = before == makecol(0xff, 0xd4, 0xac);
-            skin += isSkin ? 1 : 0;
-            wrong += getpixel(shown.get(), x, y) != (isSkin ? makecol(0, 255, 0) : before) ? 1 : 0;
-            wrongHidden += getpixel(hidden.get(), x, y) != before ? 1 : 0;
+            wrongHidden += getpixel(hidden.get(), x, y) != getpixel(plain.get(), x, y) ? 1 : 0;
         }
     }
-    EXPECT_GT(skin, 0);
-    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(wrongHidden, 0) << "a variant chosen but not shown draws the plain figure";
 }
 
