@@ -658,6 +658,19 @@ TEST_F(TimelineInWindow, PlayShowsTheNextFramesPixelsOnTheCanvasOnceTheFrameBefo
         << "frame 2 came before frame 1's ticks ran out";
 }
 
+TEST_F(TimelineInWindow, ShiftKStopsThePlayingWhereKAloneWouldPauseIt) {
+    // Frame 2, the cat, lasts ten seconds: paused on it, the canvas would keep showing it.
+    ASSERT_NO_FATAL_FAILURE(startWith("1,\nwalk\n2,1,6,3,600,\n"));
+    const Point catCorner{canvasX + 100, canvasY + 100};
+    const auto showsCat = [&](BITMAP* shot) { return sample.showsPart(shot, 7, catCorner, 0); };
+    key("k");
+    ASSERT_TRUE(shownEditor().waitForScreen(showsCat, 10s)) << "the canvas never showed frame 2";
+    // The library offers a shortcut letter in either case to the first row of that letter.
+    key("shift+k");
+    EXPECT_TRUE(shownEditor().waitForScreen([&](BITMAP* shot) { return !showsCat(shot); }, 5s))
+        << "Shift+K left frame 2 on the canvas, as a pause does";
+}
+
 // The Animations box (F) stands at (120, 120): where its objects are clicked.
 namespace animationsBox {
 constexpr Point nameField{240, 374};
