@@ -63,9 +63,11 @@ void CanvasPanel::refresh(ChangeMask changed) {
     }
     if (changed.has(ChangeMask::sheets)) {
         data = document.getData();
+        // The recoloured pictures were cut from the sheets as they were.
+        canvas.variantPictures.forget();
     }
     if (changed.has(ChangeMask::records | ChangeMask::selection | ChangeMask::catalogue | ChangeMask::sheets |
-                    ChangeMask::pivots)) {
+                    ChangeMask::pivots | ChangeMask::variants)) {
         markDirty();
     }
     if (animationPlayer && changed.has(ChangeMask::animations | ChangeMask::records)) {
@@ -83,6 +85,7 @@ void CanvasPanel::refresh(ChangeMask changed) {
 
 void CanvasPanel::setData(DATAFILE* loaded, int sheet) {
     data = loaded;
+    canvas.variantPictures.forget();
     sheets.setData(loaded, sheet);
 }
 
@@ -118,6 +121,7 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
             sheets.draw(gui_get_screen(), d->x, d->y);
             return D_O_K;
         }
+        canvas.variant = document.shownVariant();
         const Selection& selection = document.getSelection();
         if (shownRevision != document.getRevision()) {
             shown = selection.sprite ? document.getSprites()[*selection.sprite] : Sprite();
@@ -142,6 +146,15 @@ int CanvasPanel::message(int msg, DIALOG* d, int c) {
     case MSG_WANTFOCUS:
         return D_WANTFOCUS;
     case MSG_CLICK:
+        if (picking && !sheetMode) {
+            const auto then = std::exchange(picking, nullptr);
+            const EditorDocument::Point point = canvas.toProgram(gui_mouse_x() - d->x, gui_mouse_y() - d->y);
+            while (gui_mouse_b() & 1) {
+                rest(1);
+            }
+            then(document.colourAt(point));
+            return D_O_K;
+        }
         if (sheetMode) {
             sheets.drag(d);
         } else {

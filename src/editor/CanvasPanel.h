@@ -12,12 +12,14 @@
 #include "editor/WindowPanel.h"
 #include "scene/Animation.h"
 #include "scene/AnimationPlayer.h"
+#include "scene/RgbColour.h"
 
 #include <allegro.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,10 @@ public:
     void setLooping(bool value);
     /// Draws the canvas anew with the dialog's next redraw, as after a box covered it.
     void markDirty();
+    /// The next click on the canvas takes the colour that a part draws under the pointer (none
+    /// where no part does) and hands it to `then`, in place of a drag; a press of Esc does not end
+    /// it, the click does.
+    void pickColour(std::function<void(std::optional<RgbColour>)> then) { picking = std::move(then); }
 
 private:
     static int proc(int msg, DIALOG* d, int c);
@@ -131,6 +137,7 @@ private:
     std::uint64_t shownRevision = ~std::uint64_t{0};
     bool ticking = false;
     std::size_t canvasAt = 0;
+    std::function<void(std::optional<RgbColour>)> picking;
 };
 
 } // namespace partsprite

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 namespace partsprite {
@@ -72,7 +73,17 @@ void CanvasView::draw(BITMAP* target, int x, int y, Sprite& sprite, int selected
     } else {
         blit(static_cast<BITMAP*>(data[0].dat), frame.get(), 0, 0, 0, 0, width, height);
     }
-    const int inUse = std::min<int>(sprite.getPartCount(), Sprite::maxParts);
+    bool drawn = false;
+    if (variant != nullptr) {
+        try {
+            variantPictures.placed(sprite, *variant, catalogue, data, depth).draw(frame.get(), 0, 0);
+            drawn = true;
+        } catch (const std::bad_alloc&) {
+            // No memory for the recoloured pictures: the plain figure is drawn instead.
+            variantPictures.forget();
+        }
+    }
+    const int inUse = drawn ? 0 : std::min<int>(sprite.getPartCount(), Sprite::maxParts);
     for (int i = 0; i < inUse; ++i) {
         sprite.drawSlot(static_cast<std::size_t>(i), frame.get(), data);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/VariantPreview.h"
 #include "editor/ZoomMapping.h"
 #include "platform/BitmapDeleter.h"
 
@@ -35,6 +36,11 @@ public:
     /// The program pixel where the shown sprite's pivot stands, marked over the outlines (and
     /// hidden with them); none: no mark.
     std::optional<EditorDocument::Point> pivotMark;
+    /// The variant the sprite is drawn under (not owned; set before each draw), or none for the
+    /// plain figure. The outlines and the slots a click takes stay those of the plain figure.
+    const Variant* variant = nullptr;
+    /// The pictures of the variants drawn, kept between draws.
+    VariantPreview variantPictures;
     /// How far from the mark's middle, in canvas pixels, a press still takes the mark.
     static constexpr int pivotReach = 5;
 

@@ -25,8 +25,10 @@ struct ChangeMask {
     static constexpr unsigned sheets = FolderFiles::dataChanged;
     /// The pivots of pivots.txt.
     static constexpr unsigned pivots = FolderFiles::pivotsChanged;
+    /// The variants of variants.txt, or which of them is chosen and shown.
+    static constexpr unsigned variants = FolderFiles::variantsChanged;
     static constexpr unsigned everything =
-        records | catalogue | selection | findings | saved | animations | sheets | pivots;
+        records | catalogue | selection | findings | saved | animations | sheets | pivots | variants;
 
     unsigned bits = 0;
 
@@ -34,8 +36,8 @@ struct ChangeMask {
     bool operator==(const ChangeMask&) const = default;
 
     friend void PrintTo(const ChangeMask& mask, std::ostream* out) {
-        const char* const names[] = {"records", "catalogue",  "selection", "findings",
-                                     "saved",   "animations", "sheets",    "pivots"};
+        const char* const names[] = {"records",    "catalogue", "selection", "findings", "saved",
+                                     "animations", "sheets",    "pivots",    "variants"};
         *out << "{";
         const char* separator = "";
         for (unsigned i = 0; i < std::size(names); ++i) {

@@ -28,6 +28,7 @@ void DocumentEdit::append(DocumentEdit later) {
     appendChanges(changes, later.changes);
     appendChanges(animationChanges, later.animationChanges);
     appendChanges(pivotChanges, later.pivotChanges);
+    appendChanges(variantChanges, later.variantChanges);
     selectionAfter = later.selectionAfter;
 }
 

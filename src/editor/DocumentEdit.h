@@ -4,6 +4,7 @@
 #include "folder/DatafileContents.h"
 #include "scene/Animation.h"
 #include "scene/PivotRecord.h"
+#include "scene/Variant.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpritePart.h"
 
@@ -17,7 +18,7 @@ namespace partsprite {
 /// removed, each with the value before and after, and the selection on either side. Undoing applies
 /// the changes backwards with the values before; redoing applies them forwards with the values
 /// after. Datafile entries change first going forwards, then the catalogue, then the sprites, then
-/// the animations and the pivots.
+/// the animations, the pivots and the variants.
 struct DocumentEdit {
     enum class Kind { replace, insert, erase };
 
@@ -52,13 +53,15 @@ struct DocumentEdit {
     std::vector<Change<Animation>> animationChanges;
     /// The records of pivots.txt; applied after the animations going forwards.
     std::vector<Change<PivotRecord>> pivotChanges;
+    /// The variants of variants.txt; applied after the pivots going forwards.
+    std::vector<Change<Variant>> variantChanges;
     Selection selectionBefore;
     Selection selectionAfter;
     MergeKey merge;
 
     bool empty() const {
         return entryChanges.empty() && partChanges.empty() && changes.empty() && animationChanges.empty() &&
-               pivotChanges.empty();
+               pivotChanges.empty() && variantChanges.empty();
     }
     /// Appends `later`, applied after this one, so that both are one step.
     void append(DocumentEdit later);

@@ -22,6 +22,8 @@
 #include "folder/FindingReport.h"
 #include "folder/FolderCheck.h"
 #include "folder/FolderOnDisk.h"
+#include "platform/DatafileEntries.h"
+#include "sprite/SheetCell.h"
 
 #include <unistd.h>
 
@@ -148,12 +150,82 @@ int EditorDocument::slotAt(Point point) const {
     return -1;
 }
 
+std::optional<RgbColour> EditorDocument::colourAt(Point point) const {
+    if (!selection.sprite || data == nullptr) {
+        return std::nullopt;
+    }
+    Sprite assembled = sprites[*selection.sprite];
+    assemble(assembled);
+    // From the topmost slot down: where a slot's pixel is the mask, the one under it shows.
+    const std::vector<SlotBox> boxes = slotBoxes(*selection.sprite);
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        const SlotBox& box = boxes[i];
+        if (point.x < box.corner.x || point.x >= box.corner.x + box.width || point.y < box.corner.y ||
+            point.y >= box.corner.y + box.height) {
+            continue;
+        }
+        const SpritePart& part = *assembled.getPart(i);
+        const DATAFILE* entry = DatafileEntries::find(data, part.getSheetIndex());
+        if (entry == nullptr || entry->type != DAT_BITMAP || entry->dat == nullptr) {
+            continue;
+        }
+        auto* sheet = static_cast<BITMAP*>(entry->dat);
+        const int depth = bitmap_color_depth(sheet);
+        const SheetCell cell{static_cast<std::int64_t>(part.getColumn()) * part.getWidth(),
+                             static_cast<std::int64_t>(part.getRow()) * part.getHeight(), part.getWidth(),
+                             part.getHeight()};
+        // A cell leaving its sheet draws nothing, as in the program.
+        if (cell.sourceFor(data, part.getSheetIndex(), depth) == nullptr) {
+            continue;
+        }
+        const int pixel = getpixel(sheet, static_cast<int>(cell.x) + (point.x - box.corner.x) / 2,
+                                   static_cast<int>(cell.y) + (point.y - box.corner.y) / 2);
+        const RgbColour colour{static_cast<std::uint8_t>(getr_depth(depth, pixel)),
+                               static_cast<std::uint8_t>(getg_depth(depth, pixel)),
+                               static_cast<std::uint8_t>(getb_depth(depth, pixel))};
+        if (colour != RgbColour::mask) {
+            return colour;
+        }
+    }
+    return std::nullopt;
+}
+
 SpriteEdits EditorDocument::spriteEdits() const {
     return SpriteEdits(sprites, *catalogue, selection);
 }
 
 PivotEdits EditorDocument::pivotEdits() const {
     return PivotEdits(pivots, sprites, selection);
+}
+
+VariantEdits EditorDocument::variantEdits() const {
+    return VariantEdits(variants, parts, selection, variantChoice);
+}
+
+void EditorDocument::chooseVariant(std::optional<std::size_t> index) {
+    const std::optional<std::size_t> chosen = index && *index < variants.size() ? index : std::nullopt;
+    if (chosen != variantChoice.variant) {
+        variantChoice.variant = chosen;
+        touchVariantChoice();
+    }
+}
+
+void EditorDocument::showVariant(bool shown) {
+    if (shown != variantChoice.shown) {
+        variantChoice.shown = shown;
+        touchVariantChoice();
+    }
+}
+
+const Variant* EditorDocument::shownVariant() const {
+    return variantChoice.shown && variantChoice.variant ? &variants[*variantChoice.variant] : nullptr;
+}
+
+void EditorDocument::keepVariantInRange() {
+    if (variantChoice.variant && *variantChoice.variant >= variants.size()) {
+        variantChoice.variant =
+            variants.empty() ? std::nullopt : std::optional<std::size_t>(variants.size() - 1);
+    }
 }
 
 Pivot EditorDocument::pivotOf(std::size_t index) const {
@@ -298,7 +370,9 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
         applyChanges(sprites, edit.changes, true);
         applyChanges(animations, edit.animationChanges, true);
         applyChanges(pivots, edit.pivotChanges, true);
+        applyChanges(variants, edit.variantChanges, true);
     } else {
+        applyChanges(variants, edit.variantChanges, false);
         applyChanges(pivots, edit.pivotChanges, false);
         applyChanges(animations, edit.animationChanges, false);
         applyChanges(sprites, edit.changes, false);
@@ -307,6 +381,9 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
     }
     if (!edit.animationChanges.empty()) {
         keepChoiceInRange();
+    }
+    if (!edit.variantChanges.empty()) {
+        keepVariantInRange();
     }
     if (!edit.partChanges.empty()) {
         rebuildCatalogue();
@@ -322,6 +399,7 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
           (edit.changes.empty() ? 0u : ChangeMask::records) |
           (edit.animationChanges.empty() ? 0u : ChangeMask::animations) |
           (edit.pivotChanges.empty() ? 0u : ChangeMask::pivots) |
+          (edit.variantChanges.empty() ? 0u : ChangeMask::variants) |
           (now == selection ? 0u : ChangeMask::selection) | ChangeMask::saved);
     selection = now;
     return dataProblem;
@@ -330,10 +408,16 @@ std::string EditorDocument::apply(const DocumentEdit& edit, bool forwards) {
 void EditorDocument::touch(unsigned what) {
     ++revision;
     if ((what & (ChangeMask::records | ChangeMask::catalogue | ChangeMask::animations | ChangeMask::sheets |
-                 ChangeMask::pivots)) != 0) {
+                 ChangeMask::pivots | ChangeMask::variants)) != 0) {
         ++editRevision;
     }
     changes.bits |= what;
+}
+
+void EditorDocument::touchVariantChoice() {
+    // The views redraw as for an edit of the variants, but no record changed: the findings stand.
+    ++revision;
+    changes.bits |= ChangeMask::variants;
 }
 
 ChangeMask EditorDocument::takeChanges() {
@@ -363,6 +447,10 @@ EditorDocument::Outcome EditorDocument::commit(ProposedEdit proposed) {
     if (outcome.changed && proposed.choiceAfter) {
         choice = *proposed.choiceAfter;
         keepChoiceInRange();
+    }
+    if (outcome.changed && proposed.variantAfter) {
+        variantChoice = *proposed.variantAfter;
+        keepVariantInRange();
     }
     return outcome;
 }

@@ -21,6 +21,8 @@
 #include "editor/SlotPlace.h"
 #include "editor/SpriteClip.h"
 #include "editor/SpriteEdits.h"
+#include "editor/VariantChoice.h"
+#include "editor/VariantEdits.h"
 #include "folder/DataFiles.h"
 #include "folder/DatafileContents.h"
 #include "folder/Finding.h"
@@ -30,6 +32,7 @@
 #include "scene/Animation.h"
 #include "scene/Pivot.h"
 #include "scene/PivotRecord.h"
+#include "scene/RgbColour.h"
 #include "scene/Variant.h"
 #include "sprite/Sprite.h"
 
@@ -117,6 +120,11 @@ public:
     /// are drawn over earlier ones.
     int slotAt(Point point) const;
 
+    /// The colour that the selected sprite shows at `point`: the sheet pixel (two by two of the
+    /// program's) of the topmost slot there whose pixel is not the mask colour, from the views'
+    /// datafile; none where no slot draws and without a datafile.
+    std::optional<RgbColour> colourAt(Point point) const;
+
     /// The edits, worked out from the records and the selection as they are now; each proposes an
     /// edit for `commit` and changes nothing. Hold on to none of them across a change.
     SpriteEdits spriteEdits() const;
@@ -124,6 +132,7 @@ public:
     SheetEdits sheetEdits() const;
     AnimationEdits animationEdits() const;
     PivotEdits pivotEdits() const;
+    VariantEdits variantEdits() const;
 
     /// What an edit needs selected before it can be worked out.
     enum class Needs { sprite, slot, part };
@@ -135,8 +144,8 @@ public:
     /// after given) as one step of the history, or as part of the transaction that is open.
     /// Nothing happens for an edit without changes. The outcome carries `message`.
     Outcome commit(DocumentEdit edit, std::string message = {});
-    /// Commits what `proposed` holds, and then takes its choice of animation; a refusal changes
-    /// nothing and carries its reason.
+    /// Commits what `proposed` holds, and then takes its choice of animation and of variant; a
+    /// refusal changes nothing and carries its reason.
     Outcome commit(ProposedEdit proposed);
     /// Refuses as `refusedWithout(needs)` does, or else commits what `propose()` proposes: the
     /// proposers read the selection that `needs` names, so they are asked only once it is there.
@@ -178,6 +187,18 @@ public:
     std::optional<Point> pivotPoint(std::size_t index) const;
     /// The same place on the program's screen.
     std::optional<Point> pivotPlace(std::size_t index) const;
+
+    /// The variants of variants.txt in file order (none when the folder has no such file).
+    const std::vector<Variant>& getVariants() const { return variants; }
+    /// The chosen variant of the Variants box and whether the views draw it.
+    const VariantChoice& getVariantChoice() const { return variantChoice; }
+    /// Chooses variant `index` (none when out of range).
+    void chooseVariant(std::optional<std::size_t> index);
+    /// Whether the views draw the chosen variant (`shown`) or the plain figure.
+    void showVariant(bool shown);
+    /// The variant the views draw the figures under: the chosen one while it is shown, else null.
+    /// Points into the variants; hold on to it across no change.
+    const Variant* shownVariant() const;
 
     /// What Copy takes: the selected slot and the slots after it (the chain), or the sprite.
     using Clip = SpriteClip;
@@ -254,6 +275,8 @@ private:
     /// entries (the views then keep the one they had).
     std::string apply(const DocumentEdit& edit, bool forwards);
     void touch(unsigned what);
+    /// Tells the views that the chosen variant or its showing changed.
+    void touchVariantChoice();
     void rebuildCatalogue();
     /// Loads the views' datafile anew from the entries; empty, or why not (the views' datafile is
     /// then left as it was).
@@ -262,6 +285,8 @@ private:
     bool skipsFile(std::size_t row, const std::string& text) const;
     /// Keeps the chosen animation and frame within the animations.
     void keepChoiceInRange();
+    /// Keeps the chosen variant within the variants.
+    void keepVariantInRange();
     /// Takes `made` as the findings, made anew.
     void takeFindings(std::vector<Finding> made);
 
@@ -281,9 +306,9 @@ private:
     std::vector<Sprite> sprites;
     std::vector<Animation> animations;
     std::vector<PivotRecord> pivots;
-    // The records of variants.txt, which no edit changes yet: kept so that a save writes them back.
     std::vector<Variant> variants;
     AnimationChoice choice;
+    VariantChoice variantChoice;
     Selection selection;
     EditHistory history;
     // The edits of the open transaction, applied already.

@@ -200,6 +200,8 @@ std::vector<EditorAction> EditorMenus::rows(EditorWindow& w) {
         {"&Outlines", Menu::view, "O", {'o'}, 0, {}, flip(&CanvasView::outlines)},
         {"&Preview animation", Menu::view, "P", {'p'}, 0, {}, [&w] { w.panels.canvas.togglePreview(); }},
         {"A&nimations...", Menu::sprite, "F", {'f'}, 0, {}, [&w] { w.openAnimations(); }},
+        {"&Variants...", Menu::sprite, "V", {'v'}, 0, {}, [&w] { w.openVariants(); }},
+        {"Show &variant", Menu::view, "H", {'h'}, 0, {}, [&w] { w.toggleVariantShown(); }},
         // The timeline's playing, frames and ticks; its buttons run these rows too.
         {"&Play or pause",
          Menu::timeline,
@@ -394,19 +396,42 @@ void EditorMenus::addShortcuts(std::vector<DIALOG>& dialog) {
                 +[](int msg, DIALOG* self, int c) -> int {
                     const bool matches = (self->key != 0 && (c & 0xff) == self->key) ||
                                          (self->key == 0 && self->d1 != 0 && (c >> 8) == self->d1);
-                    if ((msg == MSG_XCHAR && matches) || (msg == MSG_KEY && self->key != 0)) {
-                        static_cast<EditorAction*>(self->dp3)->run();
-                        return D_USED_CHAR;
+                    EditorAction* chosen = nullptr;
+                    if (msg == MSG_XCHAR && matches) {
+                        chosen = static_cast<EditorAction*>(self->dp3);
+                    } else if (msg == MSG_KEY && self->key != 0) {
+                        // The library offers a letter to the first shortcut of that letter in
+                        // either case and to no other, so Shift+K would run K's action: the row
+                        // of the letter in the case typed runs, where there is one.
+                        chosen = static_cast<EditorMenus*>(self->dp2)->actionOfCharacter(c & 0xff);
+                        if (chosen == nullptr) {
+                            chosen = static_cast<EditorAction*>(self->dp3);
+                        }
                     }
-                    return D_O_K;
+                    if (chosen == nullptr) {
+                        return D_O_K;
+                    }
+                    chosen->run();
+                    return D_USED_CHAR;
                 },
                 0, 0, 0, 0);
             d.key = character;
             d.d1 = character == 0 ? action.scancode : 0;
+            d.dp2 = this;
             d.dp3 = &action;
             dialog.push_back(d);
         }
     }
+}
+
+EditorAction* EditorMenus::actionOfCharacter(int character) {
+    for (EditorAction& action : table) {
+        if (std::find(action.characters.begin(), action.characters.end(), character) !=
+            action.characters.end()) {
+            return &action;
+        }
+    }
+    return nullptr;
 }
 
 void EditorMenus::update(std::vector<DIALOG>& dialog) {

@@ -32,6 +32,8 @@ public:
                           const std::string& action);
     /// Adds to `dialog` one object per key of every action, which runs it wherever the focus is.
     void addShortcuts(std::vector<DIALOG>& dialog);
+    /// The action whose shortcut is `character` in exactly that case (K, not k), or null.
+    EditorAction* actionOfCharacter(int character);
     /// Greys the menu items and the buttons of `dialog` of the actions that cannot run now; the
     /// buttons that changed are marked to be drawn anew.
     void update(std::vector<DIALOG>& dialog);

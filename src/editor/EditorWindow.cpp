@@ -154,6 +154,10 @@ void EditorWindow::refresh(ChangeMask changed) {
     for (const EditorLayout::Row& row : EditorLayout::rows()) {
         row.panel(panels).refresh(changed);
     }
+    if (changed.has(ChangeMask::variants)) {
+        const Variant* shown = document.shownVariant();
+        panels.status.showVariant(shown != nullptr ? shown->name : std::string());
+    }
     if (changed.has(ChangeMask::sheets)) {
         // The views draw from the datafile that the document made anew from its entries.
         data = document.getData();
@@ -230,6 +234,40 @@ void EditorWindow::openAnimations() {
     panels.canvas.markDirty();
     if (result == AnimationsPanel::Result::play) {
         panels.canvas.togglePlay();
+    }
+}
+
+void EditorWindow::openVariants(std::optional<RgbColour> picked) {
+    panels.canvas.stopPlaying();
+    const VariantsPanel::Result result = variantsBox.run(
+        picked,
+        [this]() -> std::optional<std::int32_t> {
+            const std::optional<std::size_t> part = panels.palette.chosen();
+            return part ? std::optional<std::int32_t>(document.getParts()[*part].getId()) : std::nullopt;
+        },
+        [this](const EditorDocument::Outcome& outcome) { show(outcome); }, [this] { redrawChanged(); });
+    sync();
+    panels.canvas.markDirty();
+    if (result == VariantsPanel::Result::pick) {
+        setStatus("click a pixel of a part on the canvas: its colour goes to the Variants box");
+        panels.canvas.pickColour([this](std::optional<RgbColour> colour) {
+            if (!colour) {
+                setStatus("no part draws a pixel there: the Variants box has no colour picked");
+            }
+            openVariants(colour);
+        });
+    }
+}
+
+void EditorWindow::toggleVariantShown() {
+    const VariantChoice& choice = document.getVariantChoice();
+    document.showVariant(!choice.shown);
+    if (!choice.variant) {
+        setStatus("no variant is chosen: V opens the Variants box to choose one");
+    } else if (choice.shown) {
+        setStatus("showing variant " + document.getVariants()[*choice.variant].name);
+    } else {
+        setStatus("showing the plain figure, not variant " + document.getVariants()[*choice.variant].name);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/EditorMenus.h"
 #include "editor/EditorPanels.h"
 #include "editor/ReloadOffer.h"
+#include "editor/VariantsPanel.h"
 
 #include <allegro.h>
 
@@ -85,6 +86,11 @@ private:
     void requestQuit();
     /// Shows the Animations panel; its Play button plays the chosen animation.
     void openAnimations();
+    /// Shows the Variants box, `picked` in its colour field; its Pick button has the next click on
+    /// the canvas take a colour and open it again.
+    void openVariants(std::optional<RgbColour> picked = std::nullopt);
+    /// Shows the chosen variant on the canvas, the palette and the timeline, or the plain figure.
+    void toggleVariantShown();
     /// Shows `lines` in a box with a scroll bar; returns the index of the button chosen.
     int showLines(const std::string& title, const std::vector<std::string>& lines,
                   const std::vector<std::string>& buttons);
@@ -111,6 +117,7 @@ private:
                                              [this] { addChosenPart(); },
                                              [this](const std::string& text) { setStatus(text); }}};
     ChosenPartStatus chosenStatus;
+    VariantsPanel variantsBox{document};
     ReloadOffer reloadOffer;
     // Since when the findings have been older than the edits.
     std::optional<std::chrono::steady_clock::time_point> findingsWait;

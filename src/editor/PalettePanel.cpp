@@ -19,10 +19,14 @@ void PalettePanel::build(PanelBuild& into, const PanelArea& area) {
 
 void PalettePanel::setData(DATAFILE* sheets) {
     data = sheets;
+    view.variantPictures.forget();
     object.markDirty();
 }
 
 void PalettePanel::refresh(ChangeMask changed) {
+    if (changed.has(ChangeMask::variants)) {
+        object.markDirty();
+    }
     if (!changed.has(ChangeMask::catalogue | ChangeMask::selection)) {
         return;
     }
@@ -41,6 +45,7 @@ int PalettePanel::message(int msg, DIALOG* d, int c) {
     const std::size_t partCount = document.getParts().size();
     switch (msg) {
     case MSG_DRAW:
+        view.variant = document.shownVariant();
         view.draw(gui_get_screen(), d->x, d->y, d->w, d->h, document.getParts(), data,
                   [this](std::size_t index) { return !document.isPartFound(index); });
         return D_O_K;

@@ -3,6 +3,7 @@
 #include "sprite/Sprite.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace partsprite {
@@ -51,7 +52,19 @@ void PaletteView::draw(BITMAP* target, int x, int y, int w, int h, const std::ve
             single.getPart(0)->setY(0);
             if (scratch != nullptr) {
                 clear_to_color(scratch.get(), mask);
-                single.drawSlot(0, scratch.get(), data);
+                bool drawn = false;
+                if (variant != nullptr) {
+                    try {
+                        variantPictures.pieceOf(part, *variant, data, depth).draw(scratch.get(), 0, 0);
+                        drawn = true;
+                    } catch (const std::bad_alloc&) {
+                        // No memory for the recoloured picture: the part as it is.
+                        variantPictures.forget();
+                    }
+                }
+                if (!drawn) {
+                    single.drawSlot(0, scratch.get(), data);
+                }
                 const int sourceW = std::min(2 * part.getWidth(), largestThumbSource);
                 const int sourceH = std::min(2 * part.getHeight(), largestThumbSource);
                 if (sourceW > 0 && sourceH > 0) {

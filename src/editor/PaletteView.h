@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/VariantPreview.h"
 #include "platform/BitmapDeleter.h"
+#include "scene/Variant.h"
 #include "sprite/SpritePart.h"
 
 #include <allegro.h>
@@ -26,6 +28,11 @@ public:
     int firstRow = 0;
     /// The part picked by the user, as an index into the catalogue in file order.
     std::optional<std::size_t> chosen;
+    /// The variant whose colours and mirror the parts are drawn with (not owned; set before each
+    /// draw), or none for the parts as they are. A palette lists parts, not slots: no skin.
+    const Variant* variant = nullptr;
+    /// The pictures of the variant drawn, kept between draws.
+    VariantPreview variantPictures;
 
     /// Draws the rows in view of `parts` into the `w` x `h` area at (`x`, `y`) of `target`, each
     /// thumbnail cut from `data` as the program cuts the part's cell.

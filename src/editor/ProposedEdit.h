@@ -2,6 +2,7 @@
 
 #include "editor/AnimationChoice.h"
 #include "editor/DocumentEdit.h"
+#include "editor/VariantChoice.h"
 
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ struct ProposedEdit {
     /// The Animations panel's choice once the edit is made, for the edits that move it; taken only
     /// when the edit changes something, and kept within the animations.
     std::optional<AnimationChoice> choiceAfter;
+    /// The chosen variant once the edit is made, for the variant edits; taken as choiceAfter is.
+    std::optional<VariantChoice> variantAfter = std::nullopt;
 
-    static ProposedEdit refused(std::string reason) { return ProposedEdit{{}, std::move(reason), {}}; }
+    static ProposedEdit refused(std::string reason) { return ProposedEdit{{}, std::move(reason), {}, {}}; }
 };
 
 } // namespace partsprite

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <optional>
 
 namespace partsprite {
 
@@ -51,11 +53,32 @@ SpriteThumbnails::Bitmap SpriteThumbnails::draw(const EditorDocument& document, 
     int top = INT_MAX;
     int right = INT_MIN;
     int bottom = INT_MIN;
-    for (const EditorDocument::SlotBox& box : document.slotBoxes(record)) {
-        left = std::min(left, box.corner.x);
-        top = std::min(top, box.corner.y);
-        right = std::max(right, box.corner.x + box.width);
-        bottom = std::max(bottom, box.corner.y + box.height);
+    std::optional<Figure> shown;
+    if (const Variant* variant = document.shownVariant()) {
+        try {
+            shown = variantPictures.placed(document.getSprites()[record], *variant, document.getCatalogue(),
+                                           data, bitmap_color_depth(screen.get()));
+        } catch (const std::bad_alloc&) {
+            // No memory for the recoloured pictures: the sprite as it is.
+            variantPictures.forget();
+        }
+    }
+    if (shown) {
+        // A skin's parts may be of other sizes than the slots'.
+        const Figure::Box box = shown->bounds();
+        if (!box.empty()) {
+            left = box.x;
+            top = box.y;
+            right = box.x + box.width;
+            bottom = box.y + box.height;
+        }
+    } else {
+        for (const EditorDocument::SlotBox& box : document.slotBoxes(record)) {
+            left = std::min(left, box.corner.x);
+            top = std::min(top, box.corner.y);
+            right = std::max(right, box.corner.x + box.width);
+            bottom = std::max(bottom, box.corner.y + box.height);
+        }
     }
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -65,12 +88,16 @@ SpriteThumbnails::Bitmap SpriteThumbnails::draw(const EditorDocument& document, 
         return picture;
     }
     rectfill(screen.get(), left, top, right - 1, bottom - 1, bitmap_mask_color(screen.get()));
-    Sprite sprite;
-    sprite = document.getSprites()[record];
-    document.assemble(sprite);
-    const int inUse = std::min<int>(sprite.getPartCount(), Sprite::maxParts);
-    for (int i = 0; i < inUse; ++i) {
-        sprite.drawSlot(static_cast<std::size_t>(i), screen.get(), data);
+    if (shown) {
+        shown->draw(screen.get(), 0, 0);
+    } else {
+        Sprite sprite;
+        sprite = document.getSprites()[record];
+        document.assemble(sprite);
+        const int inUse = std::min<int>(sprite.getPartCount(), Sprite::maxParts);
+        for (int i = 0; i < inUse; ++i) {
+            sprite.drawSlot(static_cast<std::size_t>(i), screen.get(), data);
+        }
     }
     // Fitted whole, its sides kept in proportion, in the middle of the picture.
     const int w = right - left;

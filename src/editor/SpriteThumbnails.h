@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/VariantPreview.h"
 #include "platform/BitmapDeleter.h"
 
 #include <allegro.h>
@@ -15,7 +16,8 @@ namespace partsprite {
 /// Small pictures of sprites for the timeline: each sprite drawn as the program draws it, cut to
 /// its slots' bounds and fitted into `size` x `size` pixels. Each is drawn once and kept until
 /// `forget`, which the owner calls when the records, the catalogue or the sheets change, so that
-/// a redraw of many frames costs a blit each.
+/// a redraw of many frames costs a blit each. Drawn under the document's shown variant, if any,
+/// whose recoloured pictures are kept across `forget` while the variant and the sheets stay.
 class SpriteThumbnails {
 public:
     static constexpr int size = 46;
@@ -26,6 +28,8 @@ public:
     BITMAP* of(const EditorDocument& document, DATAFILE* data, std::int32_t id);
     /// Drops every picture.
     void forget() { pictures.clear(); }
+    /// Drops the variant's pictures too, for sheets that changed.
+    void forgetVariant() { variantPictures.forget(); }
 
     /// The record that `id` finds, as the program's lookup finds it: the last with the id.
     static std::optional<std::size_t> recordOf(const EditorDocument& document, std::int32_t id);
@@ -38,6 +42,7 @@ private:
     std::map<std::int32_t, Bitmap> pictures;
     // The program's screen, on which a sprite is drawn before it is cut out.
     Bitmap screen;
+    VariantPreview variantPictures;
 };
 
 } // namespace partsprite

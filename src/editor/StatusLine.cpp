@@ -14,8 +14,18 @@ void StatusLine::set(std::string text) {
     object.markDirty();
 }
 
+void StatusLine::showVariant(const std::string& variant) {
+    std::string tag = variant.empty() ? std::string() : "variant " + variant;
+    if (tag != variantTag) {
+        variantTag = std::move(tag);
+        object.markDirty();
+    }
+}
+
 std::size_t StatusLine::charactersPerRow() const {
-    const int w = object.isPlaced() ? object.get().w : 0;
+    // The variant's name keeps its room at the right end.
+    const int tagWidth = variantTag.empty() ? 0 : text_length(font, variantTag.c_str()) + 12;
+    const int w = (object.isPlaced() ? object.get().w : 0) - tagWidth;
     return static_cast<std::size_t>(std::max(1, (w - 12) / std::max(1, text_length(font, "m"))));
 }
 
@@ -43,6 +53,10 @@ int StatusLine::proc(int msg, DIALOG* d, int) {
     } else {
         textout_ex(target, font, text.substr(0, perRow).c_str(), d->x + 6, d->y + 2, colour, -1);
         textout_ex(target, font, text.substr(perRow, perRow).c_str(), d->x + 6, d->y + 12, colour, -1);
+    }
+    if (!line->variantTag.empty()) {
+        const int tagX = d->x + d->w - 6 - text_length(font, line->variantTag.c_str());
+        textout_ex(target, font, line->variantTag.c_str(), tagX, d->y + 7, makecol(140, 220, 255), -1);
     }
     set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
     return D_O_K;

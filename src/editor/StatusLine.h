@@ -12,7 +12,7 @@
 namespace partsprite {
 
 /// The window's bottom line: what the last action did or why it did nothing, in two rows of as
-/// many characters as fit.
+/// many characters as fit, and at its right end, while the views show a variant, its name.
 class StatusLine : public WindowPanel {
 public:
     /// Its one object fills the area.
@@ -24,6 +24,9 @@ public:
     const std::string& text() const { return shown; }
     /// Whether the two rows hold `text` whole.
     bool holds(const std::string& text) const;
+    /// Names `variant` at the right end from now on ("variant red"); empty: the plain figure, no name.
+    void showVariant(const std::string& variant);
+    const std::string& variantShown() const { return variantTag; }
     /// Draws it at once, for use while the dialog waits (a drag).
     void drawNow();
 
@@ -33,6 +36,7 @@ private:
 
     PlacedObject object;
     std::string shown;
+    std::string variantTag;
 };
 
 } // namespace partsprite

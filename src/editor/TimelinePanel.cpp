@@ -96,9 +96,13 @@ std::uint16_t TimelinePanel::frameTicks(std::size_t frame) const {
 }
 
 void TimelinePanel::refresh(ChangeMask changed) {
-    if (changed.has(ChangeMask::records | ChangeMask::catalogue | ChangeMask::sheets)) {
-        // The poses drawn in the thumbnails may have changed.
+    if (changed.has(ChangeMask::records | ChangeMask::catalogue | ChangeMask::sheets |
+                    ChangeMask::variants)) {
+        // The poses drawn in the thumbnails may have changed, or the variant they are drawn under.
         thumbnails.forget();
+        if (changed.has(ChangeMask::sheets)) {
+            thumbnails.forgetVariant();
+        }
         stripObject.markDirty();
     }
     if (changed.has(ChangeMask::records)) {

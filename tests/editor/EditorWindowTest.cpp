@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -657,6 +658,19 @@ TEST_F(TimelineInWindow, PlayShowsTheNextFramesPixelsOnTheCanvasOnceTheFrameBefo
         << "frame 2 came before frame 1's ticks ran out";
 }
 
+TEST_F(TimelineInWindow, ShiftKStopsThePlayingWhereKAloneWouldPauseIt) {
+    // Frame 2, the cat, lasts ten seconds: paused on it, the canvas would keep showing it.
+    ASSERT_NO_FATAL_FAILURE(startWith("1,\nwalk\n2,1,6,3,600,\n"));
+    const Point catCorner{canvasX + 100, canvasY + 100};
+    const auto showsCat = [&](BITMAP* shot) { return sample.showsPart(shot, 7, catCorner, 0); };
+    key("k");
+    ASSERT_TRUE(shownEditor().waitForScreen(showsCat, 10s)) << "the canvas never showed frame 2";
+    // The library offers a shortcut letter in either case to the first row of that letter.
+    key("shift+k");
+    EXPECT_TRUE(shownEditor().waitForScreen([&](BITMAP* shot) { return !showsCat(shot); }, 5s))
+        << "Shift+K left frame 2 on the canvas, as a pause does";
+}
+
 // The Animations box (F) stands at (120, 120): where its objects are clicked.
 namespace animationsBox {
 constexpr Point nameField{240, 374};
@@ -800,6 +814,58 @@ TEST_F(EditorInWindow, ThePivotMarkDraggedIsOnePointSavedInPivotsTxtAndUndoneWho
     key("ctrl+s");
     EXPECT_EQ(saved(point), "1,\nsprite 1, center\n");
     EXPECT_TRUE(marked(centre));
+}
+
+TEST_F(EditorInWindow, AVariantMadeInTheBoxWithAColourPickedFromTheCanvasIsShownAndSaved) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    // A pixel of sprite 1's face, whose colour the pick takes.
+    constexpr Point face{345, 80};
+    // Outlines off, so that the shot shows the face's own pixel there.
+    key("o");
+    Bitmap before(display->screenshot(folder.root()));
+    ASSERT_NE(before, nullptr);
+    const int faceColour = getpixel(before.get(), face.x, face.y);
+    char word[8];
+    std::snprintf(word, sizeof word, "#%02x%02x%02x", getr(faceColour), getg(faceColour), getb(faceColour));
+    const auto greenPixels = [](BITMAP* shot) {
+        int count = 0;
+        for (int y = canvasY; y < canvasY + 480; ++y) {
+            for (int x = canvasX; x < canvasX + 640; ++x) {
+                count += getpixel(shot, x, y) == makecol(0, 255, 0) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    ASSERT_EQ(greenPixels(before.get()), 0);
+    // The box stands at (100, 110).
+    constexpr Point nameField{200, 364};
+    constexpr Point newButton{135, 384};
+    constexpr Point pickButton{672, 208};
+    constexpr Point addColourButton{598, 246};
+    constexpr Point closeButton{681, 424};
+    key("v");
+    click(nameField);
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "green"}));
+    click(newButton);
+    click(pickButton);
+    click(face);
+    // The pick opens the box again with the colour taken and the colour to draw it in focused.
+    EXPECT_TRUE(shownEditor().xdotool({"type", "--delay", "40", "#00ff00"}));
+    click(addColourButton);
+    click(closeButton);
+    EXPECT_TRUE(shownEditor().waitForScreen([&](BITMAP* shot) { return greenPixels(shot) > 100; }, 10s))
+        << "the canvas does not show the face recoloured";
+    key("ctrl+s");
+    const auto deadline = std::chrono::steady_clock::now() + saveBound;
+    while (!std::filesystem::exists(folder.root() / "variants.txt") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(folder.read("variants.txt"), "1,\ngreen\n0,0,\n1,\n" + std::string(word) + " #00ff00\n0,\n")
+        << test::readFile(folder.root() / "editor-output.txt");
+    // H shows the plain figure again.
+    key("h");
+    EXPECT_TRUE(shownEditor().waitForScreen([&](BITMAP* shot) { return greenPixels(shot) == 0; }, 10s));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// variants.txt, which no edit of the editor changes yet, through the editor's saves: a save of other
-// edits writes it back as it was, and a folder without it gets none.
+// variants.txt through the editor's saves of other edits: a save of them writes it back as it was,
+// and a folder without it gets none.
 #include "editor/EditorDocument.h"
 
 #include "folder/FolderFiles.h"
